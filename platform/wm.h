@@ -1,0 +1,14 @@
+// The drawing library: window records and methods, drawing state and primitives,
+// fonts, colours (ColorPtr) and colour tables, callbacks (MCallback).
+// Each division has its own header under platform/wm/.
+#pragma once
+
+#if __has_include("platform/wm/color.h")
+#include "platform/wm/color.h"
+#endif
+#if __has_include("platform/wm/window.h")
+#include "platform/wm/window.h"
+#endif
+#if __has_include("platform/wm/callback.h")
+#include "platform/wm/callback.h"
+#endif
