@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -58,7 +59,9 @@ void* utCalloc(size_t count, size_t size)
         return nullptr;
     if (count == 0 || size == 0)
         return std::calloc(1, 1);
-    return std::calloc(count, size);   // calloc checks count * size for overflow
+    if (count > SIZE_MAX / size)
+        return nullptr;
+    return std::calloc(count, size);
 }
 
 void* utRealloc(void* p, size_t size)
