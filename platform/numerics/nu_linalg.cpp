@@ -49,13 +49,14 @@ int nuDorgqr(int m, int n, int k, double* a, int lda, const double* tau)
     if (!a || !tau || m < 1 || n < 1 || m > kMaxOrder || n > m || k < 0 || k > n || lda < m)
         return -1;
     Block block(a, m, n, Eigen::OuterStride<>(lda));
-    Eigen::MatrixXd packed = block;
+    // The sequence keeps references: both operands must be named objects.
+    Eigen::MatrixXd vectors = block.leftCols(k);
     Eigen::VectorXd h(k);
     for (int j = 0; j < k; ++j)
         h(j) = tau[j];
     Eigen::MatrixXd q = Eigen::MatrixXd::Identity(m, n);
     if (k > 0) {
-        Eigen::HouseholderSequence<Eigen::MatrixXd, Eigen::VectorXd> hs(packed.leftCols(k), h);
+        Eigen::HouseholderSequence<Eigen::MatrixXd, Eigen::VectorXd> hs(vectors, h);
         q = hs * Eigen::MatrixXd::Identity(m, n);
     }
     block = q;
