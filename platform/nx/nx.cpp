@@ -20,6 +20,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -389,35 +391,43 @@ namespace {
 nxArray* newArray(nxClassID cls, std::vector<size_t> dims, bool complex) {
     normalizeDims(dims);
     size_t n = countOf(dims);
+    complex = complex && (cls == nxDOUBLE_CLASS || cls == nxSINGLE_CLASS);
+    // Everything is allocated before the array exists, so a failure leaks nothing.
+    auto data = std::make_unique<Data>();
+    struct BlockGuard {
+        Data* d;
+        ~BlockGuard() {
+            if (d) {
+                std::free(d->re);
+                std::free(d->im);
+            }
+        }
+    } guard{data.get()};
+    try {
+        if (hasDataBlock(cls)) {
+            size_t es = elementSize(cls);
+            if (n && es > SIZE_MAX / n) nxErrMsg(18);
+            data->re = std::calloc(n ? n : 1, es);
+            if (!data->re) nxErrMsg(18);
+            data->capRe = n * es;
+            if (complex) {
+                data->im = std::calloc(n ? n : 1, es);
+                if (!data->im) nxErrMsg(18);
+            }
+        } else if (cls == nxCELL_CLASS) {
+            data->elems.assign(n, nullptr);
+        } else if (isItemClass(cls)) {
+            data->items.assign(n, nullptr);
+        }
+    } catch (const std::bad_alloc&) {
+        nxErrMsg(18);
+    }
     auto* a = new nxArray;
     a->cls = cls;
     a->dims = std::move(dims);
-    a->complex = complex && (cls == nxDOUBLE_CLASS || cls == nxSINGLE_CLASS);
-    a->data = new Data;
-    if (hasDataBlock(cls)) {
-        size_t es = elementSize(cls);
-        if (n && es > SIZE_MAX / n) nxErrMsg(18);
-        a->data->re = std::calloc(n ? n : 1, es);
-        if (!a->data->re) {
-            delete a->data;
-            delete a;
-            nxErrMsg(18);
-        }
-        a->data->capRe = n * es;
-        if (a->complex) {
-            a->data->im = std::calloc(n ? n : 1, es);
-            if (!a->data->im) {
-                std::free(a->data->re);
-                delete a->data;
-                delete a;
-                nxErrMsg(18);
-            }
-        }
-    } else if (cls == nxCELL_CLASS) {
-        a->data->elems.assign(n, nullptr);
-    } else if (isItemClass(cls)) {
-        a->data->items.assign(n, nullptr);
-    }
+    a->complex = complex;
+    a->data = data.release();
+    guard.d = nullptr;
     ++g_liveArrays;
     listAdd(a);
     return a;
@@ -643,7 +653,14 @@ nxArray* nxCreateStructArray(size_t ndim, const size_t* dims, int nfields, const
         if (std::find(a->data->fields.begin(), a->data->fields.end(), name) == a->data->fields.end())
             a->data->fields.emplace_back(name);
     }
-    a->data->elems.assign(countOf(a->dims) * a->data->fields.size(), nullptr);
+    size_t ne = countOf(a->dims), nf = a->data->fields.size();
+    try {
+        if (nf && ne > SIZE_MAX / sizeof(nxArray*) / nf) throw std::bad_alloc();
+        a->data->elems.assign(ne * nf, nullptr);
+    } catch (const std::bad_alloc&) {
+        nxDestroyArray(a);
+        nxErrMsg(18);
+    }
     return a;
 }
 
