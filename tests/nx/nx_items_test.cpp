@@ -1,0 +1,99 @@
+// Item arrays (objects, function handles, framework handles, Java objects):
+// one reference per element, kept through copies and released on destroy.
+#include <map>
+
+#include "nx_test_util.h"
+
+namespace {
+
+std::map<void*, int> refs;   // live references per item
+
+void retain(void* item) { ++refs[item]; }
+void release(void* item) { --refs[item]; }
+
+const nxItemOps kHandleOps{"handle", retain, release};
+const nxItemOps kJavaOps{"java", retain, release};
+const nxItemOps kNoCountingOps{"myclass", nullptr, nullptr};
+
+int itemA, itemB, itemC;
+
+} // namespace
+
+TEST(NxItems, SetItemRetainsNewAndReleasesOld)
+{
+    NoLeaks noLeaks;
+    {
+        nxCallContext context;
+        nxArray* a = nxCreateItemArray(nxHANDLE_CLASS, 1, 2, &kHandleOps);
+        EXPECT_EQ(nxGetClassID(a), nxHANDLE_CLASS);
+        EXPECT_EQ(nxGetItemOps(a), &kHandleOps);
+        EXPECT_EQ(nxGetItems(a)[0], nullptr);
+        nxSetItem(a, 0, &itemA);
+        nxSetItem(a, 1, &itemB);
+        EXPECT_EQ(refs[&itemA], 1);
+        EXPECT_EQ(refs[&itemB], 1);
+        nxSetItem(a, 1, &itemC);
+        EXPECT_EQ(refs[&itemB], 0);
+        EXPECT_EQ(refs[&itemC], 1);
+        nxSetItem(a, 0, &itemA);   // same item again: still one reference
+        EXPECT_EQ(refs[&itemA], 1);
+        EXPECT_EQ(nxGetItems(a)[1], &itemC);
+    }
+    // The context destroyed the array and its references.
+    EXPECT_EQ(refs[&itemA], 0);
+    EXPECT_EQ(refs[&itemC], 0);
+}
+
+TEST(NxItems, CopiesHoldTheirOwnReferences)
+{
+    NoLeaks noLeaks;
+    nxCallContext context;
+    nxArray* a = nxCreateItemArray(nxJAVA_CLASS, 1, 1, &kJavaOps);
+    nxSetItem(a, 0, &itemA);
+    nxArray* shared = nxCreateSharedCopy(a);
+    nxArray* dup = nxDuplicateArray(a);
+    nxDestroyArray(a);
+    EXPECT_GE(refs[&itemA], 1);
+    EXPECT_EQ(nxGetItems(shared)[0], &itemA);
+    EXPECT_EQ(nxGetItems(dup)[0], &itemA);
+    nxDestroyArray(shared);
+    EXPECT_GE(refs[&itemA], 1);
+    nxDestroyArray(dup);
+    EXPECT_EQ(refs[&itemA], 0);
+}
+
+TEST(NxItems, ItemsInsideCellsAreReleasedWithTheCell)
+{
+    NoLeaks noLeaks;
+    {
+        nxCallContext context;
+        nxArray* cell = nxCreateCellMatrix(1, 1);
+        nxArray* h = nxCreateItemArray(nxHANDLE_CLASS, 1, 1, &kHandleOps);
+        nxSetItem(h, 0, &itemB);
+        nxSetCell(cell, 0, h);
+        nxArray* copy = nxDuplicateArray(cell);
+        EXPECT_EQ(refs[&itemB], 2);
+        nxDestroyArray(copy);
+        EXPECT_EQ(refs[&itemB], 1);
+    }
+    EXPECT_EQ(refs[&itemB], 0);
+}
+
+TEST(NxItems, ClassTestsByName)
+{
+    nxCallContext context;
+    nxArray* h = nxCreateItemArray(nxHANDLE_CLASS, 1, 1, &kHandleOps);
+    nxArray* j = nxCreateItemArray(nxJAVA_CLASS, 1, 1, &kJavaOps);
+    nxArray* o = nxCreateItemArray(nxOBJECT_CLASS, 1, 1, &kNoCountingOps);
+    nxArray* f = nxCreateItemArray(nxFUNCTION_CLASS, 1, 1, nullptr);
+    EXPECT_TRUE(nxIsA(h, "handle"));
+    EXPECT_FALSE(nxIsA(h, "java"));
+    EXPECT_TRUE(nxIsA(j, "java"));
+    EXPECT_TRUE(nxIsObject(o));
+    EXPECT_TRUE(nxIsA(o, "myclass"));
+    EXPECT_FALSE(nxIsA(o, "double"));
+    EXPECT_TRUE(nxIsFunctionHandle(f));
+    EXPECT_FALSE(nxIsNumeric(h));
+    nxSetItem(o, 0, &itemC);   // null retain/release are allowed
+    EXPECT_EQ(nxGetItems(o)[0], &itemC);
+}
