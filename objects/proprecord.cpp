@@ -7,23 +7,7 @@
 
 #include "platform/ut.h"
 
-PropValueKind pdtStorageKind(int code)
-{
-    switch (code) {
-    case pdtEnum:
-    case pdtFrameworkInt:
-    case pdtInt:
-    case pdtIntB:
-    case pdtIntC:
-        return pvkInt;
-    case pdtFrameworkDouble:
-    case pdtReal:
-    case pdtHandle:
-        return pvkDouble;
-    default:
-        return (code >= 0 && code < pdtCount) ? pvkPointer : pvkNone;
-    }
-}
+PropValueKind pdtStorageKind(int code) { return pdtStorageKindOf(code); }
 
 PropRecord* copyPropRecord(const PropRecord* record)
 {

@@ -200,6 +200,23 @@ struct PropRecord {
 };
 
 // The storage kind of a data-type code; pvkNone outside 0..33.
+constexpr PropValueKind pdtStorageKindOf(int code)
+{
+    switch (code) {
+    case pdtEnum:
+    case pdtFrameworkInt:
+    case pdtInt:
+    case pdtIntB:
+    case pdtIntC:
+        return pvkInt;
+    case pdtFrameworkDouble:
+    case pdtReal:
+    case pdtHandle:
+        return pvkDouble;
+    default:
+        return (code >= 0 && code < pdtCount) ? pvkPointer : pvkNone;
+    }
+}
 PropValueKind pdtStorageKind(int code);
 
 // A new copy of a record (utilities allocator, raising). Pointer fields are
