@@ -1,0 +1,689 @@
+// Object records: the header accessors, class registration at the first
+// construction, construction, the class function tables and their defaults,
+// the dispatchers, destruction and the deletion of children.
+//
+// Divisions: class numbers and the header; class function tables; registration;
+// construction; record parts; dispatchers; destruction and deletion.
+#include "objects/gobject.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
+#include "objects/bridge/pxbridge.h"
+#include "objects/forward_calls.h"
+#include "objects/root.h"
+#include "platform/ut.h"
+#include "platform/wm/callback.h"
+
+// ---- class numbers and the header ------------------------------------------------
+
+int32_t HObject_class = -1;
+int32_t GObject_class = -1;
+int32_t ROOT_object = -1;
+int32_t FIGURE_object = -1;
+int32_t UIMENU_object = -1;
+int32_t UICONTROL_object = -1;
+int32_t AXES_object = -1;
+int32_t TEXT_object = -1;
+int32_t LINE_object = -1;
+int32_t PATCH_object = -1;
+int32_t SURFACE_object = -1;
+int32_t RECTANGLE_object = -1;
+int32_t LIGHT_object = -1;
+int32_t IMAGE_object = -1;
+int32_t UICONTEXTMENU_object = -1;
+int32_t UITOOLBAR_object = -1;
+int32_t UIPUSHTOOL_object = -1;
+int32_t UITOGGLETOOL_object = -1;
+
+HOPropertyOps goHOPropertyOps = {};
+bool goCopyingValues = false;
+int goCallbackNestingCount = 0;
+bool goNonInterruptibleCallbackRunning = false;
+mnQHeader goCallbackQueue = {nullptr, nullptr};
+
+namespace {
+
+int objectClassOf(const void* object)
+{
+    return object ? static_cast<const HObject*>(object)->classNumber : -1;
+}
+
+} // namespace
+
+void hoConstruct(HObject* object)
+{
+    if (HObject_class < 0) {
+        HObject_class = utRegisterObjectClass("HObject", -1, nullptr);
+        utSetObjectClassFcn(objectClassOf);
+    }
+    object->classNumber = HObject_class;
+    object->handle = -1.0;
+    object->handle = new_handle(object);
+}
+
+int32_t hoGetClass(const void* object) { return objectClassOf(object); }
+void hoSetClass(void* object, int32_t classNumber)
+{
+    if (object)
+        static_cast<HObject*>(object)->classNumber = classNumber;
+}
+double hoGetHandle(const void* object) { return object ? static_cast<const HObject*>(object)->handle : -1.0; }
+void hoSetHandle(void* object, double handle)
+{
+    if (object)
+        static_cast<HObject*>(object)->handle = handle;
+}
+
+const char* goClassName(const GObject* object)
+{
+    const char* name = object ? utGetClassName(object->header.classNumber) : nullptr;
+    return name ? name : "";
+}
+
+bool goIsA(const GObject* object, int32_t classNumber)
+{
+    return object && classNumber >= 0 && utClassIsA(object->header.classNumber, classNumber);
+}
+
+// ---- class function tables -------------------------------------------------------------
+
+namespace {
+
+GOTransformResult* defaultTransform(GObject* o, int, void*)
+{
+    nxWarningMsgTxt("Transform fcn not set for %s object", goClassName(o));
+    return nullptr;
+}
+void defaultDestroy(GObject* o) { nxWarningMsgTxt("Destroy fcn not set for %s object", goClassName(o)); }
+bool defaultObjectInRect(GObject* o, const Rect*)
+{
+    nxWarningMsgTxt("ObjectInRect fcn not set for %s object", goClassName(o));
+    return false;
+}
+void defaultComputeNormals(GObject* o)
+{
+    nxWarningMsgTxt("ComputeNormals fcn not set for %s object", goClassName(o));
+}
+void doNothing(GObject*) {}
+void defaultRender(GObject* o, int, GOTransformResult*, int)
+{
+    nxWarningMsgTxt("Render fcn not set for %s object", goClassName(o));
+}
+void defaultZbufferRender(GObject* o, GOTransformResult*, RenderBuffer*)
+{
+    nxWarningMsgTxt("Zbuffer Renderer fcn not set for %s object", goClassName(o));
+}
+bool defaultOkToRender(GObject* o, int)
+{
+    nxWarningMsgTxt("OkToRender fcn not set for %s object", goClassName(o));
+    return false;
+}
+SubobjPoly* defaultGetSubobjPoly(GObject* o, int, GOTransformResult*)
+{
+    nxWarningMsgTxt("GetSubobjPoly fcn not set for %s object", goClassName(o));
+    return nullptr;
+}
+
+constexpr GOClassFcns kDefaultClassFcns = {
+    .Transform = defaultTransform,
+    .Destroy = defaultDestroy,
+    .ObjectInRect = defaultObjectInRect,
+    .ComputeNormals = defaultComputeNormals,
+    .LeaveFigure = doNothing,
+    .EnterFigure = doNothing,
+    .UpdateScreenResolution = doNothing,
+    .Render = defaultRender,
+    .ZbufferRender = defaultZbufferRender,
+    .OkToRender = defaultOkToRender,
+    .GetSubobjPoly = defaultGetSubobjPoly,
+};
+
+void fallbackWarn(GObject* o) { nxWarningMsgTxt("functions not set for %s objects", goClassName(o)); }
+GOTransformResult* fallbackTransform(GObject* o, int, void*)
+{
+    fallbackWarn(o);
+    return nullptr;
+}
+bool fallbackObjectInRect(GObject* o, const Rect*)
+{
+    fallbackWarn(o);
+    return false;
+}
+void fallbackRender(GObject* o, int, GOTransformResult*, int) { fallbackWarn(o); }
+bool fallbackOkToRender(GObject* o, int)
+{
+    fallbackWarn(o);
+    return false;
+}
+SubobjPoly* fallbackGetSubobjPoly(GObject* o, int, GOTransformResult*)
+{
+    fallbackWarn(o);
+    return nullptr;
+}
+
+constexpr GOClassFcns kFallbackClassFcns = {
+    .Transform = fallbackTransform,
+    .Destroy = fallbackWarn,
+    .ObjectInRect = fallbackObjectInRect,
+    .ComputeNormals = defaultComputeNormals,
+    .LeaveFigure = doNothing,
+    .EnterFigure = doNothing,
+    .UpdateScreenResolution = doNothing,
+    .Render = fallbackRender,
+    .ZbufferRender = defaultZbufferRender,
+    .OkToRender = fallbackOkToRender,
+    .GetSubobjPoly = fallbackGetSubobjPoly,
+};
+
+const GOClassFcns* classFcnsOf(const GObject* object)
+{
+    return (object && object->classFcns) ? object->classFcns : &kFallbackClassFcns;
+}
+
+} // namespace
+
+GOClassFcns* newClassFcnTable()
+{
+    auto* t = static_cast<GOClassFcns*>(utMallocWithCheck(sizeof(GOClassFcns)));
+    *t = kDefaultClassFcns;
+    return t;
+}
+
+const GOClassFcns* goFallbackClassFcns() { return &kFallbackClassFcns; }
+
+void sfn_Transform(GOClassFcns* t, GOTransformFcn f) { t->Transform = f ? f : defaultTransform; }
+void sfn_Destroy(GOClassFcns* t, GOObjectFcn f) { t->Destroy = f ? f : defaultDestroy; }
+void sfn_ObjectInRect(GOClassFcns* t, GOObjectInRectFcn f) { t->ObjectInRect = f ? f : defaultObjectInRect; }
+void sfn_ComputeNormals(GOClassFcns* t, GOObjectFcn f) { t->ComputeNormals = f ? f : defaultComputeNormals; }
+void sfn_LeaveFigure(GOClassFcns* t, GOObjectFcn f) { t->LeaveFigure = f ? f : doNothing; }
+void sfn_EnterFigure(GOClassFcns* t, GOObjectFcn f) { t->EnterFigure = f ? f : doNothing; }
+void sfn_UpdateScreenResolution(GOClassFcns* t, GOObjectFcn f) { t->UpdateScreenResolution = f ? f : doNothing; }
+void sfn_Render(GOClassFcns* t, GORenderFcn f) { t->Render = f ? f : defaultRender; }
+void sfn_ZbufferRender(GOClassFcns* t, GOZbufferRenderFcn f) { t->ZbufferRender = f ? f : defaultZbufferRender; }
+void sfn_OkToRender(GOClassFcns* t, GOOkToRenderFcn f) { t->OkToRender = f ? f : defaultOkToRender; }
+void sfn_GetSubobjPoly(GOClassFcns* t, GOGetSubobjPolyFcn f) { t->GetSubobjPoly = f ? f : defaultGetSubobjPoly; }
+
+// ---- the Transform result and sub-object polygons -------------------------------------------
+
+void GO_FreeTransformResult(GOTransformResult* result)
+{
+    if (!result)
+        return;
+    nxFree(result->points);
+    nxFree(result->values);
+    nxFree(result);
+}
+
+SubobjPoly* newSubobjPoly(int32_t count)
+{
+    auto* p = static_cast<SubobjPoly*>(utMallocWithCheck(sizeof(SubobjPoly)));
+    std::memset(p, 0, sizeof(SubobjPoly));
+    if (count > 0) {
+        p->count = count;
+        p->x = static_cast<double*>(utMallocWithCheck(sizeof(double) * 3 * static_cast<size_t>(count)));
+        std::memset(p->x, 0, sizeof(double) * 3 * static_cast<size_t>(count));
+        p->y = p->x + count;
+        p->z = p->y + count;
+    }
+    return p;
+}
+
+void freeSubobjPoly(SubobjPoly* poly)
+{
+    if (!poly)
+        return;
+    utFree(poly->x);
+    utFree(poly);
+}
+
+// ---- registration at the first construction ----------------------------------------------------
+
+namespace {
+
+void* rootCreator() { return newRootObject(); }
+
+struct ClassRegistration {
+    const char* name;
+    int32_t* number;
+    int32_t* parent;
+    utObjectCreator creator;
+};
+
+// ORDER class registration: the class numbers follow this order.
+const ClassRegistration kRegistrations[] = {
+    {"figure", &FIGURE_object, &GObject_class, figure_Create},
+    {"uimenu", &UIMENU_object, &GObject_class, uimenu_Create},
+    {"uicontrol", &UICONTROL_object, &GObject_class, uicontrol_Create},
+    {"axes", &AXES_object, &GObject_class, axes_Create},
+    {"text", &TEXT_object, &GObject_class, text_Create},
+    {"line", &LINE_object, &GObject_class, curve_Create},
+    {"patch", &PATCH_object, &GObject_class, patch_Create},
+    {"surface", &SURFACE_object, &GObject_class, surface_Create},
+    {"rectangle", &RECTANGLE_object, &GObject_class, rectangle_Create},
+    {"light", &LIGHT_object, &GObject_class, light_Create},
+    {"image", &IMAGE_object, &GObject_class, image_Create},
+    {"uicontextmenu", &UICONTEXTMENU_object, &GObject_class, uicontextmenu_Create},
+    {"uitoolbar", &UITOOLBAR_object, &GObject_class, uitoolbar_Create},
+    {"uipushtool", &UIPUSHTOOL_object, &GObject_class, uipushtool_Create},
+    {"uitoggletool", &UITOGGLETOOL_object, &UIPUSHTOOL_object, uitoggletool_Create},
+    {"root", &ROOT_object, &GObject_class, rootCreator},
+};
+
+// ORDER framework set-ups.
+void (*const kFrameworkSetups[])() = {
+    root_RegisterClass,        figure_RegisterClass,   uimenu_RegisterClass,
+    uicontextmenu_RegisterClass, uicontrol_RegisterClass, uitoolbar_RegisterClass,
+    uipushtool_RegisterClass,  uitoggletool_RegisterClass, axes_RegisterClass,
+    text_RegisterClass,        curve_RegisterClass,    patch_RegisterClass,
+    surface_RegisterClass,     rectangle_RegisterClass, light_RegisterClass,
+    image_RegisterClass,
+};
+
+bool gFirstConstructionDone = false;
+
+void registerAllClasses()
+{
+    GObject_class = utRegisterObjectClass("GObject", HObject_class, nullptr);
+    for (const ClassRegistration& r : kRegistrations)
+        *r.number = utRegisterObjectClass(r.name, *r.parent, r.creator);
+    pxRegisterOXClass(-1, GObject_class, nullptr, nullptr, nullptr);
+    for (auto setup : kFrameworkSetups)
+        setup();
+    oxiSetHandleToOXInterfaceConverter(
+        [](double handle) -> OXInterface* { return goHandleToInterface(handle); });
+}
+
+} // namespace
+
+// ---- construction -----------------------------------------------------------------------------------
+
+GObject* newGObject()
+{
+    auto* object = static_cast<GObject*>(utMallocWithCheck(sizeof(GObject)));
+    std::memset(object, 0, sizeof(GObject));
+    object->propOps = &goHOPropertyOps;
+    try {
+        goConstructGObject(object);
+    } catch (...) {
+        utFree(object);
+        throw;
+    }
+    return object;
+}
+
+void goConstructGObject(GObject* object)
+{
+    hoConstruct(&object->header);
+    try {
+        if (GObject_class < 0)
+            registerAllClasses();
+        object->header.classNumber = GObject_class;
+        if (!gFirstConstructionDone) {
+            gFirstConstructionDone = true;
+            mnQInitHeader(&goCallbackQueue);
+            goCallbackNestingCount = 0;
+        }
+        goHOPropertyOps = HOPropertyOps{
+            .FindProperty = goFindPropertyOp,
+            .GetProperty = goGetPropertyOp,
+            .SetProperty = goSetPropertyOp,
+            .SetProperties = goSetPropertiesOp,
+            .PrintProperties = goPrintPropertiesOp,
+            .GetSetInfo = goGetSetInfoOp,
+            .Reset = goResetOp,
+            .GetForFramework = goGetForFramework,
+            .ConvertFromFramework = goConvertFromFramework,
+            .CompareValues = goCompareValuesOp,
+            .DestroyObject = goDestroyOp,
+        };
+        object->classFcns = &kFallbackClassFcns;
+        object->defaults = goNewDefaultsNode();
+        object->flags = goFLAG_VISIBLE | goFLAG_HITTEST | goFLAG_SELECTIONHIGHLIGHT | goFLAG_CLIPPING;
+        object->invalidated = 0;
+        object->trueColor = 0;
+        object->serializable = 1;
+        object->interruptible = 1;
+        object->applicationData = nxCreateStructMatrix(1, 1, 0, nullptr);
+        nxSetArrayScope(object->applicationData, 0);
+        object->busyAction = 0;
+        object->handleVisibility = 0;
+        object->uiContextMenu = -1.0;
+        object->normalMode = 1;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (int i = 0; i < 10; ++i) {
+            object->dataLimits[i] = nan;
+            object->posLimits[i] = nan;
+        }
+        object->hitDepth = nan;
+        setupPXOXInterface(object);
+        object->destroyListener = oxdAddDestroyListener(object->oxi, goDeleteFcnListener, nullptr);
+    } catch (...) {
+        // Undo what was made; the record itself is the caller's.
+        oxdDeleteListener(object->destroyListener);
+        object->destroyListener = nullptr;
+        if (object->oxi) {
+            object->oxi->setObject(nullptr);
+            oxiReleaseReference(object->oxi);
+            object->oxi = nullptr;
+        }
+        nxDestroyArray(object->applicationData);
+        object->applicationData = nullptr;
+        hoReleaseHandle(&object->header);
+        throw;
+    }
+}
+
+void goSetClassAndInterface(GObject* object, int32_t classNumber)
+{
+    object->header.classNumber = classNumber;
+    setupPXOXInterface(object);
+}
+
+// ---- record parts ---------------------------------------------------------------------------------------
+
+void sgo_classfcns(GObject* object, const GOClassFcns* fcns) { object->classFcns = fcns; }
+const GOClassFcns* ggo_classfcns(const GObject* object) { return classFcnsOf(object); }
+void sgo_classdata(GObject* object, void* data) { object->classData = data; }
+void* ggo_classdata(const GObject* object) { return object ? object->classData : nullptr; }
+void sgo_classprops(GObject* object, PropRecord* records) { object->ownProps = records; }
+void sgo_classpropcount(GObject* object, int32_t count) { object->ownPropCount = count; }
+void sgo_classtable(GObject* object, ClassPropTable* table) { object->classTable = table; }
+ClassPropTable* ggo_classtable(const GObject* object) { return object ? object->classTable : nullptr; }
+
+void sgo_DestroyCallback(GObject* object, GODestroyCallback fcn)
+{
+    if (fcn && object->destroyCallback)
+        nxWarningMsgTxt("Someone else's GObject DestroyCallback just got stomped");
+    object->destroyCallback = fcn;
+}
+
+void sgo_WriteCallback(GObject* object, GOWriteCallback fcn)
+{
+    if (fcn && object->writeCallback)
+        nxWarningMsgTxt("Someone else's GObject WriteCallback just got stomped");
+    object->writeCallback = fcn;
+}
+
+GObject* goParentObject(const GObject* object)
+{
+    if (!object || !object->oxi)
+        return nullptr;
+    return oxiGetObject(oxiGetParent(object->oxi));
+}
+
+// ---- dispatchers --------------------------------------------------------------------------------------------
+
+GOTransformResult* GO_Transform(GObject* o, int mode, void* items) { return classFcnsOf(o)->Transform(o, mode, items); }
+void GO_TransformObject(GObject* o) { GO_FreeTransformResult(GO_Transform(o, 0, nullptr)); }
+bool GO_ObjectInRect(GObject* o, const Rect* r) { return classFcnsOf(o)->ObjectInRect(o, r); }
+void GO_ComputeNormals(GObject* o) { classFcnsOf(o)->ComputeNormals(o); }
+void GO_ZbufferRender(GObject* o, GOTransformResult* r, RenderBuffer* b)
+{
+    classFcnsOf(o)->ZbufferRender(o, r, b);
+    o->flags &= ~goFLAG_DIRTY;
+}
+bool GO_OkToRender(GObject* o, int warn) { return classFcnsOf(o)->OkToRender(o, warn); }
+SubobjPoly* GO_GetSubobjPoly(GObject* o, int i, GOTransformResult* r) { return classFcnsOf(o)->GetSubobjPoly(o, i, r); }
+
+void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
+{
+    // Erase-mode xor drawing and the figure window come with the windows code:
+    // without a figure window there is nothing to draw into.
+    if (!o || oxdIsObjectBeingDeleted(o))
+        return;
+    GObject* top = o;
+    while (goParentObject(top))
+        top = goParentObject(top);
+    if (top != get_root_object() && o != get_root_object())
+        return;
+    classFcnsOf(o)->Render(o, mode, r, flag);
+}
+
+void GO_RenderObject(GObject* o) { GO_Render(o, 1, nullptr, 0); }
+
+namespace {
+
+// The children of an object, held, in sibling order (first child first).
+std::vector<OXInterface*> heldChildren(GObject* object)
+{
+    std::vector<OXInterface*> kids;
+    if (!object || !object->oxi)
+        return kids;
+    for (OXInterface* c = oxiGetChildren(object->oxi); c; c = oxiGetNextSibling(c)) {
+        oxiGetReference(c);
+        kids.push_back(c);
+    }
+    return kids;
+}
+
+void releaseAll(std::vector<OXInterface*>& kids)
+{
+    for (OXInterface* c : kids)
+        oxiReleaseReference(c);
+    kids.clear();
+}
+
+template <class F>
+void eachChild(GObject* object, F&& f)
+{
+    std::vector<OXInterface*> kids = heldChildren(object);
+    try {
+        for (OXInterface* c : kids)
+            if (GObject* child = oxiIsDestroyed(c) ? nullptr : oxiGetObject(c))
+                f(child);
+    } catch (...) {
+        releaseAll(kids);
+        throw;
+    }
+    releaseAll(kids);
+}
+
+} // namespace
+
+void GO_LeaveFigureTree(GObject* o)
+{
+    eachChild(o, [](GObject* c) { GO_LeaveFigureTree(c); });
+    classFcnsOf(o)->LeaveFigure(o);
+}
+
+void GO_EnterFigureTree(GObject* o)
+{
+    classFcnsOf(o)->EnterFigure(o);
+    eachChild(o, [](GObject* c) { GO_EnterFigureTree(c); });
+}
+
+void GO_UpdateScreenResolutionTree(GObject* o)
+{
+    classFcnsOf(o)->UpdateScreenResolution(o);
+    eachChild(o, [](GObject* c) { GO_UpdateScreenResolutionTree(c); });
+}
+
+PropRef* HO_FindProperty(GObject* o, const char* name) { return o->propOps->FindProperty(o, name); }
+nxArray* HO_GetProperty(GObject* o, PropRef* ref) { return o->propOps->GetProperty(o, ref); }
+void HO_SetProperty(GObject* o, PropRef* ref, const nxArray* v) { o->propOps->SetProperty(o, ref, v); }
+void HO_SetProperties(GObject* o, int n, nxArray* pairs[]) { o->propOps->SetProperties(o, n, pairs); }
+void HO_PrintProperties(GObject* o) { o->propOps->PrintProperties(o); }
+nxArray* HO_GetSetInfo(GObject* o, PropRef* ref) { return o->propOps->GetSetInfo(o, ref); }
+void HO_Reset(GObject* o) { o->propOps->Reset(o); }
+void HO_Destroy(GObject* o)
+{
+    o->propOps->DestroyObject(o);
+    markDatabaseUpdated();
+}
+void HO_Delete(GObject* o) { oxdDeleteObject(o); }
+
+// ---- destruction and deletion -----------------------------------------------------------------------------------
+
+void goDestroyObject(GObject* object)
+{
+    if (object == get_root_object() && !pxIsTerminating())
+        nxErrMsgTxt("Root object may not be deleted");
+    if (object->destroyCallback) {
+        GODestroyCallback cb = object->destroyCallback;
+        object->destroyCallback = nullptr;
+        cb(object);
+    }
+    classFcnsOf(object)->Destroy(object);
+    if ((object->flags & goFLAG_VISIBLE) && goParentObject(object))
+        recompute_parent_axis_limits(object);
+    goFreeSelectionHandles(object->selectionHandles);
+    object->selectionHandles = nullptr;
+    DestroyMCallback(object->buttonDownFcn);
+    DestroyMCallback(object->createFcn);
+    DestroyMCallback(object->deleteFcn);
+    object->buttonDownFcn = object->createFcn = object->deleteFcn = nullptr;
+    utFree(object->helpTopicKey);
+    utFree(object->tag);
+    utFree(object->children);
+    object->helpTopicKey = object->tag = nullptr;
+    object->children = nullptr;
+    object->childrenCount = 0;
+    nxDestroyArray(object->userData);
+    nxDestroyArray(object->applicationData);
+    nxDestroyArray(object->faceNormals);
+    nxDestroyArray(object->vertexNormals);
+    object->userData = object->applicationData = object->faceNormals = object->vertexNormals = nullptr;
+    utFree(object->setMask);
+    object->setMask = nullptr;
+    eachChild(object, [](GObject* c) { goDetachChildDefaults(c); });
+    goFreeDefaults(object);
+    // A destroy listener that never fired (an object deleted without its
+    // framework deletion) is not left behind.
+    oxdDeleteListener(object->destroyListener);
+    object->destroyListener = nullptr;
+    if (PXInterface* iface = object->oxi) {
+        object->oxi = nullptr;
+        iface->setObject(nullptr);
+        oxiReleaseReference(iface);
+    }
+    hoReleaseHandle(&object->header);
+    object->header.handle = -1.0;
+}
+
+void goDestroyOp(GObject* object)
+{
+    goDestroyObject(object);
+    utFree(object);
+}
+
+void goDeleteFcnListener(PXInterface* iface, void*, void*, int)
+{
+    GObject* object = oxiGetObject(iface);
+    if (!object)
+        return;
+    oxdSetObjectBeingDeleted(object, false);
+    WindowRecord* window = goIsA(object, FIGURE_object) ? gf_window(object) : nullptr;
+    if (window) {
+        set_current_Window(window);
+        wm_HideWindow(window);
+    } else {
+        GO_InvalObject(object);
+    }
+    oxdSetObjectBeingDeleted(object, true);
+    PXEventListener* listener = object->destroyListener;
+    object->destroyListener = nullptr;
+    oxdDeleteListener(listener);   // this listener is running: nothing of it is used afterwards
+    GO_LeaveFigureTree(object);
+    goCallInternalCallback(object, object->deleteFcn, "DeleteFcn", nullptr, nullptr, nullptr);
+}
+
+int goCountLiveChildren(GObject* object)
+{
+    int n = 0;
+    if (object && object->oxi)
+        for (OXInterface* c = oxiGetChildren(object->oxi); c; c = oxiGetNextSibling(c))
+            if (oxiGetState(c) < oxSTATE_BEING_DELETED)
+                ++n;
+    return n;
+}
+
+void goClearDeleteFcnTree(GObject* object)
+{
+    DestroyMCallback(object->deleteFcn);
+    object->deleteFcn = nullptr;
+    eachChild(object, [](GObject* c) { goClearDeleteFcnTree(c); });
+}
+
+void goDeleteChildren(GObject* object)
+{
+    if (!object || !object->oxi)
+        return;
+    PXInterface* self = object->oxi;
+    const double handle = object->header.handle;
+    oxiGetReference(self);
+    OXInterface* skipped = nullptr;   // held
+    auto resolves = [&] { return handle2pointer(handle) == object && !oxiIsDestroyed(self); };
+    try {
+        int limit = oxiGetNumberOfSiblings(oxiGetChildren(self));
+        int count = 0;
+        while (true) {
+            // The first child not being deleted, from the head; a second child
+            // being deleted unlinks the one skipped before it.
+            OXInterface* child = oxiGetChildren(self);
+            while (child && oxiGetState(child) >= oxSTATE_BEING_DELETED) {
+                if (child != skipped) {
+                    if (skipped) {
+                        if (oxiGetParent(skipped) == self)
+                            oxiSetParent(skipped, nullptr);
+                        oxiReleaseReference(skipped);
+                    }
+                    skipped = child;
+                    oxiGetReference(skipped);
+                }
+                child = oxiGetNextSibling(child);
+            }
+            if (!child)
+                break;
+            GObject* kid = oxiGetObject(child);
+            if (kid) {
+                oxdDeleteObject(kid);
+            } else {
+                oxiSetParent(child, nullptr);   // an interface without an object is only unlinked
+            }
+            if (!resolves())
+                break;
+            if (++count >= limit) {
+                int live = goCountLiveChildren(object);
+                if (live >= limit) {
+                    nxWarningMsgTxt("Too many objects created while deleting %s children;\n"
+                                    "removing DeleteFcn of all descendants to prevent infinite loop",
+                                    goClassName(object));
+                    goClearDeleteFcnTree(object);
+                } else {
+                    limit = live;
+                }
+                count = 0;
+            }
+        }
+        if (skipped && resolves() && oxiGetParent(skipped) == self) {
+            if (GObject* s = oxiGetObject(skipped))
+                goDetachChildDefaults(s);
+            oxiSetParent(skipped, nullptr);
+        }
+    } catch (...) {
+        oxiReleaseReference(skipped);
+        oxiReleaseReference(self);
+        throw;
+    }
+    oxiReleaseReference(skipped);
+    oxiReleaseReference(self);
+}
+
+void goCallCreateFcn(GObject* object)
+{
+    goCallInternalCallback(object, object->createFcn, "CreateFcn", nullptr, nullptr, nullptr);
+}
+
+PXInterface* goHandleToInterface(double handle)
+{
+    GObject* object = handle2pointer(handle);
+    if (!object || !utInstanceOf(object, GObject_class))
+        return nullptr;
+    return object->oxi;
+}

@@ -1,0 +1,35 @@
+// The window-system library: screen metrics, the pointer, the window under the
+// pointer and the processing of pending window events.
+//
+// Screen metrics are the primary screen's through Qt (the offscreen platform
+// gives 800 by 800 pixels at 96 pixels per inch); tests may fix them with the
+// ...ForTest setters (0 returns to the screen's).
+#pragma once
+
+#include "platform/wm/window.h"
+
+// ---- screen and pointer --------------------------------------------------------
+int ws_ScreenWidth();                       // pixels
+int ws_ScreenHeight();                      // pixels
+double ws_DefaultScreenPixelsPerInch();     // the screen's logical pixels per inch
+void ws_SetScreenPixelsPerPoint(double pixelsPerPoint);
+double ws_GetScreenPixelsPerPoint();        // 1/72 of the pixels per inch until set
+// Pointer position in top-down screen pixels.
+void ws_FindPointer(WindowRecord* window, int* row, int* column);
+void ws_WarpPointer(int column, int row);
+// The window record under the pointer, or null (the root window is never found).
+WindowRecord* ws_FindWindow();
+// Window-system data for the root window: none on this platform.
+void* ws_GetRootWindowData();
+
+void wsSetScreenSizeForTest(int width, int height);
+void wsSetScreenPixelsPerInchForTest(double pixelsPerInch);
+
+// ---- events ----------------------------------------------------------------------
+// The hook run after Qt's events and before exposes (the graphics library's
+// commitAllDatabaseUpdates). Returns the previous hook.
+typedef void (*wsCommitHook)();
+wsCommitHook ws_SetCommitHook(wsCommitHook hook);
+// -1 all pending events, 0 one pass; Qt's events, then the commit hook. Does
+// nothing before the application exists.
+void ws_ProcessPendingEvents(int n);
