@@ -190,6 +190,8 @@ struct ReentrantCase {
     Journal second;
 };
 
+void PrintTo(const ReentrantCase& c, std::ostream* os) { *os << c.name; }
+
 class OxReentrant : public ::testing::TestWithParam<ReentrantCase> {};
 
 TEST_P(OxReentrant, DispatchSurvivesChangesMadeByListeners)

@@ -67,6 +67,8 @@ struct RingCase {
     const char* expected;
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
+
 class OxRingOps : public ::testing::TestWithParam<RingCase> {};
 
 TEST_P(OxRingOps, LeavesTheRingInOrder)
