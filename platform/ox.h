@@ -868,7 +868,8 @@ public:
     // listeners; destroyChildren; the class's destroyInstance; unlink from the
     // parent (objectChildRemovedEvent); leftover children are unlinked; state 4.
     // Does nothing on an interface already destroyed or being destroyed. The
-    // interface holds itself across the call.
+    // interface holds itself across the call. canDestroyInstance is the
+    // client's question to ask first; destroy itself does not refuse.
     void destroy(OXClient* client);
     // objectChildAddedEvent to the parent, objectParentChangedEvent to this.
     void notifyChildAddedAndParentChanged();
@@ -1022,7 +1023,8 @@ nxArray* oxHandleObjectToDoubles(const nxArray* value);
 // Answers false when value is not a handle object or has no such method; a
 // method's errors are host errors. The framework's own method "find" (any
 // handle object, even empty) is looked up first, then the class methods of the
-// first interface's class.
+// first interface's class. plhs has room for at least one output, also when
+// nlhs is 0 (the host's calling form); find gives its result in plhs[0].
 bool oxCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[], int nrhs,
                   nxArray* prhs[]);
 
