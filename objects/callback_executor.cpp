@@ -9,6 +9,7 @@
 
 #include "objects/callback_executor.h"
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 
@@ -90,6 +91,7 @@ void goInitCallbackQueue() {
 
 void goQueueCallback(GObject* object, const MCallback* callback, const char* name,
                      GOCallbackPreFcn pre, void* data, GOCallbackPostFcn post) {
+    assert(object && "callbacks run for an object");
     const double handle = hoGetHandle(object);
     auto* record = static_cast<QueuedCallback*>(utCalloc(1, sizeof(QueuedCallback)));
     MCallback* copy = record ? CopyMCallback(callback) : nullptr;
@@ -170,6 +172,7 @@ bool goSetCallbackBusy(bool busy) {
 
 int goRunCallback(GObject* object, const MCallback* callback, const char* name,
                   GOCallbackPreFcn pre, void* data, GOCallbackPostFcn post) {
+    assert(object && "callbacks run for an object");
     const double handle = hoGetHandle(object);
     const int32_t classNumber = hoGetClass(object);
     if (pxIsTerminating()) {
@@ -235,6 +238,7 @@ int goRunCallback(GObject* object, const MCallback* callback, const char* name,
 
 void goCallCallback(GObject* object, const MCallback* callback, const char* name,
                     GOCallbackPreFcn pre, void* data, GOCallbackPostFcn post) {
+    assert(object && "callbacks run for an object");
     if (!callback && !pre) {
         disposeData(object, hoGetHandle(object), data, post);
         return;
@@ -257,6 +261,7 @@ void goCallCallback(GObject* object, const MCallback* callback, const char* name
 
 bool goCallInternalCallback(GObject* object, const MCallback* callback, const char* name,
                             GOCallbackPreFcn pre, void* data, GOCallbackPostFcn post) {
+    assert(object && "callbacks run for an object");
     if (!callback && !pre) {
         disposeData(object, hoGetHandle(object), data, post);
         return true;
