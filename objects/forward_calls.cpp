@@ -9,6 +9,7 @@
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
+#include "objects/classproptable.h"
 #include "objects/root.h"
 #include "platform/wm/callback.h"
 
@@ -265,8 +266,9 @@ void goDetachChildDefaults(GObject*) {}
 void goAttachClassTable(GObject* object, ClassPropTable* table)
 {
     object->classTable = table;
-    for (int32_t i = 0; i < object->ownPropCount; ++i) {
-        PropRecord& r = object->ownProps[i];
+    const int count = table ? table->count : object->ownPropCount;
+    for (int i = 0; i < count; ++i) {
+        PropRecord& r = table ? *table->records[i] : object->ownProps[i];
         if (r.factoryInit) {
             PropFactoryInitFcn init = r.factoryInit;
             r.factoryInit = nullptr;

@@ -15,6 +15,8 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
+#include "objects/classproptable.h"
+#include "objects/commonrecords.h"
 #include "objects/forward_calls.h"
 #include "objects/root.h"
 #include "platform/ut.h"
@@ -292,7 +294,11 @@ void registerAllClasses()
     GObject_class = utRegisterObjectClass("GObject", HObject_class, nullptr);
     for (const ClassRegistration& r : kRegistrations)
         *r.number = utRegisterObjectClass(r.name, *r.parent, r.creator);
-    pxRegisterOXClass(-1, GObject_class, nullptr, nullptr, nullptr);
+    goRegisterCommonRecords();
+    goInstallTypeEnumStrs();
+    static ClassPropTable gobjectTable = {};
+    goBuildClassPropertyTable(nullptr, 0, &gobjectTable);
+    pxRegisterOXClass(-1, GObject_class, &gobjectTable, nullptr, nullptr);
     for (auto setup : kFrameworkSetups)
         setup();
     oxiSetHandleToOXInterfaceConverter(
@@ -324,6 +330,7 @@ void goConstructGObject(GObject* object)
         if (GObject_class < 0)
             registerAllClasses();
         object->header.classNumber = GObject_class;
+        goInstallTypeEnumStrs();
         if (!gFirstConstructionDone) {
             gFirstConstructionDone = true;
             mnQInitHeader(&goCallbackQueue);

@@ -14,6 +14,7 @@
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
+#include "objects/classproptable.h"
 #include "objects/forward_calls.h"
 #include "objects/listener_records.h"
 #include "objects/propengine_fwd.h"
@@ -32,6 +33,7 @@ GObject* gRoot = nullptr;
 bool gRootMade = false;            // set once the root is made; never cleared
 bool gClassSetUpPending = true;    // the first-time class set-up
 GOClassFcns* gRootClassFcns = nullptr;
+ClassPropTable gRootClassTable = {};
 utSet* gDeviceFontCache = nullptr;
 bool gAutomaticFileUpdates = true;
 
@@ -398,6 +400,7 @@ GObject* newRootObject()
             sfn_Destroy(gRootClassFcns, rootDestroy);
             sfn_ObjectInRect(gRootClassFcns, rootObjectInRect);
             sfn_UpdateScreenResolution(gRootClassFcns, rootUpdateScreenResolution);
+            rootClassTable();
             gClassSetUpPending = false;
         }
         goSetClassAndInterface(root, ROOT_object);
@@ -440,7 +443,7 @@ GObject* newRootObject()
         d->language[0] = '\0';
 
         root->classFcns = gRootClassFcns;
-        goAttachClassTable(root, nullptr);
+        goAttachClassTable(root, &gRootClassTable);
         gRoot = root;
         displayMgrAttachDisplay(root->header.handle);
         MCallbackRegisterGetCallbackObjectFcn(readCallbackObject);
@@ -464,7 +467,14 @@ GObject* newRootObject()
 
 void root_RegisterClass()
 {
-    pxRegisterOXClass(GObject_class, ROOT_object, nullptr, nullptr, nullptr);
+    pxRegisterOXClass(GObject_class, ROOT_object, rootClassTable(), nullptr, nullptr);
+}
+
+ClassPropTable* rootClassTable()
+{
+    if (!gRootClassTable.records)
+        goBuildClassPropertyTable(rootOwnRecords, kRootOwnRecordCount, &gRootClassTable);
+    return &gRootClassTable;
 }
 
 // ---- the database-updated flag -----------------------------------------------------------------------

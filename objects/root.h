@@ -41,6 +41,8 @@ GObject* newRootObject();
 // Publishes the root class in the framework (the first framework set-up).
 void root_RegisterClass();
 
+struct ClassPropTable;
+ClassPropTable* rootClassTable();   // built at the root's first construction
 RootData* rootData(GObject* root);                // null for anything but the root
 GObject* get_pointer_figure();
 Rect get_root_ScreenRect(GObject* root);

@@ -283,3 +283,36 @@ TEST(SubobjPolys, OneBlockOfThreeCoordinates)
 }
 
 } // namespace
+
+#include "objects/classproptable.h"
+#include "objects/commonrecords.h"
+
+namespace {
+
+TEST(CommonRecords, TwentyOneInOrderAndMergedIntoTheRootTable)
+{
+    const char* names[kCommonRecordCount] = {
+        "BeingDeleted", "ButtonDownFcn", "Children", "Clipping", "CreateFcn", "DeleteFcn",
+        "BusyAction", "HandleVisibility", "HelpTopicKey", "HitTest", "Interruptible", "Parent",
+        "Selected", "SelectionHighlight", "Serializable", "Tag", "Type", "UIContextMenu",
+        "UserData", "ApplicationData", "Visible"};
+    for (int i = 0; i < kCommonRecordCount; ++i)
+        EXPECT_STREQ(goCommonRecords[i].name, names[i]);
+    pxInitialize();
+    ClassPropTable* t = rootClassTable();
+    ASSERT_TRUE(goClassPropTableIsValid(t));
+    EXPECT_EQ(t->count, kRootOwnRecordCount + kCommonRecordCount);
+    PropRecord* type = goClassPropTableFind(t, "type");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->enumStrs, nullptr) << "every construction installs the class-name table";
+    EXPECT_STREQ(utEnumStrs_EnumValue_to_string(type->enumStrs, ROOT_object), "root");
+    EXPECT_STREQ(utEnumStrs_EnumValue_to_string(type->enumStrs, LINE_object), "line");
+    PropRecord* appdata = goClassPropTableFind(t, "ApplicationData");
+    ASSERT_NE(appdata, nullptr);
+    EXPECT_EQ(appdata->factoryInit, nullptr) << "factory initialisers run when the table is built";
+    ASSERT_NE(appdata->factoryPointer, nullptr);
+    EXPECT_TRUE(nxIsStruct(static_cast<nxArray*>(appdata->factoryPointer)));
+    pxTerminate();
+}
+
+} // namespace
