@@ -59,6 +59,10 @@ struct nxItemOps {
     const char* className;            // "handle", "java", "function_handle", or an object class
     void (*retain)(void* item);       // may be null
     void (*release)(void* item);      // may be null
+    // Numeric value of an item for conversions to numeric classes (a framework
+    // handle's graphics handle); null makes such conversions an error. A null item
+    // converts to -1.
+    double (*toDouble)(const void* item);
 };
 
 // ---- the host error -------------------------------------------------------

@@ -1101,6 +1101,15 @@ nxArray* nxCreateConvertedCopy(const nxArray* a, nxClassID classID) {
     if (!hasDataBlock(classID))
         nxErrMsgTxt("Conversion to %s is not possible.", classID == nxCELL_CLASS ? "cell" : "this class");
     if (a->cls == nxUNKNOWN_CLASS) return newArray(classID, a->dims, false);
+    if (isItemClass(a->cls) && a->data->ops && a->data->ops->toDouble && classID != nxLOGICAL_CLASS) {
+        nxArray* c = newArray(classID, a->dims, false);
+        size_t n = nxGetNumberOfElements(a);
+        for (size_t i = 0; i < n; ++i) {
+            const void* item = a->data->items[i];
+            storeDouble(classID, c->data->re, i, item ? a->data->ops->toDouble(item) : -1.0);
+        }
+        return c;
+    }
     if (!hasDataBlock(a->cls)) {
         nxArray probe;
         probe.cls = classID;

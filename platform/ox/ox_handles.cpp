@@ -29,10 +29,17 @@ double oxiInterfaceToHandle(OXInterface* iface) { return gInterfaceToHandle && i
 static void retainItem(void* item) { oxiGetReference(static_cast<OXInterface*>(item)); }
 static void releaseItem(void* item) { oxiReleaseReference(static_cast<OXInterface*>(item)); }
 
+static double itemToDouble(const void* item)
+{
+    auto* iface = static_cast<OXInterface*>(const_cast<void*>(item));
+    return !oxiIsDestroyed(iface) ? oxiInterfaceToHandle(iface) : -1.0;
+}
+
 static const nxItemOps kHandleOps = {
     .className = "handle",
     .retain = retainItem,
     .release = releaseItem,
+    .toDouble = itemToDouble,
 };
 
 const nxItemOps* oxGetHandleItemOps() { return &kHandleOps; }

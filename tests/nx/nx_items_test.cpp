@@ -97,3 +97,23 @@ TEST(NxItems, ClassTestsByName)
     nxSetItem(o, 0, &itemC);   // null retain/release are allowed
     EXPECT_EQ(nxGetItems(o)[0], &itemC);
 }
+
+// findobj hands back double handles by converting a handle vector to double.
+TEST(NxItems, ConversionToDoubleUsesTheItemsNumericValue)
+{
+    nxCallContext context;
+    static const nxItemOps kNumbered{"handle", retain, release,
+                                     [](const void* item) { return item == &itemA ? 7.0 : 8.5; }};
+    nxArray* h = nxCreateItemArray(nxHANDLE_CLASS, 1, 3, &kNumbered);
+    nxSetItem(h, 0, &itemA);
+    nxSetItem(h, 1, &itemB);
+    nxArray* d = nxCreateConvertedCopy(h, nxDOUBLE_CLASS);
+    ASSERT_TRUE(nxIsDouble(d));
+    ASSERT_EQ(nxGetN(d), 3u);
+    EXPECT_EQ(nxGetPr(d)[0], 7.0);
+    EXPECT_EQ(nxGetPr(d)[1], 8.5);
+    EXPECT_EQ(nxGetPr(d)[2], -1.0);   // an empty element
+    // Without a numeric value the conversion is refused.
+    nxArray* plain = nxCreateItemArray(nxHANDLE_CLASS, 1, 1, &kHandleOps);
+    EXPECT_THROW(nxCreateConvertedCopy(plain, nxDOUBLE_CLASS), nxError);
+}
