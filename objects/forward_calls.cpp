@@ -169,44 +169,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void recompute_parent_axis_limits(GObject*) {}
 void GO_InvalObject(GObject*) {}
 
-// ---- callbacks ------------------------------------------------------------------------------------
-
-namespace {
-goInternalCallbackStandIn gStandIn = nullptr;
-}
-
-goInternalCallbackStandIn goSetInternalCallbackStandInForTest(goInternalCallbackStandIn fcn)
-{
-    goInternalCallbackStandIn old = gStandIn;
-    gStandIn = fcn;
-    return old;
-}
-
-void goCallInternalCallback(GObject* object, MCallback* callback, const char* name, void*, void*, void*)
-{
-    if (!IsMCallbackExecutable(callback) || pxIsTerminating())
-        return;
-    if (gStandIn) {
-        gStandIn(object, name);
-        return;
-    }
-    MCallbackReference* ref = GetMCallbackReference(callback);
-    if (!ref)
-        nxErrMsg(18);
-    bool failed = false;
-    {
-        nxCallContext context;
-        nxArray* self = nxCreateDoubleScalar(object->header.handle);
-        ++goCallbackNestingCount;
-        failed = ExecuteMCallback(ref, self, nullptr);
-        --goCallbackNestingCount;
-    }
-    DestroyMCallbackReference(ref);
-    if (failed)
-        nxWarningMsgTxt("Error while evaluating %s for %s object: %s", name, goClassName(object),
-                        nxGetLastErrMsg());
-}
-
 // ---- common properties -------------------------------------------------------------------------------
 
 bool goIsHandleVisible(GObject* object)

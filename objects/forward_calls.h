@@ -19,9 +19,6 @@
 //                        framework class with no properties and no default parent
 //   axes                 recompute_parent_axis_limits: nothing
 //   update regions       GO_InvalObject: nothing
-//   callbacks            goCallInternalCallback: the C++ stand-in when a test
-//                        installed one, else the callback through the drawing
-//                        library, a failure only warned
 //   common properties    goIsHandleVisible, goCanBeParentClass,
 //                        goFindVisibleChildOfClass, goSetParent: the plain rules
 //                        (no "oxd" wrapper classes, no redraw, no figure moves)
@@ -40,8 +37,6 @@
 #include "objects/gobject.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
-
-struct MCallback;
 
 // ---- render engines ---------------------------------------------------------------
 void probeOpenGLRenderer();
@@ -98,15 +93,6 @@ GObject* goBareCreate(int32_t classNumber);
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
 void GO_InvalObject(GObject* object);
-
-// ---- callbacks ---------------------------------------------------------------------------------
-// Runs an internal callback (CreateFcn, DeleteFcn, ...) of the object.
-void goCallInternalCallback(GObject* object, MCallback* callback, const char* name, void* a,
-                            void* b, void* c);
-// The C++ stand-in for host callbacks in tests: called instead of the host with
-// the object and the callback's name whenever the callback is executable.
-typedef void (*goInternalCallbackStandIn)(GObject* object, const char* name);
-goInternalCallbackStandIn goSetInternalCallbackStandInForTest(goInternalCallbackStandIn fcn);
 
 // ---- common properties ---------------------------------------------------------------------------
 bool goIsHandleVisible(GObject* object);

@@ -15,6 +15,7 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
+#include "objects/callback_executor.h"
 #include "objects/classproptable.h"
 #include "objects/commonrecords.h"
 #include "objects/forward_calls.h"
@@ -333,8 +334,7 @@ void goConstructGObject(GObject* object)
         goInstallTypeEnumStrs();
         if (!gFirstConstructionDone) {
             gFirstConstructionDone = true;
-            mnQInitHeader(&goCallbackQueue);
-            goCallbackNestingCount = 0;
+            goInitCallbackQueue();
         }
         goHOPropertyOps = HOPropertyOps{
             .FindProperty = goFindPropertyOp,

@@ -23,7 +23,7 @@ namespace {
 MCallback* someCallback()
 {
     nxCallContext context;
-    return MatrixToMCallback(nxCreateString("deleteFcnStandIn"));
+    return MatrixToMCallback(nxCreateString("DeleteFcn"));
 }
 
 TEST(ClassRegistration, NumbersFollowTheOrder)
@@ -194,7 +194,7 @@ GObject* tagged(int32_t cls, GObject* parent, const char* tag)
 TEST(Deletion, DeleteFcnParentFirstDestroyChildrenFirst)
 {
     pxInitialize();
-    goSetInternalCallbackStandInForTest(recordDeleteFcn);
+    installCppHost(recordDeleteFcn);
     GObject* fig = tagged(FIGURE_object, get_root_object(), "fig");
     GObject* ax = tagged(AXES_object, fig, "ax");
     GObject* l1 = tagged(LINE_object, ax, "l1");
@@ -208,7 +208,7 @@ TEST(Deletion, DeleteFcnParentFirstDestroyChildrenFirst)
     for (double h : handles)
         EXPECT_EQ(handle2pointer(h), nullptr);
     EXPECT_EQ(oxiGetChildren(get_root_object()->oxi), nullptr);
-    goSetInternalCallbackStandInForTest(nullptr);
+    installCppHost(nullptr);
     pxTerminate();
 }
 
@@ -226,7 +226,7 @@ void makeAnotherChild(GObject* o, const char* name)
 TEST(Deletion, DeleteFcnThatKeepsCreatingChildrenIsStopped)
 {
     pxInitialize();
-    goSetInternalCallbackStandInForTest(makeAnotherChild);
+    installCppHost(makeAnotherChild);
     gParent = makeObject(AXES_object, get_root_object());
     for (int i = 0; i < 3; ++i)
         makeObject(LINE_object, gParent)->deleteFcn = someCallback();
@@ -238,7 +238,7 @@ TEST(Deletion, DeleteFcnThatKeepsCreatingChildrenIsStopped)
     ASSERT_EQ(log.texts.size(), 1u);
     EXPECT_EQ(log.texts[0], "Too many objects created while deleting axes children;\n"
                             "removing DeleteFcn of all descendants to prevent infinite loop");
-    goSetInternalCallbackStandInForTest(nullptr);
+    installCppHost(nullptr);
     pxTerminate();
 }
 
@@ -251,7 +251,7 @@ void deleteTheParent(GObject* o, const char* name)
 TEST(Deletion, DeleteFcnDeletingTheParentBeingEmptied)
 {
     pxInitialize();
-    goSetInternalCallbackStandInForTest(deleteTheParent);
+    installCppHost(deleteTheParent);
     gParent = makeObject(AXES_object, get_root_object());
     double hp = gParent->header.handle;
     std::vector<double> kids;
@@ -264,7 +264,7 @@ TEST(Deletion, DeleteFcnDeletingTheParentBeingEmptied)
     EXPECT_EQ(handle2pointer(hp), nullptr);
     for (double k : kids)
         EXPECT_EQ(handle2pointer(k), nullptr);
-    goSetInternalCallbackStandInForTest(nullptr);
+    installCppHost(nullptr);
     pxTerminate();
 }
 

@@ -8,7 +8,10 @@
 
 #include "objects/bridge/pxbridge.h"
 #include "objects/gobject.h"
+#include "include/tqpx_handles.h"
+#include "platform/nuj.h"
 #include "platform/nx.h"
+#include "platform/wm/callback.h"
 #include "platform/ut.h"
 
 inline std::string errorOf(const std::function<void()>& f)
@@ -43,4 +46,27 @@ inline GObject* makeObject(int32_t classNumber, GObject* parent)
         oxiSetParent(o->oxi, parent->oxi);
     oxiActivate(o->oxi);
     return o;
+}
+
+// A C++ stand-in for the host: string callbacks are handed to `fcn` with the
+// object whose callback runs (the root's CallbackObject) and the callback text.
+typedef void (*CppCallbackFcn)(GObject* object, const char* code);
+inline CppCallbackFcn& cppCallbackFcn()
+{
+    static CppCallbackFcn fcn = nullptr;
+    return fcn;
+}
+inline void installCppHost(CppCallbackFcn fcn)
+{
+    cppCallbackFcn() = fcn;
+    nujHostHooks hooks{};
+    hooks.evalString = [](const char* code) {
+        MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
+        nxArray* who = get ? get() : nullptr;
+        GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
+        nxDestroyArray(who);
+        if (cppCallbackFcn())
+            cppCallbackFcn()(object, code);
+    };
+    nujSetHostHooks(&hooks);
 }
