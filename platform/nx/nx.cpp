@@ -1273,6 +1273,13 @@ const char* nxGetBuiltinName(size_t index) {
 
 void nxCallGateway(nxGateway gateway, int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) {
     if (!gateway) nxErrMsgTxt("The built-in is not available.");
+    if (nlhs < 0 || nrhs < 0 || (nrhs > 0 && !prhs)) nxErrMsgTxt("Invalid argument lists for a built-in call.");
+    // The gateway may always fill one output, even when none is wanted.
+    nxArray* spare[1] = {nullptr};
+    if (!plhs) {
+        if (nlhs > 1) nxErrMsgTxt("Invalid argument lists for a built-in call.");
+        plhs = spare;
+    }
     int slots = nlhs > 0 ? nlhs : 1;
     for (int i = 0; i < slots; ++i) plhs[i] = nullptr;
     nxCallContext context;
@@ -1297,6 +1304,7 @@ void nxCallGateway(nxGateway gateway, int nlhs, nxArray* plhs[], int nrhs, nxArr
         handed.insert(out);
         plhs[i] = out;
     }
+    nxDestroyArray(spare[0]);
 }
 
 void nxCheckNumArgs(int nlhs, int maxOut, int nrhs, int minIn, int maxIn) {

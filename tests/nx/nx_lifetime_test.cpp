@@ -231,3 +231,14 @@ TEST(NxBuiltins, RegistrationCanBeMadeToFail)
     EXPECT_TRUE(nxGetRegisterInternalFcnsFcn()(1, table));
     EXPECT_EQ(nxFindBuiltin("figure"), otherGateway);
 }
+
+// A call that wants no output may pass no output list; the one output the gateway
+// may still fill is freed with the call.
+TEST(NxGatewayLists, NoOutputListIsAllowed)
+{
+    size_t before = nxGetLiveArrayCount();
+    nxCallGateway([](int, nxArray* plhs[], int, nxArray*[]) { plhs[0] = nxCreateDoubleScalar(1); },
+                  0, nullptr, 0, nullptr);
+    EXPECT_EQ(nxGetLiveArrayCount(), before);
+    EXPECT_THROW(nxCallGateway([](int, nxArray*[], int, nxArray*[]) {}, 0, nullptr, 2, nullptr), nxError);
+}
