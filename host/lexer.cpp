@@ -124,10 +124,13 @@ public:
     std::vector<Token> run() {
         while (pos_ < s_.size()) step();
         Token eof;
-        eof.type = Tok::Newline;
         eof.line = line_;
         eof.begin = eof.end = s_.size();
-        out_.push_back(eof);
+        // Text that ends inside brackets ends there: the parser sees the end of input.
+        if (brackets_.empty()) {
+            eof.type = Tok::Newline;
+            out_.push_back(eof);
+        }
         eof.type = Tok::Eof;
         out_.push_back(eof);
         return std::move(out_);

@@ -411,7 +411,7 @@ private:
         if (is(Tok::KwCatch)) {
             next();
             if (is(Tok::Ident) && (peek(1).type == Tok::Newline || peek(1).type == Tok::Semi ||
-                                   peek(1).type == Tok::Eof)) {
+                                   peek(1).type == Tok::Comma || peek(1).type == Tok::Eof)) {
                 s->name = next().text;
             }
             s->catchBody = parseBlock({Tok::KwEnd}, "try");
