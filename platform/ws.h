@@ -17,7 +17,8 @@ double ws_GetScreenPixelsPerPoint();        // 1/72 of the pixels per inch until
 // Pointer position in top-down screen pixels.
 void ws_FindPointer(WindowRecord* window, int* row, int* column);
 void ws_WarpPointer(int column, int row);
-// The window record under the pointer, or null (the root window is never found).
+// The window record under the pointer (a figure window), or null (the root
+// window is never found).
 WindowRecord* ws_FindWindow();
 // Window-system data for the root window: none on this platform.
 void* ws_GetRootWindowData();
@@ -30,6 +31,23 @@ void wsSetScreenPixelsPerInchForTest(double pixelsPerInch);
 // commitAllDatabaseUpdates). Returns the previous hook.
 typedef void (*wsCommitHook)();
 wsCommitHook ws_SetCommitHook(wsCommitHook hook);
-// -1 all pending events, 0 one pass; Qt's events, then the commit hook. Does
-// nothing before the application exists.
+// -1 all pending events, 0 one pass. In order: Qt's events (input goes to the
+// window handlers; close requests to the close handler), the queued resizes
+// (resize handler), the commit hook, then the expose handler of every visible
+// window whose expose-pending flag is set (kept set while the handler runs,
+// cleared afterwards; the canvas is then repainted from the surface). Windows
+// destroyed by a handler are skipped. Does nothing before the application
+// exists.
 void ws_ProcessPendingEvents(int n);
+// The commit hook, then only this window's pending expose ("drawnow expose").
+void ws_ProcessExposeEvents(WindowRecord* window);
+// Waits for one event (at most about 50 ms, so that callers may look at their
+// condition again) and processes it as ws_ProcessPendingEvents does.
+void ws_ProcessOneEventBlocking();
+// Pushes pending drawing to the screen.
+void ws_FlushDriverQueue();
+// Screen to window pixels and back ({v, h}).
+Point ws_GlobalToLocal(WindowRecord* window, Point point);
+Point ws_LocalToGlobal(WindowRecord* window, Point point);
+// Depth of nested event processing (0 outside).
+int wsEventNesting();

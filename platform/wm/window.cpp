@@ -1,12 +1,20 @@
-// Window records, window methods, the current window, device font caches and
-// the process's Qt application.
-#include "platform/wm/window_record.h"
+// Window records, window methods, the native figure windows and their state,
+// events, the current window, device font caches and the process's Qt
+// application.
+#include "platform/wm/window_frame.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -17,7 +25,67 @@ QApplication* gApp = nullptr;
 int gArgc = 1;
 char gArgv0[] = "tqpx";
 char* gArgv[] = {gArgv0, nullptr};
-int gNativeWindows = 0;
+std::vector<WindowRecord*> gLive;      // every record not yet destroyed
+std::vector<WindowRecord*> gNative;    // records with a native window, oldest first
+std::vector<WindowMethods*> gMethods;  // live methods tables
+int gFiltered = 0;
+QtMessageHandler gPreviousHandler = nullptr;
+
+constexpr size_t kTitleMax = 1023;
+
+// Qt reports operations the offscreen platform cannot do (raise, grabs, ...)
+// as warnings: they say nothing about the system and are dropped.
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg &&
+        (message.contains(QLatin1String("not support")) || message.contains(QLatin1String("Unsupported")) ||
+         message.contains(QLatin1String("propagateSizeHints")))) {
+        ++gFiltered;
+        return;
+    }
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+}
+
+wmFrame* frameOf(const WindowRecord* w) { return w && w->frame ? w->figureFrame : nullptr; }
+
+Rect toRect(const QRect& r) { return Rect{r.top(), r.left(), r.top() + r.height(), r.left() + r.width()}; }
+
+int clampSize(int32_t a, int32_t b)
+{
+    int64_t d = static_cast<int64_t>(b) - static_cast<int64_t>(a);
+    return static_cast<int>(std::clamp<int64_t>(d, 0, 16384));
+}
+
+void applyResizable(WindowRecord* w)
+{
+    wmFrame* f = frameOf(w);
+    if (!f)
+        return;
+    if (w->resizable) {
+        f->setMinimumSize(0, 0);
+        f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        f->setFixedSize(f->size());
+    }
+}
+
+// Sets the client geometry of the frame (QWidget coordinates of a top-level:
+// the area inside the decoration), with the resize lock lifted meanwhile.
+void setClientGeometry(WindowRecord* w, const QRect& client)
+{
+    wmFrame* f = frameOf(w);
+    if (!f)
+        return;
+    if (!w->resizable) {
+        f->setMinimumSize(0, 0);
+        f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    f->setGeometry(client);
+    if (!f->isVisible())
+        wmResizeSurface(w, client.width(), std::max(0, client.height() - f->topExtra()));
+    applyResizable(w);
+}
 
 } // namespace
 
@@ -31,18 +99,54 @@ void wmEnsureApplication()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    gPreviousHandler = qInstallMessageHandler(filterMessages);
     gApp = new QApplication(gArgc, gArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 bool wmHasApplication() { return QCoreApplication::instance() != nullptr; }
 
 void wmShutdownApplication()
 {
-    if (!gApp || gNativeWindows > 0)
+    if (!gApp || !gNative.empty())
         return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete gApp;
     gApp = nullptr;
 }
+
+int wmFilteredMessageCountForTest() { return gFiltered; }
+
+// ---- events ----------------------------------------------------------------------
+
+int get_event_type(const WindowEvent* e) { return e ? e->type : 0; }
+Point get_event_point(const WindowEvent* e)
+{
+    if (!e)
+        return Point{0, 0};
+    return Point{static_cast<int16_t>(std::clamp(e->v, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(e->h, -32768, 32767))};
+}
+uint8_t get_event_char(const WindowEvent* e) { return e ? e->character : 0; }
+int get_event_modifier_keys(const WindowEvent* e) { return e ? e->modifiers : 0; }
+int get_event_keycode(const WindowEvent* e) { return e ? e->keycode : 0; }
+double get_event_time(const WindowEvent* e) { return e ? e->time : 0.0; }
+bool get_event_shift_key(const WindowEvent* e) { return e && (e->modifiers & wmMOD_SHIFT); }
+int get_event_select_type(const WindowEvent* e) { return e ? e->selectType : 0; }
+int wm_get_event_type(const WindowEvent* e) { return get_event_type(e); }
+int wm_get_event_select_type(const WindowEvent* e) { return get_event_select_type(e); }
+
+WindowEvent* wm_copy_event(const WindowEvent* e)
+{
+    if (!e)
+        return nullptr;
+    auto* c = new (std::nothrow) WindowEvent(*e);
+    if (!c)
+        nxErrMsg(18);
+    return c;
+}
+WindowEvent* copy_event(const WindowEvent* e) { return wm_copy_event(e); }
+void wm_free_event(WindowEvent* e) { delete e; }
 
 // ---- records and methods ---------------------------------------------------------
 
@@ -55,6 +159,7 @@ WindowRecord* wr_Create(int objectClass, WindowMethods* methods, void* wsData, u
     w->methods = methods;
     w->wsData = wsData;
     w->fontCache = fontCache;
+    gLive.push_back(w);
     return w;
 }
 
@@ -64,11 +169,14 @@ void wr_Destroy(WindowRecord* window)
         return;
     if (gCurrent == window)
         gCurrent = nullptr;
-    if (window->frame) {
-        window->frame->deleteLater();
-        --gNativeWindows;
-    }
+    wm_DestroyWindow(window);
+    std::erase(gLive, window);
     delete window;
+}
+
+bool wmIsLiveWindow(const WindowRecord* window)
+{
+    return window && std::find(gLive.begin(), gLive.end(), window) != gLive.end();
 }
 
 int wr_ObjectClass(const WindowRecord* window) { return window ? window->objectClass : 0; }
@@ -91,10 +199,37 @@ WindowMethods* wm_Create()
     auto* m = new (std::nothrow) WindowMethods;
     if (!m)
         nxErrMsg(18);
+    m->accessors = wmEventAccessors{get_event_type, get_event_point, get_event_char, get_event_time,
+                                    get_event_shift_key, get_event_select_type, copy_event};
+    gMethods.push_back(m);
     return m;
 }
 
-void wm_Destroy(WindowMethods* methods) { delete methods; }
+void wm_Destroy(WindowMethods* methods)
+{
+    if (!methods)
+        return;
+    for (WindowRecord* w : gLive)
+        if (w->methods == methods)
+            w->methods = nullptr;
+    std::erase(gMethods, methods);
+    delete methods;
+}
+
+void wm_SetExposeHandler(WindowMethods* m, wmEventHandler h) { if (m) m->expose = h; }
+void wm_SetResizeHandler(WindowMethods* m, wmEventHandler h) { if (m) m->resize = h; }
+void wm_SetKeyDownHandler(WindowMethods* m, wmEventHandler h) { if (m) m->keyDown = h; }
+void wm_SetButtonDownHandler(WindowMethods* m, wmEventHandler h) { if (m) m->buttonDown = h; }
+void wm_SetButtonMotionHandler(WindowMethods* m, wmEventHandler h) { if (m) m->buttonMotion = h; }
+void wm_SetButtonUpHandler(WindowMethods* m, wmEventHandler h) { if (m) m->buttonUp = h; }
+void wm_SetCloseHandler(WindowMethods* m, wmCloseHandler h) { if (m) m->close = h; }
+
+void wm_SetEventAccessors(WindowMethods* m, const wmEventAccessors* a)
+{
+    if (m && a)
+        m->accessors = *a;
+}
+const wmEventAccessors* wm_GetEventAccessors(const WindowMethods* m) { return m ? &m->accessors : nullptr; }
 
 // ---- native windows ------------------------------------------------------------------
 
@@ -105,25 +240,52 @@ void wmAttachNativeWindow(WindowRecord* window, QWidget* frame)
     wm_DestroyWindow(window);
     window->frame = frame;
     if (frame)
-        ++gNativeWindows;
+        gNative.push_back(window);
+}
+
+void create_common_window(WindowRecord* window, const char* title)
+{
+    if (!window || window->objectClass == wrROOT_WINDOW)
+        return;
+    wmEnsureApplication();
+    auto* f = new wmFrame(window);
+    wmAttachNativeWindow(window, f);
+    window->figureFrame = f;
+    window->lastHandledWidth = window->lastHandledHeight = -1;
+    QScreen* s = QGuiApplication::primaryScreen();
+    QRect avail = s ? s->availableGeometry() : QRect(0, 0, 800, 800);
+    setClientGeometry(window, QRect(avail.left(), avail.top(), 560, 420));
+    wm_SetWindowTitle(window, title ? title : window->title.c_str());
 }
 
 bool wr_HasSystemWindow(const WindowRecord* window) { return window && window->frame; }
 
 void wm_DestroyWindow(WindowRecord* window)
 {
-    if (!window || !window->frame)
+    if (!window || !window->frame) {
+        if (window)
+            window->figureFrame = nullptr;
         return;
-    window->frame->hide();
-    window->frame->deleteLater();   // may be inside its own handler
+    }
+    QWidget* f = window->frame;
+    if (window->figureFrame)
+        window->figureFrame->detach();
+    window->figureFrame = nullptr;
     window->frame = nullptr;
-    --gNativeWindows;
+    f->hide();
+    f->deleteLater();   // may be inside its own handler
+    std::erase(gNative, window);
 }
 
 void wm_ShowWindow(WindowRecord* window)
 {
-    if (window && window->frame)
+    if (!window || !window->frame)
+        return;
+    if (!window->frame->isVisible()) {
         window->frame->show();
+        window->exposePending = true;
+    }
+    window->frame->raise();
 }
 
 void wm_HideWindow(WindowRecord* window)
@@ -135,6 +297,288 @@ void wm_HideWindow(WindowRecord* window)
 bool wm_IsWindowVisible(const WindowRecord* window)
 {
     return window && window->frame && window->frame->isVisible();
+}
+
+void wm_SetWindowTitle(WindowRecord* window, const char* title)
+{
+    if (!window)
+        return;
+    std::string t = title ? title : "";
+    if (t.size() > kTitleMax)
+        t.resize(kTitleMax);
+    window->title = t;
+    if (window->frame)
+        window->frame->setWindowTitle(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+}
+
+const char* wm_GetWindowTitle(const WindowRecord* window) { return window ? window->title.c_str() : ""; }
+
+void wm_SetWindowStyle(WindowRecord* window, int style)
+{
+    if (!window)
+        return;
+    window->style = style == 1 ? 1 : 0;
+    if (wmFrame* f = frameOf(window)) {
+        bool shown = f->isVisible();
+        if (shown)
+            f->hide();   // modality takes effect when the window is shown
+        f->setWindowModality(window->style ? Qt::ApplicationModal : Qt::NonModal);
+        if (shown)
+            f->show();
+    }
+}
+
+int wm_GetWindowStyle(const WindowRecord* window) { return window ? window->style : 0; }
+
+void wm_SetWindowResize(WindowRecord* window, bool on)
+{
+    if (!window)
+        return;
+    window->resizable = on;
+    applyResizable(window);
+}
+
+bool wm_GetWindowResize(const WindowRecord* window) { return window && window->resizable; }
+void wm_SetWindowBackingStore(WindowRecord* window, bool on) { if (window) window->backingStore = on; }
+bool wm_GetWindowBackingStore(const WindowRecord* window) { return window && window->backingStore; }
+
+Rect wm_GetWindowRect(WindowRecord* window)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return Rect{0, 0, 0, 0};
+    QRect g = f->geometry();
+    int extra = f->topExtra();
+    return Rect{g.top() + extra, g.left(), g.top() + g.height(), g.left() + g.width()};
+}
+
+void wm_SetWindowRect(WindowRecord* window, Rect rect)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    int extra = f->topExtra();
+    setClientGeometry(window, QRect(rect.left, rect.top - extra, clampSize(rect.left, rect.right),
+                                    clampSize(rect.top, rect.bottom) + extra));
+}
+
+Rect wm_GetWindowOuterRect(WindowRecord* window)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return Rect{0, 0, 0, 0};
+    return toRect(f->isVisible() ? f->frameGeometry() : f->geometry());
+}
+
+void wm_SetWindowOuterRect(WindowRecord* window, Rect rect)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    QRect inner = f->geometry();
+    QRect outer = f->isVisible() ? f->frameGeometry() : inner;
+    int l = inner.left() - outer.left(), t = inner.top() - outer.top();
+    int r = outer.right() - inner.right(), b = outer.bottom() - inner.bottom();
+    QRect client(rect.left + l, rect.top + t, std::max(0, clampSize(rect.left, rect.right) - l - r),
+                 std::max(0, clampSize(rect.top, rect.bottom) - t - b));
+    setClientGeometry(window, client);
+}
+
+Rect wm_GetDrawableRect(WindowRecord* window)
+{
+    if (!frameOf(window))
+        return Rect{0, 0, 0, 0};
+    Rect r = wm_GetWindowRect(window);
+    return Rect{0, 0, r.bottom - r.top, r.right - r.left};
+}
+
+void wm_SetPositionMode(WindowRecord* window, int mode) { if (window) window->positionMode = mode == 1 ? 1 : 0; }
+int wm_GetPositionMode(const WindowRecord* window) { return window ? window->positionMode : 0; }
+
+bool wm_SkipResize(WindowRecord* window, bool on)
+{
+    if (!window)
+        return false;
+    bool old = window->skipResize;
+    window->skipResize = on;
+    return old;
+}
+
+void wmDeliverQueuedResize(WindowRecord* window)
+{
+    if (!window || !window->resizeQueued || window->skipResize)
+        return;
+    window->resizeQueued = false;
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    window->lastHandledWidth = f->canvas()->width();
+    window->lastHandledHeight = f->canvas()->height();
+    WindowEvent e{};
+    e.type = wmEVENT_RESIZE;
+    e.time = wmEventClock();
+    wmDispatch(window, wmH_RESIZE, &e);
+}
+
+void wm_ResizeFcn(WindowRecord* window)
+{
+    wmFrame* f = frameOf(window);
+    if (!f || window->skipResize)
+        return;
+    if (f->isVisible()) {
+        f->canvas()->updateGeometry();
+        QCoreApplication::sendPostedEvents(f, QEvent::LayoutRequest);
+    }
+    Rect inner = wm_GetWindowRect(window);
+    int w = inner.right - inner.left, h = inner.bottom - inner.top;
+    if (w != window->lastHandledWidth || h != window->lastHandledHeight) {
+        window->resizeQueued = true;
+        wmDeliverQueuedResize(window);
+    }
+}
+
+void wm_SetFixedMenuBar(WindowRecord* window, bool on) { if (window) window->fixedMenuBar = on; }
+bool wm_GetFixedMenuBar(const WindowRecord* window) { return window && window->fixedMenuBar; }
+
+bool wm_IsExposePending(const WindowRecord* window) { return window && window->exposePending; }
+void wm_SetExposePending(WindowRecord* window, bool on) { if (window) window->exposePending = on; }
+void wm_CauseExpose(WindowRecord* window) { if (window) window->exposePending = true; }
+bool wm_GetPrintingFlag(const WindowRecord*) { return false; }
+
+void wm_ChangeCursor(WindowRecord* window, int code)
+{
+    if (!window)
+        return;
+    window->cursorCode = code;
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (code) {
+    case 1: shape = Qt::IBeamCursor; break;
+    case 2: case 10: shape = Qt::CrossCursor; break;
+    case 4: shape = Qt::WaitCursor; break;
+    case 5: case 8: shape = Qt::SizeFDiagCursor; break;
+    case 6: case 7: shape = Qt::SizeBDiagCursor; break;
+    case 11: shape = Qt::SizeAllCursor; break;
+    case 14: case 16: shape = Qt::SizeHorCursor; break;
+    case 15: case 17: shape = Qt::SizeVerCursor; break;
+    case 18: shape = Qt::BlankCursor; break;   // the system draws the full crosshair
+    default: break;
+    }
+    if (code != 13)
+        f->canvas()->setCursor(shape);
+}
+
+int wm_GetCursorCode(const WindowRecord* window) { return window ? window->cursorCode : 0; }
+
+void wm_CreateCustomCursor(WindowRecord* window, const double* cdata, const double* hotSpot)
+{
+    wmFrame* f = frameOf(window);
+    if (!f || !cdata)
+        return;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int c = 0; c < 16; ++c)
+        for (int r = 0; r < 16; ++r) {
+            double v = cdata[c * 16 + r];
+            if (v == 1.0)
+                image.setPixel(c, r, qRgba(0, 0, 0, 255));
+            else if (v == 2.0)
+                image.setPixel(c, r, qRgba(255, 255, 255, 255));
+        }
+    auto hot = [](double x) { return std::isfinite(x) ? std::clamp(static_cast<int>(x) - 1, 0, 15) : 0; };
+    int row = hotSpot ? hot(hotSpot[0]) : 0, col = hotSpot ? hot(hotSpot[1]) : 0;
+    f->canvas()->setCursor(QCursor(QPixmap::fromImage(image), col, row));
+}
+
+void* wm_GetCurrentEdit(WindowRecord*) { return nullptr; }
+
+void wm_SetBGColorPtr(WindowRecord* window, ColorPtr color)
+{
+    if (!window || !color)
+        return;
+    window->background[0] = get_ColorPtr_red(color);
+    window->background[1] = get_ColorPtr_green(color);
+    window->background[2] = get_ColorPtr_blue(color);
+}
+
+void wm_EnableOffscreenDrawing(WindowRecord* window, bool on)
+{
+    if (!window)
+        return;
+    window->offscreenEnabled = on;
+    window->offscreen = on ? window->surface.copy() : QImage();
+}
+
+bool wm_IsOffscreenDrawingEnabled(const WindowRecord* window) { return window && window->offscreenEnabled; }
+
+// ---- the event pump's list and coordinates ----------------------------------------------
+
+int wmNativeWindowCount() { return static_cast<int>(gNative.size()); }
+WindowRecord* wmNativeWindowAt(int index)
+{
+    return index >= 0 && index < static_cast<int>(gNative.size()) ? gNative[static_cast<size_t>(index)] : nullptr;
+}
+
+WindowRecord* wmWindowAtScreenPoint(int v, int h)
+{
+    if (!wmHasApplication())
+        return nullptr;
+    QWidget* w = QApplication::widgetAt(QPoint(h, v));
+    QWidget* top = w ? w->window() : nullptr;
+    for (WindowRecord* r : gNative)
+        if (r->frame == top)
+            return r;
+    return nullptr;
+}
+
+Point wmGlobalToLocal(WindowRecord* window, Point p)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return p;
+    Rect inner = wm_GetWindowRect(window);
+    return Point{static_cast<int16_t>(std::clamp(p.v - inner.top, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(p.h - inner.left, -32768, 32767))};
+}
+
+Point wmLocalToGlobal(WindowRecord* window, Point p)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return p;
+    Rect inner = wm_GetWindowRect(window);
+    return Point{static_cast<int16_t>(std::clamp(p.v + inner.top, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(p.h + inner.left, -32768, 32767))};
+}
+
+// ---- tests ------------------------------------------------------------------------------------
+
+void wmPostCloseRequestForTest(WindowRecord* window)
+{
+    if (window && window->frame)
+        QCoreApplication::postEvent(window->frame, new QCloseEvent);
+}
+
+void wmUserResizeForTest(WindowRecord* window, int width, int height)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    f->resize(std::max(0, width), std::max(0, height) + f->topExtra());
+}
+
+int wmCanvasWidthForTest(WindowRecord* window)
+{
+    wmFrame* f = frameOf(window);
+    return f ? f->canvas()->width() : 0;
+}
+
+int wmCanvasHeightForTest(WindowRecord* window)
+{
+    wmFrame* f = frameOf(window);
+    return f ? f->canvas()->height() : 0;
 }
 
 // ---- current window -----------------------------------------------------------------

@@ -1,15 +1,34 @@
-// The window record's layout, private to the drawing and window-system
-// stand-ins (platform/wm, platform/ws). Users go through platform/wm/window.h.
+// The window record's layout and the native frame, private to the drawing and
+// window-system stand-ins (platform/wm, platform/ws). Users go through
+// platform/wm/window.h.
+//
+// Ownership: the record owns its frame (a QMainWindow held by QPointer and
+// deleted with deleteLater, so that a handler may destroy the record while the
+// frame is on the stack); the frame holds a plain back pointer that the record
+// clears when it lets go of the frame.
 #pragma once
 
+#include <QImage>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "platform/wm/window.h"
 
 struct WindowMethods {
     utSet* fontCache = nullptr;       // borrowed
+    wmEventHandler expose = nullptr;
+    wmEventHandler resize = nullptr;
+    wmEventHandler keyDown = nullptr;
+    wmEventHandler buttonDown = nullptr;
+    wmEventHandler buttonMotion = nullptr;
+    wmEventHandler buttonUp = nullptr;
+    wmCloseHandler close = nullptr;
+    wmEventAccessors accessors{};
 };
+
+class wmFrame;
 
 struct WindowRecord {
     int objectClass = 0;              // wrROOT_WINDOW, wrFIGURE_WINDOW, ...
@@ -18,6 +37,28 @@ struct WindowRecord {
     void* wsData = nullptr;           // window-system data, borrowed
     utSet* fontCache = nullptr;       // borrowed
     QPointer<QWidget> frame;          // the native window, when made
+    wmFrame* figureFrame = nullptr;   // the same frame when create_common_window made it
+
+    // Drawing state.
+    QImage surface;                   // RGB32, client size
+    QImage offscreen;                 // allocated while off-screen drawing is enabled
+    bool offscreenEnabled = false;
+    double background[3] = {1.0, 1.0, 1.0};
+    ColortablePtr colortable = nullptr;   // borrowed
+
+    // Window state.
+    std::string title;
+    int style = 0;
+    bool resizable = true;
+    bool backingStore = true;
+    int positionMode = 0;
+    bool skipResize = false;
+    bool fixedMenuBar = false;
+    bool exposePending = false;
+    bool resizeQueued = false;
+    int cursorCode = 0;
+    int lastHandledWidth = -1;        // client size at the last resize handler call
+    int lastHandledHeight = -1;
 };
 
 // Gives the record its native window (counted, so that the application outlives

@@ -11,7 +11,7 @@ namespace {
 int gWidth = 0, gHeight = 0;
 double gPpi = 0.0;
 double gPixelsPerPoint = 0.0;
-wsCommitHook gCommit = nullptr;
+wsCommitHook gCommit = nullptr;   // the commit hook (events.cpp runs it)
 
 QScreen* primary()
 {
@@ -74,7 +74,10 @@ void ws_WarpPointer(int column, int row)
 
 WindowRecord* ws_FindWindow()
 {
-    return nullptr;   // figure windows register themselves with the windows code
+    if (!QCoreApplication::instance())
+        return nullptr;
+    QPoint p = QCursor::pos();
+    return wmWindowAtScreenPoint(p.y(), p.x());
 }
 
 void* ws_GetRootWindowData() { return nullptr; }
@@ -97,11 +100,4 @@ wsCommitHook ws_SetCommitHook(wsCommitHook hook)
     return old;
 }
 
-void ws_ProcessPendingEvents(int)
-{
-    if (!QCoreApplication::instance())
-        return;
-    QCoreApplication::processEvents();
-    if (gCommit)
-        gCommit();
-}
+wsCommitHook wsCommitHookInstalled() { return gCommit; }
