@@ -1,0 +1,1 @@
+disp('bye'); exit(4); disp('not reached')

@@ -1,0 +1,33 @@
+# Runs one script test (see CMakeLists.txt): numora on a file or on the text of
+# a .e file, then compares standard output, standard error and the exit status.
+if(MODE STREQUAL "code")
+  file(READ ${SCRIPT} code)
+  string(REGEX REPLACE "\n$" "" code "${code}")
+  # Keep the text one argument: semicolons would split a CMake list.
+  string(REPLACE ";" "\\;" code "${code}")
+  set(args -p ${LIBDIR} -e "${code}")
+else()
+  set(args -p ${LIBDIR} ${SCRIPT})
+endif()
+execute_process(COMMAND ${NUMORA} ${args}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  RESULT_VARIABLE status)
+file(READ ${EXPECTED} expected_out)
+if(NOT out STREQUAL expected_out)
+  message(FATAL_ERROR "standard output differs.\n--- expected\n${expected_out}--- got\n${out}--- stderr\n${err}")
+endif()
+if(EXISTS ${EXPECTED_ERR})
+  file(READ ${EXPECTED_ERR} expected_err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "the run should fail but exited with status 0")
+  endif()
+  if(NOT err STREQUAL expected_err)
+    message(FATAL_ERROR "standard error differs.\n--- expected\n${expected_err}--- got\n${err}")
+  endif()
+else()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "exit status ${status}\n--- stderr\n${err}")
+  endif()
+endif()
