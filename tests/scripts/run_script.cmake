@@ -1,6 +1,9 @@
-# Runs one script test (see CMakeLists.txt): numora on a file or on the text of
-# a .e file, then compares standard output, standard error and the exit status.
-if(MODE STREQUAL "code")
+# Runs one script test (see CMakeLists.txt): numora on a file, on the text of
+# a .e file, or reading a .in file as its standard input, then compares standard output, standard error and the exit status.
+if(MODE STREQUAL "stdin")
+  set(args -p ${LIBDIR})
+  set(input INPUT_FILE ${SCRIPT})
+elseif(MODE STREQUAL "code")
   file(READ ${SCRIPT} code)
   string(REGEX REPLACE "\n$" "" code "${code}")
   # Keep the text one argument: semicolons would split a CMake list.
@@ -10,6 +13,7 @@ else()
   set(args -p ${LIBDIR} ${SCRIPT})
 endif()
 execute_process(COMMAND ${NUMORA} ${args}
+  ${input}
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
