@@ -4,12 +4,16 @@
 #include "objects/forward_calls.h"
 
 #include <cmath>
+#include <vector>
 
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
 #include "objects/classproptable.h"
+#include "objects/propdatatype.h"
+#include "objects/propengine.h"
+#include "objects/propengine_fwd.h"
 #include "objects/root.h"
 #include "platform/wm/callback.h"
 
@@ -249,22 +253,197 @@ void goAttachClassTable(GObject* object, ClassPropTable* table)
     }
 }
 
-// ---- property engine ------------------------------------------------------------------------------------------
+// ---- object services and common properties ---------------------------------------------------------------------
 
-namespace {
-[[noreturn]] void noEngine() { nxErrMsgTxt("Property access is not available in this build."); }
+GObject* get_parent_figure(GObject* object)
+{
+    for (GObject* o = object; o; o = goParentObject(o))
+        if (goIsA(o, FIGURE_object))
+            return o;
+    return nullptr;
 }
 
-PropRef* goFindPropertyOp(GObject*, const char*) { noEngine(); }
-nxArray* goGetPropertyOp(GObject*, PropRef*) { noEngine(); }
-void goSetPropertyOp(GObject*, PropRef*, const nxArray*) { noEngine(); }
-void goSetPropertiesOp(GObject*, int, nxArray*[]) { noEngine(); }
-void goPrintPropertiesOp(GObject*) { noEngine(); }
-nxArray* goGetSetInfoOp(GObject*, PropRef*) { noEngine(); }
-void goResetOp(GObject*) { noEngine(); }
-void* goGetForFramework(GObject*, const PropRecord*) { noEngine(); }
-void goConvertFromFramework(GObject*, const PropRecord*, void*) { noEngine(); }
-bool goCompareValuesOp(GObject*, const PropRecord*, const void*, const void*) { noEngine(); }
+void GO_MarkDirty(GObject* object, int on)
+{
+    if (!object)
+        return;
+    if (on)
+        object->flags |= goFLAG_DIRTY;
+    else
+        object->flags &= ~goFLAG_DIRTY;
+}
+
+bool goCanHoldDefaultsFor(int32_t defaultsClass, int32_t holderClass)
+{
+    if (defaultsClass == holderClass)
+        return holderClass == UIMENU_object;
+    if (holderClass == UIMENU_object)
+        return defaultsClass == UIMENU_object;
+    if (holderClass == ROOT_object)
+        return true;
+    if (defaultsClass == ROOT_object)
+        return false;
+    const int32_t plain[] = {UICONTROL_object, TEXT_object, LINE_object, PATCH_object, SURFACE_object,
+                             RECTANGLE_object, LIGHT_object, IMAGE_object};
+    for (int32_t c : plain)
+        if (holderClass == c)
+            return false;
+    if (holderClass == AXES_object)
+        return defaultsClass != FIGURE_object && defaultsClass != UICONTROL_object && defaultsClass != UIMENU_object;
+    return true;
+}
+
+namespace {
+bool gEraseNowFlag = false;
+bool gDrawNowFlag = false;
+} // namespace
+
+bool goEraseNowIsOn() { return gEraseNowFlag; }
+void goSetEraseNow(bool on) { gEraseNowFlag = on; }
+bool goDrawNowIsOn() { return gDrawNowFlag; }
+void goSetDrawNow(bool on) { gDrawNowFlag = on; }
+
+// ---- defaults: values and application ------------------------------------------------------------------------------
+
+nxArray* goGetDefaultValue(int32_t classNumber, const PropRecord* record, const DefaultsNode*)
+{
+    if (!record)
+        return nullptr;
+    if (!(record->flags & propDEFAULTABLE)) {
+        goPropertyErrorClass("Default can not be queried for", classNumber, record->name);
+        return nullptr;
+    }
+    PropGetConvertFcn convert = prop_get_convert(record);
+    PropFactoryAddressFcn address = prop_factory_value(record);
+    if (!convert || !address) {
+        utPrintf("default property '%s' not found in list.\n", record->name);
+        return nullptr;
+    }
+    goWarnObsolete(classNumber, const_cast<PropRecord*>(record));
+    return convert(record, nullptr, nullptr, address(record), record->enumStrs);
+}
+
+DefaultsNode* goDefaultsAfterOwn(DefaultsNode*) { return nullptr; }
+void goRemoveDefault(const char*, DefaultsNode*) {}
+
+namespace {
+
+// The factory values of the records open in the mode (flag bit 2 creation, 3 reset).
+void applyFactoryValues(GObject* object, int openFlag)
+{
+    const ClassPropTable* table = object->classTable;
+    if (!table)
+        return;
+    object->flags |= goFLAG_APPLYING_DEFAULTS;
+    try {
+        for (int i = 0; i < table->count; ++i) {
+            const PropRecord* r = table->records[i];
+            PropTypedSetFcn set = prop_typed_set(r);
+            PropFactoryAddressFcn address = prop_factory_value(r);
+            if ((r->flags & openFlag) && r->set && set && address)
+                set(object, address(r), r);
+        }
+    } catch (...) {
+        object->flags &= ~goFLAG_APPLYING_DEFAULTS;
+        throw;
+    }
+    object->flags &= ~goFLAG_APPLYING_DEFAULTS;
+}
+
+} // namespace
+
+void goApplyCreationDefaults(GObject* object, GObject* parent)
+{
+    if (!parent)
+        applyFactoryValues(object, propSET_AT_CREATE);
+}
+
+void goApplyResetDefaults(GObject* object) { applyFactoryValues(object, propSET_AT_RESET); }
+
+nxArray* goDefaultsListing(const DefaultsNode*, int32_t, int) { return nxCreateStructMatrix(0, 0, 0, nullptr); }
+nxArray* goFactoryListing(int32_t, int) { return nxCreateStructMatrix(0, 0, 0, nullptr); }
+
+ClassPropTable* goClassPropTableOf(int32_t classNumber)
+{
+    static std::vector<ClassPropTable*> cache;
+    static std::vector<bool> looked;
+    if (classNumber < 0)
+        return nullptr;
+    if (classNumber == ROOT_object)
+        return rootClassTable();
+    const auto at = static_cast<size_t>(classNumber);
+    if (at >= cache.size()) {
+        cache.resize(at + 1, nullptr);
+        looked.resize(at + 1, false);
+    }
+    if (!looked[at]) {
+        looked[at] = true;
+        if (auto* o = static_cast<GObject*>(utCreateTQObject(classNumber))) {
+            cache[at] = o->classTable;
+            oxdDeleteObject(o);
+        }
+    }
+    return cache[at];
+}
+
+// ---- property listings ------------------------------------------------------------------------------------------
+
+void goPrintPropertiesOp(GObject*) { nxErrMsgTxt("Property listings are not available in this build."); }
+
+nxArray* goEnumValuesCell(const PropRecord* record)
+{
+    const EnumStrs* table = record ? record->enumStrs : nullptr;
+    const bool hide = goHideUndocumented();
+    std::vector<const char*> names;
+    for (int i = 0; table && i < table->count; ++i)
+        if (!hide || table->entries[i].flags == utENUM_NORMAL)
+            names.push_back(table->entries[i].name);
+    if (names.empty())
+        return nxCreateCellMatrix(0, 0);
+    nxArray* cell = nxCreateCellMatrix(names.size(), 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        nxSetCell(cell, i, nxCreateString(names[i]));
+    return cell;
+}
+
+nxArray* goGetAllProperties(GObject* object, bool settableOnly)
+{
+    const ClassPropTable* table = object->classTable;
+    const bool hide = goHideUndocumented();
+    nxArray* s = nxCreateStructMatrix(1, 1, 0, nullptr);
+    for (int i = 0; table && i < table->count; ++i) {
+        PropRecord* r = table->records[i];
+        if (hide && r->status != propNORMAL && r->status != propREPLACES_COMMON)
+            continue;
+        if (settableOnly && !(r->set && (r->flags & propSETTABLE)))
+            continue;
+        nxArray* v = settableOnly ? goEnumValuesCell(r) : goGetClassProperty(object, r);
+        nxSetField(s, 0, r->name, v ? v : nxCreateDoubleMatrix(0, 0));
+    }
+    return s;
+}
+
+// ---- framework properties -------------------------------------------------------------------------------------------
+
+namespace {
+[[noreturn]] void noFrameworkProperties()
+{
+    nxErrMsgTxt("Framework properties are not available in this build.");
+}
+} // namespace
+
+OXPropInfo* goFrameworkPropInfo(const PropRecord*) { return nullptr; }
+int oxdGetInt(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+void oxdSetInt(OXInterface*, int, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+double oxdGetDouble(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+void oxdSetDouble(OXInterface*, double, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+void* oxdGetPointer(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+void oxdSetPointer(OXInterface*, void*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
+
+// ---- wrappers and beans -------------------------------------------------------------------------------------------------
+
+bool oxdIsWrapperObject(GObject*) { return false; }
+bool goIsBeanFromJava(GObject*) { return false; }
 
 // ---- selection handles ------------------------------------------------------------------------------------------
 

@@ -26,8 +26,22 @@
 //                        goDetachChildDefaults: nothing; goAttachClassTable:
 //                        stores the table and applies the creation factory
 //                        values of the own records through their setters
-//   property engine      the ten HOPropertyOps slots 0-9: raise "Property access
-//                        is not available in this build."
+//   object services      get_parent_figure: the nearest figure; GO_MarkDirty:
+//                        the dirty bit only; goCanHoldDefaultsFor: the class
+//                        rules; the erase-now and draw-now flags: plain values
+//   defaults (values)    goGetDefaultValue: the factory value (no lists yet);
+//                        goDefaultsAfterOwn: none; goRemoveDefault: nothing;
+//                        goApplyCreationDefaults, goApplyResetDefaults: the
+//                        creation or reset factory values; goDefaultsListing,
+//                        goFactoryListing: an empty struct; goClassPropTableOf:
+//                        the table of a temporary object of the class (cached)
+//   property listings    goPrintPropertiesOp: raises "Property listings are not
+//                        available in this build."; goGetAllProperties,
+//                        goEnumValuesCell: the struct and cell of the class table
+//   framework properties goFrameworkPropInfo: none (nothing is published with a
+//                        property info yet); oxdGetInt ... oxdSetPointer: raise
+//                        "Framework properties are not available in this build."
+//   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
 //                        only, other units raise "Units other than pixels are not
@@ -37,6 +51,10 @@
 #include "objects/gobject.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
+
+class OXInterface;
+class OXClient;
+class OXPropInfo;
 
 // ---- render engines ---------------------------------------------------------------
 void probeOpenGLRenderer();
@@ -106,17 +124,53 @@ void goFreeDefaults(GObject* object);
 void goDetachChildDefaults(GObject* child);
 void goAttachClassTable(GObject* object, ClassPropTable* table);
 
-// ---- property engine ---------------------------------------------------------------------------------
-PropRef* goFindPropertyOp(GObject* object, const char* name);
-nxArray* goGetPropertyOp(GObject* object, PropRef* ref);
-void goSetPropertyOp(GObject* object, PropRef* ref, const nxArray* value);
-void goSetPropertiesOp(GObject* object, int count, nxArray* pairs[]);
+// ---- object services and common properties (beside the entries above) ------------------------------------
+GObject* get_parent_figure(GObject* object);      // the object itself when a figure, else the nearest figure ancestor
+void GO_MarkDirty(GObject* object, int on);       // the dirty bit (children too when on == 1)
+bool goCanHoldDefaultsFor(int32_t defaultsClass, int32_t holderClass);
+// The redraw flags of a set: erase-now and draw-now.
+bool goEraseNowIsOn();
+void goSetEraseNow(bool on);
+bool goDrawNowIsOn();
+void goSetDrawNow(bool on);
+
+// ---- defaults: values and application ----------------------------------------------------------------------
+// The default value of a record as a host array: the first entry of the class
+// and record from start onward, else the factory value; "Default can not be
+// queried for" for a record that may not have a default.
+nxArray* goGetDefaultValue(int32_t classNumber, const PropRecord* record, const DefaultsNode* start);
+// The chain after a head's own entries (the next object's head), or null.
+DefaultsNode* goDefaultsAfterOwn(DefaultsNode* head);
+void goRemoveDefault(const char* name, DefaultsNode* head);
+// The value steps of creation (under a parent: its chain's defaults; without:
+// the creation factory values) and of reset; each with its own set mask.
+void goApplyCreationDefaults(GObject* object, GObject* parent);
+void goApplyResetDefaults(GObject* object);
+// Structs of "default..." and "factory..." fields (mode 1: enumeration names).
+nxArray* goDefaultsListing(const DefaultsNode* head, int32_t classNumber, int mode);
+nxArray* goFactoryListing(int32_t classNumber, int mode);
+// The class table of a class (cached for the process), or null.
+ClassPropTable* goClassPropTableOf(int32_t classNumber);
+
+// ---- property listings ------------------------------------------------------------------------------------
 void goPrintPropertiesOp(GObject* object);
-nxArray* goGetSetInfoOp(GObject* object, PropRef* ref);
-void goResetOp(GObject* object);
-void* goGetForFramework(GObject* object, const PropRecord* record);
-void goConvertFromFramework(GObject* object, const PropRecord* record, void* value);
-bool goCompareValuesOp(GObject* object, const PropRecord* record, const void* a, const void* b);
+nxArray* goGetAllProperties(GObject* object, bool settableOnly);
+nxArray* goEnumValuesCell(const PropRecord* record);
+
+// ---- framework properties (the framework branch of the typed primitives) ------------------------------------
+// The framework property info of a published record, or null.
+OXPropInfo* goFrameworkPropInfo(const PropRecord* record);
+int oxdGetInt(OXInterface* iface, OXPropInfo* info, OXClient* client);
+void oxdSetInt(OXInterface* iface, int value, OXPropInfo* info, OXClient* client);
+double oxdGetDouble(OXInterface* iface, OXPropInfo* info, OXClient* client);
+void oxdSetDouble(OXInterface* iface, double value, OXPropInfo* info, OXClient* client);
+void* oxdGetPointer(OXInterface* iface, OXPropInfo* info, OXClient* client);
+void oxdSetPointer(OXInterface* iface, void* value, OXPropInfo* info, OXClient* client);
+
+// ---- wrappers and beans ------------------------------------------------------------------------------------------
+// Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.
+bool oxdIsWrapperObject(GObject* object);
+bool goIsBeanFromJava(GObject* object);
 
 // ---- selection handles ----------------------------------------------------------------------------------
 void goFreeSelectionHandles(SelectionHandles* handles);

@@ -19,6 +19,7 @@
 #include "objects/classproptable.h"
 #include "objects/commonrecords.h"
 #include "objects/forward_calls.h"
+#include "objects/propengine.h"
 #include "objects/root.h"
 #include "platform/ut.h"
 #include "platform/wm/callback.h"
@@ -511,10 +512,13 @@ void GO_UpdateScreenResolutionTree(GObject* o)
     eachChild(o, [](GObject* c) { GO_UpdateScreenResolutionTree(c); });
 }
 
-PropRef* HO_FindProperty(GObject* o, const char* name) { return o->propOps->FindProperty(o, name); }
+int HO_FindProperty(GObject* o, const char* name, PropRef** ref) { return o->propOps->FindProperty(o, name, ref); }
 nxArray* HO_GetProperty(GObject* o, PropRef* ref) { return o->propOps->GetProperty(o, ref); }
 void HO_SetProperty(GObject* o, PropRef* ref, const nxArray* v) { o->propOps->SetProperty(o, ref, v); }
-void HO_SetProperties(GObject* o, int n, nxArray* pairs[]) { o->propOps->SetProperties(o, n, pairs); }
+void HO_SetProperties(GObject* o, PropRef* const* refs, const nxArray* const* values, int n)
+{
+    o->propOps->SetProperties(o, refs, values, n);
+}
 void HO_PrintProperties(GObject* o) { o->propOps->PrintProperties(o); }
 nxArray* HO_GetSetInfo(GObject* o, PropRef* ref) { return o->propOps->GetSetInfo(o, ref); }
 void HO_Reset(GObject* o) { o->propOps->Reset(o); }

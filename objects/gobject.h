@@ -100,19 +100,25 @@ GOClassFcns* newClassFcnTable();
 const GOClassFcns* goFallbackClassFcns();
 
 // ---- the base property operations (ORDER HOPropertyOps: slots 0..10) ------------------
-// Slots 0-9 are the property engine's; their signatures follow its module.
+// Slots 0-9 are the property engine's (objects/propengine.h).
 
-typedef PropRef* (*HOFindPropertyFcn)(GObject* object, const char* name);
+struct goFrameworkValue;   // objects/propengine.h
+// Frees a value that GetForFramework or ConvertFromFramework handed out.
+typedef void (*goFrameworkReleaseFcn)(const PropRecord* record, GObject* object, void* value);
+
+typedef int (*HOFindPropertyFcn)(GObject* object, const char* name, PropRef** ref);
 typedef nxArray* (*HOGetPropertyFcn)(GObject* object, PropRef* ref);
 typedef void (*HOSetPropertyFcn)(GObject* object, PropRef* ref, const nxArray* value);
-typedef void (*HOSetPropertiesFcn)(GObject* object, int count, nxArray* pairs[]);
+typedef void (*HOSetPropertiesFcn)(GObject* object, PropRef* const* refs, const nxArray* const* values,
+                                   int count);
 typedef void (*HOPrintPropertiesFcn)(GObject* object);
 typedef nxArray* (*HOGetSetInfoFcn)(GObject* object, PropRef* ref);
 typedef void (*HOResetFcn)(GObject* object);
-typedef void* (*HOGetForFrameworkFcn)(GObject* object, const PropRecord* record);
-typedef void (*HOConvertFromFrameworkFcn)(GObject* object, const PropRecord* record, void* value);
-typedef bool (*HOCompareValuesFcn)(GObject* object, const PropRecord* record, const void* a,
-                                   const void* b);
+typedef goFrameworkValue (*HOGetForFrameworkFcn)(GObject* object, PropRef* ref, goFrameworkReleaseFcn* release,
+                                                 bool* error);
+typedef goFrameworkValue (*HOConvertFromFrameworkFcn)(GObject* object, PropRef* ref, const nxArray* value,
+                                                      goFrameworkReleaseFcn* release, bool* error);
+typedef bool (*HOCompareValuesFcn)(GObject* object, PropRef* ref, const void* a, const void* b);
 typedef void (*HODestroyObjectFcn)(GObject* object);
 
 struct HOPropertyOps {
@@ -251,10 +257,10 @@ void GO_LeaveFigureTree(GObject* object);               // children before paren
 void GO_EnterFigureTree(GObject* object);               // the object, then each child's subtree
 void GO_UpdateScreenResolutionTree(GObject* object);
 
-PropRef* HO_FindProperty(GObject* object, const char* name);
+int HO_FindProperty(GObject* object, const char* name, PropRef** ref);
 nxArray* HO_GetProperty(GObject* object, PropRef* ref);
 void HO_SetProperty(GObject* object, PropRef* ref, const nxArray* value);
-void HO_SetProperties(GObject* object, int count, nxArray* pairs[]);
+void HO_SetProperties(GObject* object, PropRef* const* refs, const nxArray* const* values, int count);
 void HO_PrintProperties(GObject* object);
 nxArray* HO_GetSetInfo(GObject* object, PropRef* ref);
 void HO_Reset(GObject* object);

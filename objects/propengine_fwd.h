@@ -1,33 +1,13 @@
-// The typed property primitives and property-error calls of the property
-// engine, as the value types, the data-type table and the class tables call
-// them. objects/propengine_fwd.cpp holds an interim implementation until the
-// engine itself lands: the typed get and set call the record's class getter and
-// setter directly (no framework, no Mode companion, no database-updated mark),
-// the property-error mode is a process-wide int (1 at start), and the defaults
-// stores raise because no defaults list exists yet. The engine replaces that
-// file and keeps these declarations.
+// What the value types, the data-type table and the class tables ask of the
+// property engine (objects/propengine.h: the typed primitives and the
+// property-error calls), and the stores into defaults lists that set-converts
+// make without an object. objects/propengine_fwd.cpp holds the interim
+// defaults stores until the defaults module lands (they raise: no defaults
+// list exists yet).
 #pragma once
 
+#include "objects/propengine.h"
 #include "objects/proprecord.h"
-
-int goGetIntProp(const PropRecord* record, GObject* object);
-double goGetDoubleProp(const PropRecord* record, GObject* object);
-void* goGetPointerProp(const PropRecord* record, GObject* object);
-// Frees a value from goGetPointerProp with the record's release (if any).
-void goReleasePointerProp(const PropRecord* record, GObject* object, void* value);
-
-void goSetIntProp(const PropRecord* record, GObject* object, int value);
-void goSetDoubleProp(const PropRecord* record, GObject* object, double value);
-// The value stays the caller's (the setter stores a copy).
-void goSetPointerProp(const PropRecord* record, GObject* object, void* value);
-
-// Property errors: raised only while the property-error mode is 1.
-int goGetPropertyErrorMode();
-int goSetPropertyErrorMode(int mode);   // returns the previous mode
-// "%s %s property: '%s'\n%s" with the stored context (reason, class, property).
-void goPropertyErrorDetail(const char* detail);
-// Sets the context that goPropertyErrorDetail reports.
-void goSetPropertyErrorContext(const char* reason, const char* className, const char* propertyName);
 
 // Defaults lists: store a value under a default name ("<class><property>").
 // A pointer value passed in becomes the list's.
@@ -35,7 +15,8 @@ void goStoreIntDefault(const char* name, int value, DefaultsNode* head);
 void goStoreDoubleDefault(const char* name, double value, DefaultsNode* head);
 void goStorePointerDefault(const char* name, void* value, DefaultsNode* head);
 
-// Whether the root's HideUndocumented is on (listings leave hidden values out).
+// Whether the root's HideUndocumented is on (listings leave hidden values out);
+// on while there is no root.
 bool goHideUndocumented();
 
 // The record of a property of a class, by case-insensitive unique name: the
@@ -45,7 +26,9 @@ bool goHideUndocumented();
 const PropRecord* goFindClassPropertyRecord(GObject* object, const char* defaultName,
                                             const char* propertyName, const char** className);
 
-// ---- interim only (tests) ----------------------------------------------------------
+// ---- tests ----------------------------------------------------------------------------
+// A lookup that replaces goFindClassPropertyRecord's (null: the class tables);
+// a fixed HideUndocumented instead of the root's.
 typedef const PropRecord* (*goClassPropertyLookupFcn)(GObject* object, const char* defaultName,
                                                       const char* propertyName,
                                                       const char** className);
