@@ -4,6 +4,9 @@
 // reporting errors; statements; expressions; assignment; calls; callbacks and the
 // interpreter-services entry points.
 #include "host/interp.h"
+#ifdef NUMORA_HAVE_OX
+#include "platform/ox.h"
+#endif
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -1182,6 +1185,10 @@ void hookCallFunction(const char* name, int nlhs, nxArray* plhs[], int nrhs, nxA
 
 void hookCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) {
     Interpreter& in = activeOrFail();
+#ifdef NUMORA_HAVE_OX
+    // Framework handle objects answer their own methods ("find", ...).
+    if (oxCallMethod(object, name, nlhs, plhs, nrhs, prhs)) return;
+#endif
     std::vector<nxArray*> args{object};
     for (int i = 0; i < nrhs; ++i) args.push_back(prhs[i]);
     std::vector<nxArray*> outs;

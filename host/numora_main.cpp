@@ -19,14 +19,7 @@
 
 #include "host/interp.h"
 #include "host/parser.h"
-#if __has_include("include/tqpx_startup.h")
 #include "include/tqpx_startup.h"
-#endif
-
-// The library's start-up and shut-down, called only when linked in.
-void pxInitialize() __attribute__((weak));
-bool pxCloseAllWindows() __attribute__((weak));
-void pxTerminate() __attribute__((weak));
 
 namespace {
 
@@ -135,7 +128,7 @@ int main(int argc, char** argv) {
         setUpPath(in, extraPath);
         if (!file.empty()) in.path.insert(in.path.begin(), directoryOf(file));
         try {
-            if (pxInitialize) pxInitialize();
+            pxInitialize();
         } catch (const nxError& e) {
             in.err("Error: " + std::string(e.message()) + "\n");
             return 1;
@@ -161,8 +154,8 @@ int main(int argc, char** argv) {
         try {
             nxCallContext ctx;
             in.clearAllVariables();
-            if (pxCloseAllWindows) pxCloseAllWindows();
-            if (pxTerminate) pxTerminate();
+            pxCloseAllWindows();
+            pxTerminate();
         } catch (const nxError& e) {
             in.err("Error: " + std::string(e.message()) + "\n");
             if (status == 0) status = 1;

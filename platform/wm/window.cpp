@@ -34,12 +34,14 @@ QtMessageHandler gPreviousHandler = nullptr;
 constexpr size_t kTitleMax = 1023;
 
 // Qt reports operations the offscreen platform cannot do (raise, grabs, ...)
-// as warnings: they say nothing about the system and are dropped.
+// and a missing per-user runtime directory as warnings: they say nothing about
+// the system and are dropped.
 void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtWarningMsg &&
         (message.contains(QLatin1String("not support")) || message.contains(QLatin1String("Unsupported")) ||
-         message.contains(QLatin1String("propagateSizeHints")))) {
+         message.contains(QLatin1String("propagateSizeHints")) ||
+         message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))) {
         ++gFiltered;
         return;
     }
