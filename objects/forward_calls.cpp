@@ -47,7 +47,6 @@ PX_NOT_BUILT(pxTrmginput, "trmginput")
 PX_NOT_BUILT(pxAxes, "axes")
 PX_NOT_BUILT(pxHcreate, "hcreate")
 PX_NOT_BUILT(pxHregister, "hregister")
-PX_NOT_BUILT(pxFigure, "figure")
 PX_NOT_BUILT(pxDragrect, "dragrect")
 PX_NOT_BUILT(pxHittest, "hittest")
 PX_NOT_BUILT(pxRbbox, "rbbox")
@@ -136,7 +135,6 @@ GObject* goBareCreate(int32_t classNumber)
     return object;
 }
 
-void* figure_Create() { return goBareCreate(FIGURE_object); }
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
 void* uicontrol_Create() { return goBareCreate(UICONTROL_object); }
 void* axes_Create() { return goBareCreate(AXES_object); }
@@ -152,7 +150,6 @@ void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
 void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
-void figure_RegisterClass() { pxRegisterOXClass(GObject_class, FIGURE_object, nullptr, nullptr, nullptr); }
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
 void uicontrol_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTROL_object, nullptr, nullptr, nullptr); }
 void axes_RegisterClass() { pxRegisterOXClass(GObject_class, AXES_object, nullptr, nullptr, nullptr); }

@@ -13,10 +13,13 @@
 //   display manager      displayMgrAttachDisplay: nothing; gf_window: null;
 //                        gf_IsKvetaFigure: false; figwinCloseRequest: false
 //   Java                 install_java_handle_converter: nothing
-//   class creators       figure_Create ... uitoggletool_Create: a bare object of
-//                        the class with the common records only (goBareCreate)
-//   class registrations  figure_RegisterClass ... image_RegisterClass: the
+//   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
+//                        the class with the common records only (goBareCreate);
+//                        figure_Create is declared here for the class registry
+//                        and defined by figure/figure_object.cpp
+//   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
 //                        framework class with no properties and no default parent
+//                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
 //   update regions       GO_InvalObject: nothing
 //   common properties    goIsHandleVisible, goCanBeParentClass,

@@ -1,0 +1,315 @@
+// The figure object and the `figure` built-in: creation and integer handles,
+// making a figure current, the protected creation, the colour lists with their
+// checks, positions and units, the key and pointer properties, and the erase
+// colour's lifetime.
+#include <cmath>
+#include <cstring>
+
+#include "figure_support.h"
+#include "objects/classproptable.h"
+#include "objects/units.h"
+#include "platform/sv.h"
+#include "platform/wm/color.h"
+
+namespace {
+
+TEST_F(FigureTest, NewFigureHasTheDefaultColormap)
+{
+    GObject* f = callFigure();
+    ASSERT_NE(f, nullptr);
+    nxArray* map = GO_Get(f, "Colormap");
+    ASSERT_EQ(nxGetM(map), 64u);
+    ASSERT_EQ(nxGetN(map), 3u);
+    const double* p = nxGetPr(map);
+    auto row = [&](int i) { return std::vector<double>{p[i], p[64 + i], p[128 + i]}; };
+    // Hue i/64 on the circle, in 32nds: red, then towards yellow, green, cyan, blue, magenta.
+    expectNear(row(0), {1, 0, 0});
+    expectNear(row(1), {1, 3 / 32.0, 0});
+    expectNear(row(11), {31 / 32.0, 1, 0});   // 3*11 = 33: sector 1, one 32nd in
+    expectNear(row(21), {1 / 32.0, 1, 0});
+    expectNear(row(32), {0, 1, 1});           // hue 1/2: cyan
+    expectNear(row(43), {1 / 32.0, 0, 1});    // 129/32 = 4 + 1/32: just past blue
+    expectNear(row(63), {1, 0, 3 / 32.0});
+    for (int i = 0; i < 64; ++i) {
+        std::vector<double> c = row(i);
+        const double hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+        EXPECT_EQ(hi, 1.0) << "row " << i << " is fully bright";
+        EXPECT_EQ(lo, 0.0) << "row " << i << " is fully saturated";
+    }
+}
+
+TEST_F(FigureTest, FactoryTablesOfDithermapAlphamapAndPointer)
+{
+    GObject* f = callFigure();
+    std::vector<double> d = getNumbers(f, "Dithermap");
+    ASSERT_EQ(d.size(), 192u);
+    expectNear({d[0], d[64], d[128]}, {14 / 42.0, 14 / 42.0, 0});
+    expectNear({d[9], d[73], d[137]}, {0, 14 / 42.0, 21 / 42.0});     // the first 21 in B
+    expectNear({d[24], d[88], d[152]}, {0, 14 / 42.0, 42 / 42.0});    // the first 42 in B
+    expectNear({d[63], d[127], d[191]}, {1, 1, 1});
+    std::vector<double> a = getNumbers(f, "Alphamap");
+    ASSERT_EQ(a.size(), 64u);
+    EXPECT_EQ(a[0], 0.0);
+    EXPECT_NEAR(a[1], 1 / 63.0, 1e-15);
+    EXPECT_EQ(a[63], 1.0);
+    std::vector<double> shape = getNumbers(f, "PointerShapeCData");
+    ASSERT_EQ(shape.size(), 256u);
+    EXPECT_TRUE(std::isnan(shape[0]));                 // row 1, column 1 is transparent
+    EXPECT_EQ(shape[6 * 16 + 0], 2.0);                 // row 1, column 7
+    EXPECT_EQ(shape[3 * 16 + 2], 1.0);                 // row 3, column 4
+    EXPECT_TRUE(std::isnan(shape[15 * 16 + 15]));      // row 16 is empty
+    expectNear(getNumbers(f, "PointerShapeHotSpot"), {1, 1});
+}
+
+TEST_F(FigureTest, IntegerHandlesAndCurrentFigure)
+{
+    GObject* first = callFigure();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->header.handle, 1.0) << "the lowest free whole number";
+    EXPECT_EQ(getNumbers(first, "CurrentMenu"), std::vector<double>{-1.0});
+
+    GObject* five = callFigure({num({5})});
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->header.handle, 5.0);
+    EXPECT_EQ(handle2pointer(5.0), five);
+    EXPECT_EQ(handle2pointer(2.0), nullptr) << "the lowest-free handle it had first is given back";
+    EXPECT_EQ(get_root_CurrentFigureDontCreate(get_root_object()), five);
+
+    GObject* next = callFigure();
+    EXPECT_EQ(next->header.handle, 2.0);
+    EXPECT_EQ(get_root_CurrentFigureDontCreate(get_root_object()), next);
+
+    EXPECT_EQ(callFigure({num({5})}), five) << "an existing figure is not made again";
+    EXPECT_EQ(get_root_CurrentFigureDontCreate(get_root_object()), five);
+    EXPECT_EQ(figureCount(), 3);
+}
+
+TEST_F(FigureTest, PositionalArgumentsThatAreRefused)
+{
+    callFigure();
+    struct Case {
+        const char* what;
+        std::function<std::vector<nxArray*>()> args;
+        std::string message;
+    } cases[] = {
+        {"not whole", [] { return std::vector<nxArray*>{num({7.5})}; }, "Argument must be a valid figure handle"},
+        {"text", [] { return std::vector<nxArray*>{str("x")}; }, "Argument must be a valid figure handle"},
+        {"two elements", [] { return std::vector<nxArray*>{num({1, 2})}; }, "Argument must be a valid figure handle"},
+        {"the root", [] { return std::vector<nxArray*>{num({0})}; }, "Argument must be a valid figure handle"},
+        {"negative", [] { return std::vector<nxArray*>{num({-3})}; }, "Argument must be a valid figure handle"},
+        {"NaN", [] { return std::vector<nxArray*>{num({std::nan("")})}; }, "Argument must be a valid figure handle"},
+        {"beyond the limit", [] { return std::vector<nxArray*>{num({2147483647.0})}; },
+         "Figure integer handles can not exceed 2147483646"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { callFigure(c.args()); }), c.message);
+        EXPECT_EQ(figureCount(), 1);
+    }
+    // figure(h) takes no pairs: the argument check refuses them.
+    EXPECT_NE(errorOf([] { callFigure({num({1}), str("Color"), str("r")}); }), "(no error)");
+    EXPECT_EQ(figureCount(), 1);
+}
+
+TEST_F(FigureTest, FailedCreationLeavesNoFigure)
+{
+    const size_t arraysBefore = nxGetLiveArrayCount();
+    struct Case {
+        const char* property;
+        std::function<nxArray*()> value;
+        std::string message;
+    } cases[] = {
+        {"Colormap", [] { return num(std::vector<double>(12, 0.5), 3); },
+         "Colormap must be an M-by-3 array of RGB color intensities"},
+        {"Colormap", [] { return num({0.5, 0.5, 1.5}); }, "All colormap intensities must be between 0 and 1"},
+        {"Colormap", [] { return num({0.5, std::nan(""), 0.5}); }, "All colormap intensities must be between 0 and 1"},
+        {"Colormap", [] { return str("abc"); }, "Colormap must be an array of type double, float or sparse"},
+        {"Dithermap", [] { return num({1, 1}); }, "Colormap must be an M-by-3 array of RGB color intensities"},
+        {"PointerShapeCData", [] { return num({1, 2}); }, "PointerShapeCData must be 16-by-16"},
+        {"PointerShapeHotSpot", [] { return num({1, 2, 3}); }, "PointerShapeHotSpot must be 1-by-2"},
+        {"PaperSize", [] { return num({0, 5}); }, "Width and height must be > 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        EXPECT_EQ(errorOf([&] { callFigure({str(c.property), c.value()}); }), c.message);
+        EXPECT_EQ(figureCount(), 0) << "the half-made figure is deleted";
+        EXPECT_EQ(handle2pointer(1.0), nullptr) << "its integer handle is free again";
+    }
+    GObject* f = callFigure();
+    EXPECT_EQ(f->header.handle, 1.0);
+    (void)arraysBefore;
+}
+
+TEST_F(FigureTest, ColormapValuesAndEmptyMap)
+{
+    GObject* f = callFigure({str("Colormap"), num({0, 0.5, 1, 1, 0.25, 0}, 2)});
+    ASSERT_NE(f, nullptr);
+    nxArray* m = GO_Get(f, "Colormap");
+    EXPECT_EQ(nxGetM(m), 2u);
+    expectNear(values(m), {0, 0.5, 1, 1, 0.25, 0});
+    // Single precision is converted to double.
+    nxArray* single = nxCreateNumericMatrix(1, 3, nxSINGLE_CLASS);
+    static_cast<float*>(nxGetData(single))[0] = 0.5f;
+    GO_Set(f, "Colormap", single);
+    expectNear(getNumbers(f, "Colormap"), {0.5, 0, 0});
+    // An empty colormap is accepted and has no colours.
+    GO_Set(f, "Colormap", nxCreateDoubleMatrix(0, 0));
+    EXPECT_TRUE(getNumbers(f, "Colormap").empty());
+    EXPECT_TRUE(getNumbers(f, "FixedColors").empty());
+    EXPECT_NE(errorOf([&] { GO_Set(f, "FixedColors", num({1, 1, 1})); }), "(no error)") << "read-only";
+}
+
+TEST_F(FigureTest, UnitsChangeConvertsPosition)
+{
+    GObject* f = callFigure();
+    expectNear(getNumbers(f, "Position"), {100, 100, 660, 520});
+    EXPECT_EQ(getText(f, "Units"), "pixels");
+    const double ppi = units_CurrentMetrics(false).pixelsPerInchX;
+    const double ppiY = units_CurrentMetrics(false).pixelsPerInchY;
+    ASSERT_GT(ppi, 0);
+    GO_Set(f, "Units", str("inches"));
+    EXPECT_EQ(getText(f, "Units"), "inches");
+    expectNear(getNumbers(f, "Position"), {99 / ppi, 99 / ppiY, 660 / ppi, 520 / ppiY}, 1e-9);
+    // Stored in inches now; back to pixels gives the same numbers.
+    GO_Set(f, "Position", num({1, 1, 5, 4}));
+    GO_Set(f, "Units", str("pixels"));
+    expectNear(getNumbers(f, "Position"), {1 + ppi, 1 + ppiY, 5 * ppi, 4 * ppiY}, 1e-9);
+    Rect px = gf_PixelPositionFast(f);
+    EXPECT_EQ(px.right - px.left, static_cast<int32_t>(std::lround(5 * ppi)));
+    EXPECT_EQ(getText(f, "ActivePositionProperty"), "position");
+    GO_Set(f, "OuterPosition", num({10, 10, 700, 600}));
+    EXPECT_EQ(getText(f, "ActivePositionProperty"), "outerposition");
+}
+
+TEST_F(FigureTest, ColorSetAndEraseColourLifetime)
+{
+    GObject* f = callFigure({str("Color"), num({0.25, 0.5, 1})});
+    expectNear(getNumbers(f, "Color"), {0.25, 0.5, 1});
+    ColorPtr first = gf_BackgroundColorPtr(f);
+    GO_Set(f, "Color", str("none"));
+    EXPECT_EQ(getText(f, "Color"), "none");
+    ColorPtr second = gf_BackgroundColorPtr(f);
+    // The earlier result is still the colour it was (the ruling on the erase colour).
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(get_ColorPtr_red(first), 0.25);
+    EXPECT_EQ(get_ColorPtr_blue(first), 1.0);
+    // Without a colour of its own: the factory figure colour, black.
+    EXPECT_EQ(get_ColorPtr_red(second) + get_ColorPtr_green(second) + get_ColorPtr_blue(second), 0.0);
+    destroy_ColorPtr(first);
+    destroy_ColorPtr(second);
+    GO_Set(f, "Position", num({20, 30, 400, 300}));
+    GO_Set(f, "Color", num({1, 1, 1}));
+    oxdDeleteObject(f);
+    EXPECT_EQ(figureCount(), 0);
+}
+
+TEST_F(FigureTest, KeyPropertiesReadAsTheKeyEventLeftThem)
+{
+    GObject* f = callFigure();
+    EXPECT_EQ(getText(f, "CurrentKey"), "") << "no key yet";
+    sf_CurrentKeyFields(f, 0x8241, 85, 2 | 4);
+    EXPECT_EQ(getText(f, "CurrentKey"), "pageup");
+    nxArray* ch = GO_Get(f, "CurrentCharacter");
+    ASSERT_EQ(nxGetNumberOfElements(ch), 2u) << "a double-byte character reads as two characters";
+    EXPECT_EQ(nxGetChars(ch)[0], 0x82);
+    EXPECT_EQ(nxGetChars(ch)[1], 0x41);
+    nxArray* mods = GO_Get(f, "CurrentModifier");
+    ASSERT_TRUE(nxIsCell(mods));
+    ASSERT_EQ(nxGetNumberOfElements(mods), 2u);
+    EXPECT_EQ(nxToStdString(nxGetCell(mods, 0)), "shift");
+    EXPECT_EQ(nxToStdString(nxGetCell(mods, 1)), "alt");
+    GO_Set(f, "CurrentCharacter", str("q"));
+    EXPECT_EQ(getText(f, "CurrentCharacter"), "q");
+    EXPECT_NE(errorOf([&] { GO_Set(f, "CurrentCharacter", str("qq")); }), "(no error)");
+    EXPECT_NE(errorOf([&] { GO_Set(f, "CurrentKey", str("a")); }), "(no error)") << "read-only";
+
+    // The key-name table: 119 names, by name and by code.
+    EXPECT_EQ(figureKeyEnumStrs.count, 119);
+    const struct {
+        const char* name;
+        int code;
+    } keys[] = {{"0", 0}, {"z", 35}, {"escape", 36}, {"f24", 60}, {"numpad9", 71}, {"pageup", 85},
+                {"home", 82}, {"delete", 84}, {"return", 95}, {"slash", 118}};
+    for (const auto& k : keys) {
+        int found = -1;
+        for (int i = 0; i < figureKeyEnumStrs.count; ++i)
+            if (std::strcmp(figureKeyEnumStrs.entries[i].name, k.name) == 0)
+                found = figureKeyEnumStrs.entries[i].value;
+        EXPECT_EQ(found, k.code) << k.name;
+    }
+}
+
+TEST_F(FigureTest, DisplaySwitchForcesVisibleAndBackingStoreOff)
+{
+    svSetDisplayFigure(false);
+    GObject* f = callFigure();
+    EXPECT_EQ(getText(f, "Visible"), "off");
+    EXPECT_EQ(getText(f, "BackingStore"), "off");
+    GO_Set(f, "Visible", str("on"));
+    GO_Set(f, "BackingStore", str("on"));
+    EXPECT_EQ(getText(f, "Visible"), "off");
+    EXPECT_EQ(getText(f, "BackingStore"), "off");
+    svSetDisplayFigure(true);
+    GO_Set(f, "Visible", str("on"));
+    EXPECT_EQ(getText(f, "Visible"), "on");
+    svResetDisplayFigure();
+}
+
+TEST_F(FigureTest, EnumeratedValuesAndTheirCodes)
+{
+    GObject* f = callFigure();
+    const struct {
+        const char* property;
+        const char* factory;
+        const char* other;
+    } rows[] = {
+        {"Pointer", "arrow", "fullcrosshair"},  {"Renderer", "painters", "zbuffer"},
+        {"ToolBar", "auto", "none"},
+        {"MenuBar", "figure", "none"},          {"NextPlot", "add", "replacechildren"},
+        {"PaperType", "usletter", "A4"},        {"PaperOrientation", "portrait", "rotated"},
+        {"SelectionType", "normal", "extend"},  {"WindowStyle", "normal", "modal"},
+        {"IntegerHandle", "on", "off"},         {"DoubleBuffer", "off", "on"},
+        {"DithermapMode", "manual", "auto"},    {"PaperPositionMode", "manual", "auto"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.property);
+        EXPECT_EQ(getText(f, r.property), r.factory);
+        GO_Set(f, r.property, str(r.other));
+        EXPECT_EQ(getText(f, r.property), r.other);
+    }
+    EXPECT_EQ(figureData(f)->pointer, 18);
+    EXPECT_EQ(figureData(f)->selectionType, 3);
+    EXPECT_EQ(figureData(f)->nextPlot, 3);
+    EXPECT_EQ(getText(f, "CloseRequestFcn"), "closereq");
+    EXPECT_EQ(getNumbers(f, "MinColormap"), std::vector<double>{40});
+}
+
+TEST_F(FigureTest, ModeCompanionsSwitchToManual)
+{
+    GObject* f = callFigure();
+    EXPECT_EQ(getText(f, "RendererMode"), "auto");
+    GO_Set(f, "Renderer", str("zbuffer"));
+    EXPECT_EQ(getText(f, "RendererMode"), "manual");
+    GO_Set(f, "PaperPositionMode", str("auto"));
+    GO_Set(f, "PaperPosition", num({1, 1, 4, 3}));
+    EXPECT_EQ(getText(f, "PaperPositionMode"), "manual");
+    // The store used by the automatic renderer choice leaves the mode alone.
+    GO_Set(f, "RendererMode", str("auto"));
+    set_figure_RendererData(f, 0);
+    EXPECT_EQ(get_figure_Renderer(f), 0);
+    EXPECT_EQ(get_figure_RendererMode(f), 1);
+}
+
+TEST_F(FigureTest, CurrentAxesRefusesWhatIsNotItsAxes)
+{
+    GObject* f = callFigure();
+    GObject* g = callFigure();
+    EXPECT_TRUE(values(GO_Get(f, "CurrentAxes")).empty()) << "no axes: empty";
+    EXPECT_EQ(errorOf([&] { GO_Set(f, "CurrentAxes", num({12345.5})); }),
+              "Argument specifed must be a valid axes handle");
+    EXPECT_EQ(errorOf([&] { GO_Set(f, "CurrentAxes", num({g->header.handle})); }),
+              "figure handle passed to 'CurrentAxes' property - valid axes handle required");
+    EXPECT_EQ(get_figure_CurrentAxisDontCreate(f), nullptr);
+}
+
+} // namespace
