@@ -361,15 +361,25 @@ int goSetClassProperty(GObject* object, PropRef* ref, const nxArray* value)
     makeParentFigureWindowCurrent(object);
     goWarnObsolete(cls, record);
     goSetPropertyErrorContext("Bad value for", goClassName(object), record->name);
+    // While a set mask exists the object is touched again after the setter,
+    // which may have deleted it: its interface is held and asked first.
+    OXInterface* held = object->setMask ? object->oxi : nullptr;
+    oxiGetReference(held);
     PropSetConvertFcn convert = prop_set_convert(record);
-    const int result = convert ? convert(replacement.get() ? replacement.get() : value, object, record, nullptr,
-                                         record->name, record->enumStrs)
-                               : propCONVERT_BAD;
-    if (result == propCONVERT_OK) {
-        if (object->setMask && ref->index >= 0)
-            object->setMask[ref->index] = 1;
-        return 0;
+    int result = propCONVERT_BAD;
+    try {
+        result = convert ? convert(replacement.get() ? replacement.get() : value, object, record, nullptr,
+                                   record->name, record->enumStrs)
+                         : propCONVERT_BAD;
+    } catch (...) {
+        oxiReleaseReference(held);
+        throw;
     }
+    if (result == propCONVERT_OK && held && !oxiIsDestroyed(held) && object->setMask && ref->index >= 0)
+        object->setMask[ref->index] = 1;
+    oxiReleaseReference(held);
+    if (result == propCONVERT_OK)
+        return 0;
     goPropertyError(gErrorContext.reason.c_str(), gErrorContext.className.c_str(),
                     gErrorContext.propertyName.c_str());
     return result;
@@ -503,9 +513,13 @@ nxArray* goGetSetInfoOp(GObject* object, PropRef* ref)
 
 namespace {
 
-bool exchangesNatively(const PropRecord* record)
+// Native exchange is for class properties (kind 0) only: a default or factory
+// reference names a record of another class than the object's.
+bool exchangesNatively(const PropRef* ref)
 {
-    return record && (record->flags & propNATIVE_KIND) && prop_from_matrix(record) != nullptr;
+    const PropRecord* record = ref ? ref->record : nullptr;
+    return record && ref->kind == propRefCLASS && (record->flags & propNATIVE_KIND) &&
+           prop_from_matrix(record) != nullptr;
 }
 
 void releaseTypedPointer(const PropRecord* record, GObject* object, void* value)
@@ -534,7 +548,7 @@ goFrameworkValue goGetForFramework(GObject* object, PropRef* ref, goFrameworkRel
     nxCallContext context;
     try {
         const PropRecord* record = ref ? ref->record : nullptr;
-        if (exchangesNatively(record)) {
+        if (exchangesNatively(ref)) {
             v.native = true;
             v.kind = propValueKind(record);
             switch (v.kind) {
@@ -578,7 +592,7 @@ goFrameworkValue goConvertFromFramework(GObject*, PropRef* ref, const nxArray* v
     if (error)
         *error = false;
     const PropRecord* record = ref ? ref->record : nullptr;
-    if (!exchangesNatively(record))
+    if (!exchangesNatively(ref))
         return v;
     const int previousErrorMode = nxSetErrorMode(0);
     try {
@@ -614,7 +628,7 @@ goFrameworkValue goConvertFromFramework(GObject*, PropRef* ref, const nxArray* v
 bool goCompareValuesOp(GObject*, PropRef* ref, const void* a, const void* b)
 {
     const PropRecord* record = ref ? ref->record : nullptr;
-    if (!exchangesNatively(record))
+    if (!exchangesNatively(ref))
         return nxAreMatricesEqualNanOptional(static_cast<const nxArray*>(a), static_cast<const nxArray*>(b), 0);
     if (propValueKind(record) == pvkPointer)
         return goPropValuesEqual(record, &a, &b);

@@ -358,11 +358,12 @@ void goSetObjectsFromArgs(GObject* const* objects, int objectCount, const nxArra
 
 namespace {
 
-// Per-class cached references to "parent", kept for the process.
-std::vector<PropRef*>& parentRefs()
+// Per-class cached "parent" records (the reference's record), kept for the
+// process; a class without one caches nothing and is looked up again.
+std::vector<PropRecord*>& parentRecords()
 {
-    static std::vector<PropRef*> refs;
-    return refs;
+    static std::vector<PropRecord*> records;
+    return records;
 }
 
 PropRecord* parentRecordOf(GObject* object)
@@ -370,19 +371,15 @@ PropRecord* parentRecordOf(GObject* object)
     const int32_t cls = object->header.classNumber;
     if (cls < 0)
         return nullptr;
-    std::vector<PropRef*>& refs = parentRefs();
-    if (static_cast<size_t>(cls) >= refs.size())
-        refs.resize(static_cast<size_t>(cls) + 1, nullptr);
-    if (!refs[static_cast<size_t>(cls)]) {
-        goPropertyErrorModeScope quiet(0);
-        PropRef* ref = nullptr;
-        goFindPropertyOp(object, "parent", &ref);
-        if (!ref)
-            return nullptr;
-        propRefPersist(ref);
-        refs[static_cast<size_t>(cls)] = ref;
+    std::vector<PropRecord*>& records = parentRecords();
+    if (static_cast<size_t>(cls) >= records.size())
+        records.resize(static_cast<size_t>(cls) + 1, nullptr);
+    if (!records[static_cast<size_t>(cls)]) {
+        PropRecord* r = nullptr;
+        if (goLookupProperty(object->classTable, "parent", &r, nullptr) == goLOOKUP_FOUND)
+            records[static_cast<size_t>(cls)] = r;
     }
-    return refs[static_cast<size_t>(cls)]->record;
+    return records[static_cast<size_t>(cls)];
 }
 
 // A cached record of a class by exact name (null when the class has none).
@@ -502,11 +499,9 @@ void checkContextMenuFigure(GObject* object)
 
 void goClearCachedParentRef(int32_t classNumber)
 {
-    std::vector<PropRef*>& refs = parentRefs();
-    if (classNumber < 0 || static_cast<size_t>(classNumber) >= refs.size())
-        return;
-    propRefRelease(refs[static_cast<size_t>(classNumber)]);
-    refs[static_cast<size_t>(classNumber)] = nullptr;
+    std::vector<PropRecord*>& records = parentRecords();
+    if (classNumber >= 0 && static_cast<size_t>(classNumber) < records.size())
+        records[static_cast<size_t>(classNumber)] = nullptr;
 }
 
 void goResetUnitsWarningForTest() { gUnitsWarned = false; }
