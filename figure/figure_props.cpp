@@ -295,6 +295,9 @@ int Matrix_to_figureParent(const nxArray* value, GObject* object, const PropReco
 
 void figureStoreVisible(GObject* figure, bool on)
 {
+#if __has_include("objects/commonprops.h")
+    sgo_Visible(figure, on);
+#else
     const bool now = (figure->flags & goFLAG_VISIBLE) != 0;
     if (now == on)
         return;
@@ -304,6 +307,7 @@ void figureStoreVisible(GObject* figure, bool on)
     else
         figure->flags &= ~goFLAG_VISIBLE;
     figure->flags |= goFLAG_DIRTY;
+#endif
 }
 
 int figure_get_Visible(GObject* o, const PropRecord*) { return (o->flags & goFLAG_VISIBLE) ? 1 : 0; }

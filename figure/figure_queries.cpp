@@ -6,7 +6,10 @@
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
+#include "objects/classproptable.h"
 #include "objects/forward_calls.h"
+#include "objects/propengine.h"
+#include "objects/root.h"
 #include "platform/ox.h"
 
 // ---- renderer ---------------------------------------------------------------------------------
@@ -49,6 +52,35 @@ GObject* get_figure_CurrentAxisDontCreate(GObject* figure)
     return h >= 0 ? handle2pointer(h) : nullptr;
 }
 
+namespace {
+GObject* figureAsDefaultParent(void* figure) { return static_cast<GObject*>(figure); }
+}
+
+GObject* get_figure_CurrentAxis(GObject* figure)
+{
+    if (GObject* axes = get_figure_CurrentAxisDontCreate(figure))
+        return axes;
+    GObject* axes = static_cast<GObject*>(axes_Create());
+    try {
+        goSetCreationPairs(&axes, 1, 0, nullptr, figureAsDefaultParent, figure, nullptr, nullptr);
+        // The axes belongs in this figure whatever its class's Parent record does.
+        if (goParentObject(axes) != figure)
+            goSetParent(axes, figure);
+        goCallCreateFcn(axes);
+    } catch (...) {
+        try {
+            oxdDeleteObject(axes);
+        } catch (...) {
+            // The first error is the one reported.
+        }
+        throw;
+    }
+    if (handle2pointer(axes->header.handle) != axes)
+        return get_figure_CurrentAxisDontCreate(figure);   // its CreateFcn deleted it
+    set_figure_CurrentAxes(figure, axes->header.handle);
+    return axes;
+}
+
 void set_figure_CurrentAxes(GObject* figure, double handle)
 {
     figureDataChecked(figure)->currentAxes = handle < 0 ? -1.0 : handle;
@@ -64,13 +96,53 @@ void sf_SelectionType(GObject* figure, int type)
 
 // ---- colours ------------------------------------------------------------------------------------
 
+namespace {
+
+// The default colour of a class's property as seen from the object's defaults
+// (the factory value when no default is set); null when the class has no such
+// property or the value is not a colour.
+ColorPtr defaultColorOf(GObject* object, int32_t classNumber, const char* property)
+{
+    ClassPropTable* table = goClassPropTableOf(classNumber);
+    PropRecord* r = table ? goClassPropTableFind(table, property) : nullptr;
+    if (!r)
+        return nullptr;
+    nxArray* value = goGetDefaultValue(classNumber, r, object ? object->defaults : nullptr);
+    ColorPtr color = nullptr;
+    try {
+        color = value ? Matrix_to_ColorPtr(value) : nullptr;
+    } catch (...) {
+        nxDestroyArray(value);
+        throw;
+    }
+    nxDestroyArray(value);
+    return color;
+}
+
+} // namespace
+
 ColorPtr gf_BackgroundColorPtr(GObject* figure)
 {
     FigureData* d = figureDataChecked(figure);
     if (d->color)
         return copy_ColorPtr(d->color);
-    // Without a colour of its own the figure erases with the factory figure colour.
+    // The root's DefaultFigureColor, else the factory figure colour.
+    GObject* root = get_root_object();
+    if (ColorPtr c = defaultColorOf(root, FIGURE_object, "Color"))
+        return c;
     PropRecord* r = figureRecord("Color");
     ColorPtr factory = static_cast<ColorPtr>(r->factoryPointer);
     return factory ? copy_ColorPtr(factory) : create_ColorPtr();
+}
+
+ColorPtr gf_DefaultMenuBackgroundColor(GObject* figure)
+{
+    figureDataChecked(figure);
+    return defaultColorOf(figure, UICONTROL_object, "BackgroundColor");
+}
+
+ColorPtr gf_DefaultMenuForegroundColor(GObject* figure)
+{
+    figureDataChecked(figure);
+    return defaultColorOf(figure, UIMENU_object, "ForegroundColor");
 }

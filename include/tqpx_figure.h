@@ -28,6 +28,10 @@ void set_figure_RendererData(GObject* figure, int renderer);
 // The CurrentAxes object, or null when there is none (the getter's rules: the
 // stored axes while it is a handle-visible child, else the first such child).
 GObject* get_figure_CurrentAxisDontCreate(GObject* figure);
+// The CurrentAxes object; when there is none, an axes is created in the figure
+// (creation pairs with the figure as default parent, then its CreateFcn) and
+// made current.
+GObject* get_figure_CurrentAxis(GObject* figure);
 void set_figure_CurrentAxes(GObject* figure, double handle);    // -1 for none
 double gf_ButtonDownObject(GObject* figure);
 void sf_ButtonDownObject(GObject* figure, double handle);
@@ -62,7 +66,12 @@ Rect gf_PaperPositionInPixels(GObject* figure);
 RealRect gf_boundingbox(GObject* figure);
 
 // ---- colours ------------------------------------------------------------------------------
-// The erase colour: the figure's Color when it has one, else the factory figure
-// colour. A new reference every call (give it back with destroy_ColorPtr); an
+// The erase colour: the figure's Color when it has one, else the root's
+// DefaultFigureColor, else the factory figure colour. A new reference every call (give it back with destroy_ColorPtr); an
 // earlier result stays valid.
 ColorPtr gf_BackgroundColorPtr(GObject* figure);
+// New colours from the defaults "DefaultUicontrolBackgroundColor" and
+// "DefaultUimenuForegroundColor" as seen from the figure; null while the class
+// has no such property. The caller destroys them.
+ColorPtr gf_DefaultMenuBackgroundColor(GObject* figure);
+ColorPtr gf_DefaultMenuForegroundColor(GObject* figure);

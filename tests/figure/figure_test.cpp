@@ -313,3 +313,29 @@ TEST_F(FigureTest, CurrentAxesRefusesWhatIsNotItsAxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FigureTest, CurrentAxisIsMadeOnceAndFollowsDeletion)
+{
+    GObject* f = callFigure();
+    GObject* a = get_figure_CurrentAxis(f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(goIsA(a, AXES_object));
+    EXPECT_EQ(goParentObject(a), f);
+    EXPECT_EQ(get_figure_CurrentAxis(f), a) << "an existing current axes is not made again";
+    expectNear(getNumbers(f, "CurrentAxes"), {a->header.handle});
+
+    // A second axes made current by handle, then deleted: the first one is found again.
+    GObject* b = get_figure_CurrentAxis(callFigure());   // an axes of another figure
+    EXPECT_EQ(errorOf([&] { GO_Set(f, "CurrentAxes", num({b->header.handle})); }),
+              "Axes must be an existing child of figure");
+    set_figure_CurrentAxes(f, -1);
+    GObject* c = get_figure_CurrentAxis(f);
+    EXPECT_EQ(c, a) << "the first handle-visible axes child is taken when none is stored";
+    oxdDeleteObject(a);
+    EXPECT_TRUE(getNumbers(f, "CurrentAxes").empty()) << "a deleted axes is not current";
+    EXPECT_EQ(get_figure_CurrentAxisDontCreate(f), nullptr);
+}
+
+} // namespace
