@@ -414,7 +414,7 @@ TEST(NmfFile, NestingDepthLimitIsTheSameForWritingAndReading) {
 // ---- refusals ---------------------------------------------------------------------
 
 void retainNothing(void*) {}
-const nxItemOps kOps = {"handle", retainNothing, retainNothing};
+const nxItemOps kOps = {"handle", retainNothing, retainNothing, nullptr};
 
 TEST(NmfPut, RefusesWhatCannotBeStoredAndWritesNothing) {
     struct Row {

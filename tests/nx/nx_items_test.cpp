@@ -11,9 +11,9 @@ std::map<void*, int> refs;   // live references per item
 void retain(void* item) { ++refs[item]; }
 void release(void* item) { --refs[item]; }
 
-const nxItemOps kHandleOps{"handle", retain, release};
-const nxItemOps kJavaOps{"java", retain, release};
-const nxItemOps kNoCountingOps{"myclass", nullptr, nullptr};
+const nxItemOps kHandleOps{"handle", retain, release, nullptr};
+const nxItemOps kJavaOps{"java", retain, release, nullptr};
+const nxItemOps kNoCountingOps{"myclass", nullptr, nullptr, nullptr};
 
 int itemA, itemB, itemC;
 
