@@ -28,6 +28,15 @@
 #if __has_include("objects/commonprops.h")
 #include "objects/commonprops.h"   // the common-property services, once they exist
 #endif
+// The display manager and the figure windows, once they exist: the calls into
+// them are made only then (figures exist without windows until that time).
+#if __has_include("figure/displaymgr.h") && __has_include("figure/figwin.h")
+#define FIGURE_HAS_DISPLAY_MANAGER 1
+#include "figure/displaymgr.h"
+#include "figure/figwin.h"
+#else
+#define FIGURE_HAS_DISPLAY_MANAGER 0
+#endif
 #include "objects/proprecord.h"
 #include "objects/units.h"
 #include "objects/valuetypes.h"

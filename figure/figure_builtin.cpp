@@ -28,6 +28,17 @@ GObject* rootAsDefaultParent(void*) { return figure_DefaultParent(); }
 
 // ---- the built-in ------------------------------------------------------------------------------------
 
+void setResizeFcnActive(GObject* figure, bool on)
+{
+#if FIGURE_HAS_DISPLAY_MANAGER
+    if (WindowRecord* w = gf_window(figure))
+        swcd_ResizeFcnActive(w, on);
+#else
+    (void)figure;
+    (void)on;
+#endif
+}
+
 nxArray* figureToValue(GObject* figure)
 {
     if (GObject_to_Matrix)
@@ -73,8 +84,13 @@ GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t w
             made->header.handle = static_cast<double>(wanted);
             destroy_handle(old);
             figureData(made)->integerHandle = 1;
+#if FIGURE_HAS_DISPLAY_MANAGER
+            displayMgrRebindHandle(old, made->header.handle);
+            figwinUpdateTitle(made);
+#endif
         }
         GO_InvalObject(made);
+        setResizeFcnActive(made, true);   // no ResizeFcn while the figure is being made
         goCallCreateFcn(made);
     } catch (...) {
         if (made) {
@@ -127,4 +143,6 @@ void pxFigure(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
                 ws_ProcessPendingEvents(0);
         }
     }
+    if (made && handle2pointer(handle) == figure)
+        setResizeFcnActive(figure, false);
 }

@@ -178,13 +178,20 @@ void figure_RegisterClass()
 
 void figure_Destroy(GObject* figure)
 {
-    // Interrupts stay off while the record is taken apart; a pending interrupt
-    // is left for the caller's next check rather than raised inside deletion.
-    const bool previous = utSetInterruptEnabled(false);
+    // Interrupts stay off while the record is taken apart (restored on every
+    // exit); a pending interrupt is left for the caller's next check rather
+    // than raised inside deletion.
+    struct InterruptsOffQuietly {
+        bool previous = utSetInterruptEnabled(false);
+        ~InterruptsOffQuietly() { utSetInterruptEnabled(previous); }
+    } interruptsOff;
+#if FIGURE_HAS_DISPLAY_MANAGER
+    figwinDestroy(figure);
+    figwinFreeDisplayRecord(figure);
+#endif
     FigureData* d = figureData(figure);
     figure->classData = nullptr;
     freeFigureData(d);
-    utSetInterruptEnabled(previous);
 }
 
 GOTransformResult* figure_Transform(GObject* figure, int mode, void* sortItems)
@@ -209,7 +216,10 @@ void figure_UpdateScreenResolution(GObject* figure)
     const int units = get_UnitsRect_units(&figureData(figure)->position);
     if (units == unNORMALIZED || units == unPIXELS)
         GO_InvalObject(figure);
-    // Otherwise the window takes the position again through the display manager.
+#if FIGURE_HAS_DISPLAY_MANAGER
+    else
+        figwinApplyPosition(figure);
+#endif
 }
 
 void useJavaFigures()
