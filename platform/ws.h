@@ -51,3 +51,14 @@ Point ws_GlobalToLocal(WindowRecord* window, Point point);
 Point ws_LocalToGlobal(WindowRecord* window, Point point);
 // Depth of nested event processing (0 outside).
 int wsEventNesting();
+
+// ---- regions ------------------------------------------------------------------------
+// A set of pixel rectangles (window coordinates). Made empty; the caller owns it.
+struct wsRegion;
+wsRegion* ws_CreateClipRegion();
+void ws_DestroyRegion(wsRegion* region);                       // null allowed
+void ws_UnionRegions(wsRegion* destination, const wsRegion* source);
+void ws_UnionRectWithRegion(wsRegion* region, Rect rect);
+bool ws_IsRegionEmpty(const wsRegion* region);                 // true for null
+Rect ws_RegionBounds(const wsRegion* region);                  // zeros when empty
+bool ws_RegionContainsRect(const wsRegion* region, Rect rect);
