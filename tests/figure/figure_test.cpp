@@ -339,3 +339,155 @@ TEST_F(FigureTest, CurrentAxisIsMadeOnceAndFollowsDeletion)
 }
 
 } // namespace
+
+namespace {
+
+struct WarningLog {
+    std::vector<std::string> texts;
+    nxWarningHandler old;
+    WarningLog() { old = nxSetWarningHandler([this](const char* t) { texts.push_back(t); }); }
+    ~WarningLog() { nxSetWarningHandler(old); }
+};
+
+TEST_F(FigureTest, RecordTableAndClassTable)
+{
+    const char* order[kFigureRecordCount] = {
+        "CurrentKey", "CurrentModifier", "HelpFcn", "HelpTopicMap", "Alphamap", "BackingStore",
+        "CloseRequestFcn", "Color", "Colormap", "CurrentAxes", "CurrentCharacter", "CurrentMenu",
+        "CurrentObject", "CurrentPoint", "Dithermap", "DithermapMode", "DoubleBuffer", "FixedColors",
+        "IntegerHandle", "InvertHardcopy", "KeyPressFcn", "MenuBar", "ToolBar", "MinColormap", "Name",
+        "FileName", "NextPlot", "NumberTitle", "PaperUnits", "PaperOrientation", "PaperPosition",
+        "PaperPositionMode", "PaperSize", "PaperType", "Parent", "Pointer", "PointerShapeCData",
+        "PointerShapeHotSpot", "Position", "OuterPosition", "ActivePositionProperty", "PrintTemplate",
+        "Renderer", "RendererMode", "Resize", "ResizeFcn", "SelectionType", "ShareColors", "Units",
+        "Visible", "WaitStatus", "WindowButtonDownFcn", "WindowButtonMotionFcn", "WindowButtonUpFcn",
+        "WindowStyle"};
+    for (int i = 0; i < kFigureRecordCount; ++i)
+        EXPECT_STREQ(figureRecords[i].name, order[i]) << "record " << i;
+    const struct {
+        const char* name;
+        int flags;
+        int status;
+    } access[] = {
+        {"CurrentKey", 0x380, 5},     {"FixedColors", 0x380, 0},     {"CurrentAxes", 0x3c1, 0},
+        {"CurrentMenu", 0x3c1, 2},    {"OuterPosition", 0x3c1, 5},   {"CurrentCharacter", 0x3e1, 0},
+        {"WaitStatus", 0x3e1, 5},     {"Units", 0x3f7, 0},           {"PaperUnits", 0x3f7, 0},
+        {"PaperPosition", 0x3f7, 0},  {"Position", 0x3b7, 0},        {"PaperType", 0x3bf, 0},
+        {"Visible", 0x3bf, 1},        {"Parent", 0x3c1, 1},          {"Colormap", 0x1ff, 0},
+        {"DithermapMode", 0x1ff, 0},  {"ToolBar", 0x3ff, 5},         {"Color", 0x3ff, 0},
+    };
+    for (const auto& a : access) {
+        SCOPED_TRACE(a.name);
+        const PropRecord* r = figureRecord(a.name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->flags, a.flags);
+        EXPECT_EQ(r->status, a.status);
+    }
+    GObject* f = callFigure();
+    ClassPropTable* t = f->classTable;
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(goClassPropTableIsValid(t));
+    EXPECT_EQ(t->count, kFigureRecordCount + 21 - 2) << "own Parent and Visible replace the common ones";
+    EXPECT_EQ(goClassPropTableFind(t, "Visible"), figureRecord("Visible"));
+    EXPECT_EQ(goClassPropTableFind(t, "Parent"), figureRecord("Parent"));
+    const struct {
+        const char* property;
+        const char* mode;
+    } links[] = {{"Renderer", "RendererMode"}, {"Dithermap", "DithermapMode"}, {"PaperPosition", "PaperPositionMode"}};
+    for (const auto& l : links) {
+        EXPECT_EQ(figureRecord(l.property)->mode, figureRecord(l.mode));
+        EXPECT_EQ(figureRecord(l.mode)->modeOf, figureRecord(l.property));
+    }
+    expectNear(getNumbers(f, "Parent"), {0});
+}
+
+TEST_F(FigureTest, DeprecatedAndObsoleteValuesWarn)
+{
+    GObject* f = callFigure();
+    {
+        WarningLog log;
+        GO_Set(f, "NextPlot", str("new"));
+        ASSERT_EQ(log.texts.size(), 1u);
+        EXPECT_EQ(log.texts[0],
+                  "NextPlot 'new' has been superseded by the new\nHandleVisibility property.  NextPlot 'new' "
+                  "still works in this Numora\nversion, but will stop being supported in a future version.\n"
+                  "Type \"help hidegui\" for more information");
+        EXPECT_EQ(figureData(f)->nextPlot, 0);
+    }
+    {
+        WarningLog log;
+        GO_Set(f, "ShareColors", str("no"));
+        EXPECT_EQ(log.texts.size(), 1u) << "the yes/no aliases warn";
+        EXPECT_EQ(getText(f, "ShareColors"), "off");
+    }
+    {
+        WarningLog log;
+        GO_Set(f, "CurrentMenu", num({f->header.handle}));
+        ASSERT_EQ(log.texts.size(), 1u);
+        EXPECT_NE(log.texts[0].find("CurrentMenu has been superseded by the function gcbo"), std::string::npos);
+        expectNear(getNumbers(f, "CurrentMenu"), {f->header.handle});
+    }
+    GObject* g = callFigure();
+    EXPECT_NE(errorOf([&] { GO_Set(f, "CurrentMenu", num({g->header.handle})); }), "(no error)")
+        << "another figure is a bad value";
+    WarningLog log;
+    useJavaFigures();
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0], "The Numora command line switch '-useJavaFigures' is not supported\non this "
+                            "platform.  Figures will revert to using native windows here.");
+}
+
+TEST_F(FigureTest, HostArrayPropertiesAreChecked)
+{
+    GObject* f = callFigure();
+    std::vector<double> shape(256, 1.0);
+    shape[5] = 2.0;
+    shape[6] = std::nan("");
+    GO_Set(f, "PointerShapeCData", num(shape, 16));
+    std::vector<double> back = getNumbers(f, "PointerShapeCData");
+    EXPECT_EQ(back[5], 2.0);
+    EXPECT_TRUE(std::isnan(back[6]));
+    shape[7] = 3.0;
+    EXPECT_NE(errorOf([&] { GO_Set(f, "PointerShapeCData", num(shape, 16)); }), "(no error)");
+    EXPECT_EQ(errorOf([&] { GO_Set(f, "PointerShapeCData", str("x")); }), "Value must be numeric");
+    GO_Set(f, "PointerShapeHotSpot", num({16, 1}));
+    expectNear(getNumbers(f, "PointerShapeHotSpot"), {16, 1});
+    EXPECT_NE(errorOf([&] { GO_Set(f, "PointerShapeHotSpot", num({0, 5})); }), "(no error)");
+    EXPECT_NE(errorOf([&] { GO_Set(f, "PointerShapeHotSpot", num({1, 17})); }), "(no error)");
+    expectNear(getNumbers(f, "PointerShapeHotSpot"), {16, 1}) << "refused values change nothing";
+
+    nxArray* s = nxCreateStructMatrix(1, 1, 0, nullptr);
+    GO_Set(f, "PrintTemplate", s);
+    EXPECT_TRUE(nxIsStruct(GO_Get(f, "PrintTemplate")));
+    GO_Set(f, "PrintTemplate", nxCreateDoubleMatrix(0, 0));
+    EXPECT_NE(errorOf([&] { GO_Set(f, "PrintTemplate", num({1})); }), "(no error)");
+    GO_Set(f, "WaitStatus", str("waiting"));
+    EXPECT_EQ(getText(f, "WaitStatus"), "waiting");
+    GO_Set(f, "Name", str("Results"));
+    EXPECT_EQ(getText(f, "Name"), "Results");
+    GO_Set(f, "Name", str(""));
+    EXPECT_EQ(figureData(f)->name, nullptr) << "empty is kept as none";
+}
+
+TEST_F(FigureTest, CurrentPointAndCurrentObject)
+{
+    GObject* f = callFigure();
+    sf_CurrentPointPixels(f, Point{10, 20});   // row 10, column 20 of the 660-by-520 figure
+    expectNear(getNumbers(f, "CurrentPoint"), {21, 511});
+    Point p = gf_CurrentPointPixels(f);
+    EXPECT_EQ(p.v, 10);
+    EXPECT_EQ(p.h, 20);
+    GO_Set(f, "Units", str("normalized"));
+    expectNear(getNumbers(f, "CurrentPoint"), {20 / 660.0, 510 / 520.0}, 1e-9);
+
+    EXPECT_TRUE(getNumbers(f, "CurrentObject").empty());
+    GObject* a = get_figure_CurrentAxis(f);
+    GO_Set(f, "CurrentObject", num({a->header.handle}));
+    expectNear(getNumbers(f, "CurrentObject"), {a->header.handle});
+    oxdDeleteObject(a);
+    EXPECT_TRUE(getNumbers(f, "CurrentObject").empty()) << "a deleted object is not current";
+    sf_ButtonDownObject(f, 7.0);
+    EXPECT_EQ(gf_ButtonDownObject(f), 7.0);
+}
+
+} // namespace
