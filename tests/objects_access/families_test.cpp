@@ -267,6 +267,28 @@ TEST_F(FamilyTest, UnmappedIndexAnswersMinusOneForHandlesAndZeroForDoubles)
     oxdDeleteObject(o);
 }
 
+// The index is checked against the number of records of the object's class
+// table, not against the map (kept as it is: the program's maps use small
+// indices), so a mapped index at or past that number is refused.
+TEST_F(FamilyTest, MappedIndexAtOrPastTheClassRecordCountIsRefused)
+{
+    const int32_t records = sampleTable()->count;
+    MapPtr map = newMap("accsample");
+    const char* names[] = {"Count", "Level"};
+    const int32_t indices[] = {records, records - 1};
+    addPropertiesToPropertyMap(map.get(), 2, names, indices);
+    ASSERT_EQ(propertyMapToProperty(map.get(), records), numberOf(sampleTable(), "Count"));
+    GObject* o = make(sampleClass());
+    dataOf(o)->count = 6;
+    dataOf(o)->level = 2.0;
+    EXPECT_EQ(pmoGetInt(o, map.get(), records), 0);
+    pmoSetInt(o, map.get(), records, 1);
+    pmoSet(o, map.get(), {{records, 1}});
+    EXPECT_EQ(dataOf(o)->count, 6);
+    EXPECT_EQ(pmoGetDouble(o, map.get(), records - 1), 2.0) << "one below is accepted";
+    oxdDeleteObject(o);
+}
+
 // A map is of one class; on an object of another class an index reaches the
 // record at the same position of that class's table (nothing checks it), and
 // never a position past the table.
