@@ -420,23 +420,6 @@ nxArray* goGetAllProperties(GObject* object, bool settableOnly)
     return s;
 }
 
-// ---- framework properties -------------------------------------------------------------------------------------------
-
-namespace {
-[[noreturn]] void noFrameworkProperties()
-{
-    nxErrMsgTxt("Framework properties are not available in this build.");
-}
-} // namespace
-
-OXPropInfo* goFrameworkPropInfo(const PropRecord*) { return nullptr; }
-int oxdGetInt(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-void oxdSetInt(OXInterface*, int, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-double oxdGetDouble(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-void oxdSetDouble(OXInterface*, double, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-void* oxdGetPointer(OXInterface*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-void oxdSetPointer(OXInterface*, void*, OXPropInfo*, OXClient*) { noFrameworkProperties(); }
-
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }

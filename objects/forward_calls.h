@@ -41,9 +41,6 @@
 //   property listings    goPrintPropertiesOp: raises "Property listings are not
 //                        available in this build."; goGetAllProperties,
 //                        goEnumValuesCell: the struct and cell of the class table
-//   framework properties goFrameworkPropInfo: none (nothing is published with a
-//                        property info yet); oxdGetInt ... oxdSetPointer: raise
-//                        "Framework properties are not available in this build."
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
@@ -51,6 +48,7 @@
 //                        available in this build."
 #pragma once
 
+#include "include/tqpx_framework.h"
 #include "objects/gobject.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
@@ -160,15 +158,8 @@ void goPrintPropertiesOp(GObject* object);
 nxArray* goGetAllProperties(GObject* object, bool settableOnly);
 nxArray* goEnumValuesCell(const PropRecord* record);
 
-// ---- framework properties (the framework branch of the typed primitives) ------------------------------------
-// The framework property info of a published record, or null.
-OXPropInfo* goFrameworkPropInfo(const PropRecord* record);
-int oxdGetInt(OXInterface* iface, OXPropInfo* info, OXClient* client);
-void oxdSetInt(OXInterface* iface, int value, OXPropInfo* info, OXClient* client);
-double oxdGetDouble(OXInterface* iface, OXPropInfo* info, OXClient* client);
-void oxdSetDouble(OXInterface* iface, double value, OXPropInfo* info, OXClient* client);
-void* oxdGetPointer(OXInterface* iface, OXPropInfo* info, OXClient* client);
-void oxdSetPointer(OXInterface* iface, void* value, OXPropInfo* info, OXClient* client);
+// ---- framework properties: goFrameworkPropInfo and oxdGetInt ... oxdSetPointer are the
+// bridge's (include/tqpx_framework.h).
 
 // ---- wrappers and beans ------------------------------------------------------------------------------------------
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.

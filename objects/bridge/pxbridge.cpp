@@ -1,17 +1,32 @@
-// The framework bridge as construction and deletion need it: PXInterface,
-// PXClass and its registration, PXEventListener and the oxd deletion and state
-// functions. Property infos are published by the property-info layer.
+// PXInterface, PXClass and the registration of graphics classes with the
+// publishing of their property records; setupPXOXInterface; the oxd functions
+// on classes, object deletion and interface states; the handle converter.
 #include "objects/bridge/pxbridge.h"
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
+#include "objects/bridge/oxd.h"
+#include "objects/bridge/pxdatatype.h"
+#include "objects/bridge/pxpropinfo.h"
+#include "objects/classproptable.h"
 #include "objects/forward_calls.h"
 #include "objects/gobject.h"
 #include "platform/ut.h"
+
+// Parts of the property engine and the common properties, referenced weakly
+// until those modules are built.
+typedef GObject* (*goDefaultParentFcn)(void* arg);
+typedef void (*goCreationPostFcn)(GObject* object, void* data);
+bool goSetCreationPairs(GObject* const* objects, int count, int argc, const nxArray* const* args,
+                        goDefaultParentFcn defaultParent, void* defaultParentArg, goCreationPostFcn post,
+                        void* postData) __attribute__((weak));
+extern int goDrawNow __attribute__((weak));
+void GO_MarkDirty(GObject* object, int flag) __attribute__((weak));
 
 namespace {
 
@@ -20,6 +35,39 @@ Hashtable* gClassToNumber = nullptr;   // PXClass* -> class number + 1
 Hashtable* gNumberToClass = nullptr;   // class number -> PXClass*
 OXClass* gGObjectClass = nullptr;
 oxInterfaceToHandleFcn gPreviousConverter = nullptr;
+PropGetConvertFcn gColormapGetConvert = nullptr;
+
+// createInstance's parent: the fixed or named parent, else the class's default.
+struct CreationParent {
+    GObject* parent;
+    PXDefaultParentFcn defaultParent;
+};
+GObject* chooseCreationParent(void* arg)
+{
+    auto* chosen = static_cast<CreationParent*>(arg);
+    return chosen->parent ? chosen->parent : chosen->defaultParent();
+}
+
+// Marks a new object dirty with draw-now set, then clears draw-now again
+// (when the common-properties and engine modules are linked in).
+void markNewObjectDirty(GObject* object)
+{
+    if (!GO_MarkDirty)
+        return;
+    if (&goDrawNow) {
+        const int saved = goDrawNow;
+        goDrawNow = 1;
+        try {
+            GO_MarkDirty(object, 1);
+        } catch (...) {
+            goDrawNow = saved;
+            throw;
+        }
+        goDrawNow = saved;
+        return;
+    }
+    GO_MarkDirty(object, 1);
+}
 
 void ensureTables()
 {
@@ -84,23 +132,39 @@ PXClass::~PXClass()
         gNumberToClass->remove(Hashtable::keyOf(fClassNumber));
 }
 
-OXInterface* PXClass::createInstance(OXInterface* parent, nxArray*[], int count)
+OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int count)
 {
     if (!fDefaultParent)
         nxErrMsgTxt("%s class can not be instantiated", fClassName ? fClassName : "");
-    if (count > 0)
+    if (count > 0 && !goSetCreationPairs)
         nxErrMsgTxt("Creation properties are not available in this build.");
-    GObject* parentObject = fFixedParent;
-    if (!parentObject && parent && parent->getClass() && parent->getClass()->isGraphicsClass())
-        parentObject = oxiGetObject(parent);
-    if (!parentObject)
-        parentObject = fDefaultParent();
     auto* object = static_cast<GObject*>(utCreateTQObject(fClassNumber));
     if (!object)
         nxErrMsgTxt("%s class can not be instantiated", fClassName ? fClassName : "");
-    goSetParent(object, parentObject);
-    if (fClassNumber != ROOT_object)
-        goCallCreateFcn(object);
+    GObject* parentObject = fFixedParent;
+    if (!parentObject && parent && parent->getClass() && parent->getClass()->isGraphicsClass())
+        parentObject = oxiGetObject(parent);
+    try {
+        if (fClassNumber != ROOT_object) {
+            if (goSetCreationPairs) {
+                CreationParent chosen{parentObject, fDefaultParent};
+                GObject* objects[1] = {object};
+                goSetCreationPairs(objects, 1, count, args, chooseCreationParent, &chosen, nullptr, nullptr);
+            } else {
+                goSetParent(object, parentObject ? parentObject : fDefaultParent());
+                oxiActivate(object->oxi);
+            }
+            markNewObjectDirty(object);
+            goCallCreateFcn(object);
+            if (fClassNumber == FIGURE_object)
+                FigureConnectedListener::attach(object->oxi);
+        } else {
+            oxiActivate(object->oxi);
+        }
+    } catch (...) {
+        oxdDeleteObject(object);
+        throw;
+    }
     oxiGetReference(object->oxi);
     return object->oxi;
 }
@@ -133,19 +197,91 @@ void PXClass::destroyInstance(OXInterface* instance)
 
 const char* PXClass::getName() { return fClassName ? fClassName : ""; }
 
-PXClass* pxRegisterOXClass(int32_t superClass, int32_t classNumber, ClassPropTable*,
+namespace {
+
+// Makes the info of one record, stores it in the record and adds it to the
+// class; a record the class refuses is left out.
+void publishRecord(PXClass* cls, PropRecord* record, const char* className)
+{
+    PXDataType* type = gColormapGetConvert && record->getConvert == gColormapGetConvert
+                           ? new PXColormapType(record, className)
+                           : new PXDataType(record, className);
+    PXPropInfo* info = nullptr;
+    try {
+        info = new PXPropInfo(record, type);
+    } catch (...) {
+        OXTypeRepository* repository = OXTypeRepository::getRepository();
+        if (repository->getType(type->getName()) == type)
+            repository->removeType(type);
+        delete type;
+        throw;
+    }
+    record->pxInfo = info;
+    info->setName(record->name);
+    try {
+        cls->addProperty(info);
+    } catch (const GenericException&) {
+        delete info;   // clears the record's link and frees its type
+    }
+}
+
+bool superHasProperty(const std::vector<std::string>& names, const char* name)
+{
+    for (const std::string& n : names)
+        if (utStrcmpi(n.c_str(), name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PXClass* pxRegisterOXClass(int32_t superClass, int32_t classNumber, ClassPropTable* table,
                            PXDefaultParentFcn defaultParent, GObject* fixedParent)
 {
     OXApplication* app = pxGetApplication();
     auto* cls = new PXClass(classNumber, defaultParent, fixedParent);
+    const char* className = utGetClassName(classNumber);
+    const int count = table && table->records ? table->count : 0;
+    OXClass* super = nullptr;
     if (superClass >= 0) {
         const char* superName = utGetClassName(superClass);
-        if (OXClass* super = superName ? app->getClass(superName) : nullptr)
-            cls->setSuperClass(super);
+        super = superName ? app->getClass(superName) : nullptr;
+    }
+    if (!super) {
+        for (int i = 0; i < count; ++i)
+            if (table->records[i]->status != propREPLACES_COMMON || superClass >= 0)
+                publishRecord(cls, table->records[i], className);
+    } else {
+        std::vector<std::string> inherited;
+        OXBreadthOnlyIterator walk(super);
+        while (OXPropInfo* p = walk.nextProperty())
+            inherited.emplace_back(p->getName());
+        std::vector<PropRecord*> overriding;
+        for (int i = 0; i < count; ++i) {
+            PropRecord* record = table->records[i];
+            if (superHasProperty(inherited, record->name)) {
+                record->status = propREPLACES_COMMON;
+                overriding.push_back(record);
+            } else if (record->status != propREPLACES_COMMON) {
+                publishRecord(cls, record, className);
+            }
+        }
+        cls->setSuperClass(super);
+        for (PropRecord* record : overriding)
+            publishRecord(cls, record, className);
     }
     app->addLocalClass(cls);
     return cls;
 }
+
+PropGetConvertFcn pxSetColormapGetConvert(PropGetConvertFcn fcn)
+{
+    PropGetConvertFcn previous = gColormapGetConvert;
+    gColormapGetConvert = fcn;
+    return previous;
+}
+
+PropGetConvertFcn pxGetColormapGetConvert() { return gColormapGetConvert; }
 
 PXClass* pxGetPXClass(int32_t classNumber)
 {
@@ -165,38 +301,6 @@ void setupPXOXInterface(GObject* object)
     // The creation reference becomes the object's.
     object->oxi = new PXInterface(object, cls);
 }
-
-// ---- listeners -------------------------------------------------------------------------------------
-
-PXListener::PXListener(PXListenerFcn fcn, void* userData) : fFcn(fcn), fUserData(userData)
-{
-    fPriority = 200;
-}
-PXListener::~PXListener() = default;
-
-PXEventListener::PXEventListener(PXListenerFcn fcn, void* userData) : PXListener(fcn, userData) {}
-
-bool PXEventListener::eventFired(OXEvent* event)
-{
-    OXInterface* source = event ? event->getSourceInterface() : nullptr;
-    if (!source || oxiGetState(source) >= oxSTATE_DESTROYED || !fFcn)
-        return true;
-    // The callback may delete this listener: nothing of it is used afterwards.
-    PXListenerFcn fcn = fFcn;
-    void* data = fUserData;
-    fcn(static_cast<PXInterface*>(source), data, nullptr, event->getEventValue());
-    return true;
-}
-
-PXEventListener* oxdAddDestroyListener(OXInterface* iface, PXListenerFcn fcn, void* userData)
-{
-    auto* listener = new PXEventListener(fcn, userData);
-    if (iface)
-        iface->addListener(listener, iface, &objectBeingDestroyedEvent);
-    return listener;
-}
-
-void oxdDeleteListener(OXListener* listener) { delete listener; }
 
 // ---- deletion and states -----------------------------------------------------------------------------
 
@@ -258,6 +362,10 @@ double oxdInterfaceToHandle(OXInterface* iface)
 void oxdInstallHandleConverter()
 {
     gPreviousConverter = oxiSetOXInterfaceToHandleConverter(oxdInterfaceToHandle);
+    goSetFrameworkHandleResolver([](const nxArray* value, size_t index) -> HObject* {
+        GObject* object = pxObjectOfInterface(oxHandleObjectGetInterface(value, index));
+        return object ? &object->header : nullptr;
+    });
 }
 
 namespace {

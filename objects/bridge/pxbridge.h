@@ -1,8 +1,10 @@
 // The bridge of graphics objects to the object framework: the framework
 // interface of every object (PXInterface), the framework class of every
-// graphics class (PXClass) and its registration, the event listener that runs
-// an object's deletion steps (PXEventListener), and the oxd functions through
-// which the rest of the library deletes objects and reads interface states.
+// graphics class (PXClass) and its registration, which publishes the class's
+// property records as PXPropInfos (objects/bridge/pxpropinfo.h) with their
+// PXDataTypes (objects/bridge/pxdatatype.h). The listeners are in
+// objects/bridge/pxlisteners.h, the oxd functions in include/tqpx_framework.h
+// (included here for the callers of this header).
 //
 // Process-wide, made on first use and kept: the application "px" (Java package
 // "com.trelvane.px") and the tables from PXClass to class number and back.
@@ -61,8 +63,12 @@ private:
 struct ClassPropTable;
 
 // Publishes a graphics class: with superClass -1 in the base form, else as a
-// subclass of the framework class of that class number. The class's property
-// records are published by the property-info layer when it is built.
+// subclass of the framework class of that class number (looked up by name in
+// the application). Each record of the table (status other than 1) becomes a
+// PXPropInfo stored in the record; in the subclass form the records whose
+// names the super class has are marked status 1 and published after the super
+// class is set, so that they override the inherited ones. A record the class
+// refuses is left out. A null table publishes no properties.
 PXClass* pxRegisterOXClass(int32_t superClass, int32_t classNumber, ClassPropTable* table,
                            PXDefaultParentFcn defaultParent, GObject* fixedParent);
 // The framework class of a class number (its nearest registered ancestor's when
@@ -73,46 +79,6 @@ OXApplication* pxGetApplication();
 // Gives the object its framework interface, or its interface its class's class.
 void setupPXOXInterface(GObject* object);
 
-// ---- listeners -------------------------------------------------------------------
+// ---- the oxd functions and the listeners -----------------------------------------------------
 
-// The callback of the bridge's listeners: (source interface, user data or the
-// interface's listener data, new value or null, event value).
-typedef void (*PXListenerFcn)(PXInterface* source, void* userData, void* newValue, int eventValue);
-
-class PXListener : public OXListener {
-public:
-    PXListener(PXListenerFcn fcn, void* userData);
-    ~PXListener() override;
-    bool eventFired(OXEvent* event) override = 0;
-
-protected:
-    PXListenerFcn fFcn;
-    void* fUserData;
-};
-
-// objectBeingDestroyedEvent of one interface.
-class PXEventListener : public PXListener {
-public:
-    PXEventListener(PXListenerFcn fcn, void* userData);
-    bool eventFired(OXEvent* event) override;
-};
-
-// ---- oxd: the thin layer the rest of the library calls ------------------------------
-
-PXEventListener* oxdAddDestroyListener(OXInterface* iface, PXListenerFcn fcn, void* userData);
-void oxdDeleteListener(OXListener* listener);            // null allowed
-
-// Deletes through the interface (destroy with the external client, held across
-// the call); an object without an interface is deleted directly. The root may
-// be deleted only while the process is terminating ("Root object may not be
-// deleted").
-void oxdDeleteObject(GObject* object);
-bool oxdIsObjectBeingDeleted(GObject* object);
-void oxdSetObjectBeingDeleted(GObject* object, bool flag);
-
-bool oxdIsGObjectClass(OXClass* cls);
-OXClass* oxdGetPXClass(const char* className);
-// The graphics handle behind an interface, -1 for null, destroyed, non-graphics
-// or object-less interfaces.
-double oxdInterfaceToHandle(OXInterface* iface);
-void oxdInstallHandleConverter();
+#include "include/tqpx_framework.h"
