@@ -7,6 +7,7 @@
 
 #include "figure_support.h"
 #include "objects/classproptable.h"
+#include "objects/forward_calls.h"
 #include "objects/units.h"
 #include "platform/sv.h"
 #include "platform/wm/color.h"
@@ -488,6 +489,29 @@ TEST_F(FigureTest, CurrentPointAndCurrentObject)
     EXPECT_TRUE(getNumbers(f, "CurrentObject").empty()) << "a deleted object is not current";
     sf_ButtonDownObject(f, 7.0);
     EXPECT_EQ(gf_ButtonDownObject(f), 7.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
+{
+    GObject* f = callFigure();
+    get_figure_CurrentAxis(f);
+    GObject* control = static_cast<GObject*>(uicontrol_Create());
+    goSetParent(control, f);
+    oxiActivate(control->oxi);
+    std::vector<std::string> expected;
+    for (OXInterface* c = oxiGetChildren(f->oxi); c; c = oxiGetNextSibling(c))
+        expected.insert(expected.begin(), std::string("Transform fcn not set for ") + goClassName(oxiGetObject(c)) +
+                                              " object");
+    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_NE(expected[0], expected[1]);
+    WarningLog log;
+    EXPECT_EQ(GO_Transform(f, 0, nullptr), nullptr);
+    EXPECT_EQ(log.texts, expected);
+    EXPECT_TRUE(GO_ObjectInRect(f, nullptr)) << "a figure is always in the rectangle";
 }
 
 } // namespace
