@@ -198,6 +198,10 @@ GOTransformResult* figure_Transform(GObject* figure, int mode, void* sortItems)
 {
     if (!figure || !figure->oxi)
         return nullptr;
+#if FIGURE_HAS_DISPLAY_MANAGER
+    if (WindowRecord* w = gf_window(figure))
+        sf_last_rendered_pos(figure, wm_GetDrawableRect(w));
+#endif
     std::vector<GObject*> children;
     for (OXInterface* c = oxiGetChildren(figure->oxi); c; c = oxiGetNextSibling(c))
         if (GObject* o = oxiGetObject(c))

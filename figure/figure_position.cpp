@@ -12,6 +12,7 @@
 #include "objects/forward_calls.h"
 #include "objects/root.h"
 #include "platform/ut.h"
+#include "platform/wm/window.h"
 
 namespace {
 
@@ -139,9 +140,14 @@ Rect gf_PixelOuterPositionFast(GObject* figure)
     return r;
 }
 
-// The window's real rectangle comes with the display manager; until then the
-// figure's own Position is the answer.
-Rect gf_PixelPosition(GObject* figure) { return gf_PixelPositionFast(figure); }
+// The window's real rectangle when the figure has a native window, else its
+// Position against the screen.
+Rect gf_PixelPosition(GObject* figure)
+{
+    const Rect fast = gf_PixelPositionFast(figure);
+    WindowRecord* w = gf_window(figure);
+    return (w && wr_HasSystemWindow(w)) ? wm_GetWindowRect(w) : fast;
+}
 
 Point gf_CurrentPointPixels(GObject* figure)
 {
