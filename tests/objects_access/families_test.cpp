@@ -173,6 +173,39 @@ TEST_F(FamilyTest, SettingAPropertySwitchesItsModeToManual)
     }
 }
 
+int gPreSets = 0;
+int gPostSets = 0;
+
+// A published property set through any family raises the framework's pre-set
+// and post-set events once per set, as a host set does.
+TEST_F(FamilyTest, PublishedPropertiesSendTheFrameworksSetEvents)
+{
+    GObject* o = make(sampleClass());
+    const PropRecord* count = goClassPropTableFind(sampleTable(), "Count");
+    if (!count->pxInfo)
+        GTEST_SKIP() << "the class's records are not published in this build";
+    int listenerData = 0;
+    oxdSetListenerData(o->oxi, &listenerData);
+    PXPropertySetListener* pre = oxdAddPreSetListener(o->oxi, "Count", [](PXInterface*, void*, void*, int) { ++gPreSets; });
+    PXPropertySetListener* post =
+        oxdAddPostSetListener(o->oxi, "Count", [](PXInterface*, void*, void*, int) { ++gPostSets; });
+    int expected = 0;
+    for (const Family& f : families()) {
+        SCOPED_TRACE(f.name);
+        f.setInt(o, "Count", ++expected);
+        EXPECT_EQ(gPreSets, expected);
+        EXPECT_EQ(gPostSets, expected);
+        EXPECT_EQ(dataOf(o)->count, expected);
+        EXPECT_EQ(f.getInt(o, "Count"), expected);
+    }
+    goSet(o, {{"Count", 10}, {"Level", 1.0}});
+    EXPECT_EQ(gPreSets, expected + 1) << "only the listened property";
+    oxdDeleteListener(pre);
+    oxdDeleteListener(post);
+    oxdSetListenerData(o->oxi, nullptr);
+    oxdDeleteObject(o);
+}
+
 // A form of another kind than the property's storage kind does nothing.
 TEST_F(FamilyTest, FormsOfTheWrongKindDoNothing)
 {
