@@ -115,7 +115,9 @@ extern PropRecord figureRecords[kFigureRecordCount];
 extern const EnumStrs figurePaperTypeEnumStrs;
 extern const EnumStrs figurePointerEnumStrs;
 extern const EnumStrs figureKeyEnumStrs;          // the 119 key names
-extern const EnumStrs figureRendererEnumStrs;
+extern const EnumStrs figureRendererEnumStrs;   // "OpenGL" hidden until the renderer probe shows it
+// The EnumStrs flags of a Renderer value (utENUM_NORMAL visible, utENUM_HIDDEN hidden).
+void figureSetRendererValueFlags(int code, int flags);
 
 // Class data of a figure; null for anything that is not a figure (or has none).
 FigureData* figureData(GObject* object);

@@ -46,8 +46,9 @@ constexpr EnumStrsEntry kPointer[] = {
     {"bottom", 17, N, nullptr},   {"circle", 9, N, nullptr},         {"cross", 10, N, nullptr},
     {"fleur", 11, N, nullptr},    {"custom", 13, N, nullptr}};
 constexpr EnumStrsEntry kActivePosition[] = {{"position", 0, N, nullptr}, {"outerposition", 1, N, nullptr}};
-constexpr EnumStrsEntry kRenderer[] = {
-    {"painters", 0, N, nullptr}, {"zbuffer", 1, N, nullptr}, {"OpenGL", 2, N, nullptr}};
+// Mutable: the renderer probe makes "OpenGL" visible when its plug-in loads.
+EnumStrsEntry kRenderer[] = {
+    {"painters", 0, N, nullptr}, {"zbuffer", 1, N, nullptr}, {"OpenGL", 2, utENUM_HIDDEN, nullptr}};
 constexpr EnumStrsEntry kSelectionType[] = {
     {"normal", 1, N, nullptr}, {"open", 2, N, nullptr}, {"alt", 4, N, nullptr}, {"extend", 3, N, nullptr}};
 constexpr EnumStrsEntry kWindowStyle[] = {{"normal", 0, N, nullptr}, {"modal", 1, N, nullptr}};
@@ -70,6 +71,13 @@ constexpr const char* kCurrentMenuObsolete =
 const EnumStrs figurePaperTypeEnumStrs = {27, kPaperType};
 const EnumStrs figurePointerEnumStrs = {17, kPointer};
 const EnumStrs figureRendererEnumStrs = {3, kRenderer};
+
+void figureSetRendererValueFlags(int code, int flags)
+{
+    for (EnumStrsEntry& e : kRenderer)
+        if (e.value == code)
+            e.flags = flags;
+}
 
 #define FIG_CB(Name, flagsValue, statusValue)                                                 \
     {.name = #Name, .get = figure_get_##Name, .set = figure_set_##Name, .flags = flagsValue,  \

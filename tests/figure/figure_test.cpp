@@ -515,3 +515,25 @@ TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FigureTest, OpenGLRendererValueIsHiddenUntilShown)
+{
+    auto flagsOf = [](int code) {
+        for (int i = 0; i < figureRendererEnumStrs.count; ++i)
+            if (figureRendererEnumStrs.entries[i].value == code)
+                return figureRendererEnumStrs.entries[i].flags;
+        return -1;
+    };
+    EXPECT_EQ(flagsOf(2), utENUM_HIDDEN);
+    EXPECT_EQ(flagsOf(0), utENUM_NORMAL);
+    figureSetRendererValueFlags(2, utENUM_NORMAL);
+    EXPECT_EQ(flagsOf(2), utENUM_NORMAL);
+    GObject* f = callFigure();
+    GO_Set(f, "Renderer", str("OpenGL"));
+    EXPECT_EQ(get_figure_Renderer(f), 2);
+    figureSetRendererValueFlags(2, utENUM_HIDDEN);
+}
+
+} // namespace
