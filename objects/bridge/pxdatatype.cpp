@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "objects/bridge/pxfwtyped.h"
 #include "objects/propdatatype.h"
 #include "objects/valuetypes.h"
 #include "platform/ut.h"
@@ -93,15 +94,16 @@ const char* PXDataType::getExtension() { return nullptr; }
 
 bool PXDataType::isEqual(const void* a, const void* b)
 {
+    const bool outside = pxOutsidePropInfo(fRecord) != nullptr;
     if (kind() == pvkPointer) {
         // Pointer values are the raw pointers; the comparison takes their addresses.
         const void* pa = a;
         const void* pb = b;
-        return goPropValuesEqual(fRecord, &pa, &pb);
+        return outside ? pxFrameworkTypedEqual(fRecord, &pa, &pb) : goPropValuesEqual(fRecord, &pa, &pb);
     }
     if (!a || !b)
         return a == b;
-    return goPropValuesEqual(fRecord, a, b);
+    return outside ? pxFrameworkTypedEqual(fRecord, a, b) : goPropValuesEqual(fRecord, a, b);
 }
 
 int PXDataType::compare(const void* a, const void* b) { return isEqual(a, b) ? 0 : 2; }

@@ -10,6 +10,7 @@
 
 #include "objects/bridge/pxdatatype.h"
 #include "objects/bridge/pxpropinfo.h"
+#include "objects/propengine.h"
 #include "objects/root.h"
 #include "objects/valuetypes.h"
 #include "objects_startup/test_support.h"
@@ -312,6 +313,55 @@ TEST_F(BridgeProps, PointerValuesRoundTripThroughTheFramework)
               }),
               "Bad value for property \"Label\"");
     oxdDeleteObject(o);
+}
+
+TEST_F(BridgeProps, HostSetTakesTheSameFrameworkPath)
+{
+    GObject* o = makeProbe();
+    SetTrace trace;
+    oxdSetListenerData(o->oxi, &trace);
+    PXPropertySetListener* pre = oxdAddPreSetListener(o->oxi, "Level", recordPreSet);
+    PXPropertySetListener* post = oxdAddPostSetListener(o->oxi, "Level", recordPostSet);
+    GO_Set(o, "Level", nxCreateDoubleScalar(6.0));
+    EXPECT_EQ(probeLog().entries, (std::vector<std::string>{"pre", "set Level", "post"}));
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"pre stored=1.000000 new=6.000000",
+                                                      "post stored=6.000000 new=6.000000"}));
+    // The Mode companion goes to manual through the framework, as with a framework client.
+    ASSERT_EQ(probeData(o)->widthMode, 1);
+    GO_Set(o, "Width", nxCreateDoubleScalar(3.0));
+    EXPECT_EQ(probeData(o)->widthMode, 0);
+    EXPECT_EQ(nxToStdString(GO_Get(o, "WidthMode")), "manual");
+    // A host set from 6 to NaN of the abort-set property is skipped as unchanged.
+    probeLog().entries.clear();
+    trace.events.clear();
+    GO_Set(o, "Level", nxCreateDoubleScalar(std::nan("")));
+    EXPECT_TRUE(probeLog().entries.empty());
+    EXPECT_TRUE(trace.events.empty());
+    EXPECT_EQ(probeData(o)->level, 6.0);
+    oxdDeleteListener(pre);
+    oxdDeleteListener(post);
+    oxdDeleteObject(o);
+}
+
+TEST_F(BridgeProps, FrameworkClassesCreateInstances)
+{
+    EXPECT_EQ(errorOf([] { oxdGetPXClass("GObject")->createInstance(nullptr); }),
+              "GObject class can not be instantiated");
+    OXInterface* iface = oxdGetPXClass("probe")->createInstance(nullptr);
+    ASSERT_NE(iface, nullptr);
+    GObject* o = oxiGetObject(iface);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(goIsA(o, probeClassNumber()));
+    EXPECT_EQ(oxiGetState(iface), oxSTATE_LIVE);
+    EXPECT_EQ(oxiGetReferenceCount(iface), 2);   // the object's and the caller's
+    oxiReleaseReference(iface);
+    oxdDeleteObject(o);
+
+    // A figure made through the framework is a child of the root.
+    OXInterface* fig = oxdGetPXClass("figure")->createInstance(get_root_object()->oxi);
+    ASSERT_NE(fig, nullptr);
+    EXPECT_EQ(oxiGetParent(fig), get_root_object()->oxi);
+    oxiReleaseReference(fig);
 }
 
 // ---- data types ------------------------------------------------------------------------------------------
