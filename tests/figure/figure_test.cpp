@@ -537,3 +537,23 @@ TEST_F(FigureTest, OpenGLRendererValueIsHiddenUntilShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FigureTest, CreationPairsApplyInOrderAndParentMustBeTheRoot)
+{
+    GObject* f = callFigure({str("Units"), str("inches"), str("Position"), num({1, 1, 5, 4}), str("Name"), str("A")});
+    EXPECT_EQ(getText(f, "Units"), "inches");
+    expectNear(getNumbers(f, "Position"), {1, 1, 5, 4});
+    EXPECT_EQ(getText(f, "Name"), "A");
+    EXPECT_EQ(goParentObject(f), get_root_object());
+
+    GObject* g = callFigure({str("Parent"), num({0})});
+    EXPECT_EQ(goParentObject(g), get_root_object()) << "the root named as Parent";
+    EXPECT_NE(errorOf([&] { callFigure({str("Parent"), num({f->header.handle})}); }), "(no error)")
+        << "a figure cannot hold a figure";
+    EXPECT_NE(errorOf([] { callFigure({str("NoSuchProperty"), num({1})}); }), "(no error)");
+    EXPECT_EQ(figureCount(), 2) << "refused creations leave nothing behind";
+}
+
+} // namespace
