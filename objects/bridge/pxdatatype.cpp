@@ -56,7 +56,12 @@ PXDataType::PXDataType(PropRecord* record, const char* className) : OXDataType(n
         repository->addType(fTypeName.c_str(), this);
 }
 
-PXDataType::~PXDataType() = default;
+PXDataType::~PXDataType()
+{
+    OXTypeRepository* repository = OXTypeRepository::getRepository();
+    if (repository->getType(fTypeName.c_str()) == this)
+        repository->removeType(this);
+}
 
 PropValueKind PXDataType::kind() const { return propValueKind(fRecord); }
 

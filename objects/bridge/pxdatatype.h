@@ -27,6 +27,7 @@ public:
     // Named "<className><property name>Type" and added to the type repository
     // unless a type of that name is there already (the first one stays).
     PXDataType(PropRecord* record, const char* className);
+    // Leaves the type repository when its entry there is this type.
     ~PXDataType() override;
 
     // OXDataType part.

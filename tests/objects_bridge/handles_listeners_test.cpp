@@ -186,6 +186,7 @@ struct Calls {
     std::vector<std::string> log;
     OXListener* self = nullptr;
     OXListener* other = nullptr;
+    GObject* nested = nullptr;
 };
 
 void logChild(PXInterface*, void* data, void*, int) { static_cast<Calls*>(data)->log.push_back("child"); }
@@ -234,6 +235,37 @@ TEST_F(BridgeValues, ListenerDeletedByAnEarlierOneInTheSameDispatchIsNotCalled)
     EXPECT_EQ(calls.log, (std::vector<std::string>{"first"}));
     oxdDeleteListener(first);
     oxdDeleteObject(a);
+    oxdDeleteObject(fig);
+}
+
+// Adds a child from inside the child-added event (a nested dispatch to the same
+// listener) and deletes itself in the nested call: freed once the outer call returns.
+void nestedDeleteSelf(PXInterface* source, void* data, void*, int)
+{
+    auto* c = static_cast<Calls*>(data);
+    c->log.push_back("depth " + std::to_string(c->log.size()));
+    if (c->log.size() == 1) {
+        c->nested = makeObject(AXES_object, oxiGetObject(source));   // the test deletes it
+        EXPECT_EQ(c->log.size(), 2u);
+        return;
+    }
+    oxdDeleteListener(c->self);
+    c->self = nullptr;
+}
+
+TEST_F(BridgeValues, DeletionInANestedDispatchWaitsForTheOutermostReturn)
+{
+    GObject* root = get_root_object();
+    GObject* fig = makeObject(FIGURE_object, root);
+    Calls calls;
+    calls.self = oxdAddChildAddedListener(fig->oxi, nestedDeleteSelf, &calls);
+    GObject* a = makeObject(AXES_object, fig);
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"depth 0", "depth 1"}));
+    EXPECT_EQ(calls.self, nullptr);
+    GObject* b = makeObject(AXES_object, fig);   // the listener is gone
+    EXPECT_EQ(calls.log.size(), 2u);
+    for (GObject* o : {a, b, calls.nested})
+        oxdDeleteObject(o);
     oxdDeleteObject(fig);
 }
 

@@ -439,7 +439,6 @@ TEST_F(BridgeProps, NullValuesConvertToTheEmptyFormOfTheirCode)
             EXPECT_TRUE(nxIsDouble(a));
             EXPECT_EQ(nxGetNumberOfElements(a), 0u);
         }
-        OXTypeRepository::getRepository()->removeType(&type);
     }
     // A value converts with the record's get-convert.
     double level = 2.5;
@@ -488,7 +487,6 @@ TEST_F(BridgeProps, ColormapTypeValidatesAndStoresColumnOrder)
             EXPECT_STREQ(e.getMessage(), b.message);
         }
     }
-    OXTypeRepository::getRepository()->removeType(&type);
 }
 
 } // namespace
