@@ -3,6 +3,7 @@
 // fills slots 0-12 and 15-16; the commands listed with their own pattern fill
 // exactly the slots named.
 #include "objects/builtins.h"
+#include "objects/objbuiltins.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ const InternalFcnEntry pxBuiltinTable[kPxBuiltinCount] = {
     {"get", 0, PX_USUAL(pxGet)},   // ORDER builtins 51
     {"ishandle", 0, PX_USUAL(pxIshandle)},   // ORDER builtins 52
     {"reset", 0, PX_USUAL(pxReset)},   // ORDER builtins 53
-    {"delete", 0, {pxDelete, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U}},   // ORDER builtins 54
+    {"delete", 0, {pxDeleteBuiltin, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U}},   // ORDER builtins 54
 };
 
 #undef PX_USUAL

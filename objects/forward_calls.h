@@ -38,9 +38,6 @@
 //                        creation or reset factory values; goDefaultsListing,
 //                        goFactoryListing: an empty struct; goClassPropTableOf:
 //                        the table of a temporary object of the class (cached)
-//   property listings    goPrintPropertiesOp: raises "Property listings are not
-//                        available in this build."; goGetAllProperties,
-//                        goEnumValuesCell: the struct and cell of the class table
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
@@ -153,10 +150,8 @@ nxArray* goFactoryListing(int32_t classNumber, int mode);
 // The class table of a class (cached for the process), or null.
 ClassPropTable* goClassPropTableOf(int32_t classNumber);
 
-// ---- property listings ------------------------------------------------------------------------------------
-void goPrintPropertiesOp(GObject* object);
-nxArray* goGetAllProperties(GObject* object, bool settableOnly);
-nxArray* goEnumValuesCell(const PropRecord* record);
+// ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
+#include "objects/proplistings.h"
 
 // ---- framework properties: goFrameworkPropInfo and oxdGetInt ... oxdSetPointer are the
 // bridge's (include/tqpx_framework.h).
