@@ -1,7 +1,7 @@
 // The 21 property records every graphics object carries, as data: names,
-// types, flags, statuses, factory values and enumeration tables. Their class
-// getters and setters are the common-property module's; until it lands the
-// records describe the properties without reaching the values.
+// types, flags, statuses, factory values and enumeration tables, with the
+// class getters, setters and conversions of the common-property module
+// (objects/commonprops.h).
 #pragma once
 
 #include "objects/proprecord.h"

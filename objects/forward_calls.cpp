@@ -11,6 +11,7 @@
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
 #include "objects/classproptable.h"
+#include "objects/defaults.h"
 #include "objects/propdatatype.h"
 #include "objects/propengine.h"
 #include "objects/propengine_fwd.h"
@@ -69,6 +70,16 @@ PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
 PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
 PX_NOT_BUILT(pxHandle2struct, "handle2struct")
 PX_NOT_BUILT(pxStruct2handle, "struct2handle")
+PX_NOT_BUILT(pxSetappdata, "setappdata")
+PX_NOT_BUILT(pxRmappdata, "rmappdata")
+PX_NOT_BUILT(pxCopyobj, "copyobj")
+PX_NOT_BUILT(pxFindobj, "findobj")
+PX_NOT_BUILT(pxWaitfor, "waitfor")
+PX_NOT_BUILT(pxSet, "set")
+PX_NOT_BUILT(pxGet, "get")
+PX_NOT_BUILT(pxIshandle, "ishandle")
+PX_NOT_BUILT(pxReset, "reset")
+PX_NOT_BUILT(pxDelete, "delete")
 
 #undef PX_NOT_BUILT
 
@@ -115,13 +126,44 @@ const GOClassFcns* bareClassFcns()
     return table;
 }
 
+// The table of a bare class: the common records only, built on first use.
+ClassPropTable* bareClassTable(int32_t classNumber)
+{
+    // Kept for the process (never destroyed, so the tables stay reachable).
+    static auto* const tablesOf = new std::vector<ClassPropTable*>();
+    std::vector<ClassPropTable*>& tables = *tablesOf;
+    if (classNumber < 0)
+        return nullptr;
+    const auto at = static_cast<size_t>(classNumber);
+    if (at >= tables.size())
+        tables.resize(at + 1, nullptr);
+    if (!tables[at]) {
+        auto* t = static_cast<ClassPropTable*>(utMallocWithCheck(sizeof(ClassPropTable)));
+        *t = ClassPropTable{};
+        try {
+            goBuildClassPropertyTable(nullptr, 0, t);
+        } catch (...) {
+            utFree(t);
+            throw;
+        }
+        tables[at] = t;
+    }
+    return tables[at];
+}
+
 } // namespace
 
 GObject* goBareCreate(int32_t classNumber)
 {
     GObject* object = newGObject();
-    goSetClassAndInterface(object, classNumber);
-    sgo_classfcns(object, bareClassFcns());
+    try {
+        goSetClassAndInterface(object, classNumber);
+        sgo_classfcns(object, bareClassFcns());
+        goAttachClassTable(object, bareClassTable(classNumber));
+    } catch (...) {
+        oxdDeleteObject(object);
+        throw;
+    }
     return object;
 }
 
@@ -158,219 +200,46 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void recompute_parent_axis_limits(GObject*) {}
-void GO_InvalObject(GObject*) {}
+void gf_AddUpdateRect(GObject*, const Rect&) {}
+void gf_CauseExpose(WindowRecord*) {}
+bool gf_ExposePending(WindowRecord*) { return false; }
+void renderAnimatedObject(GObject*, int) {}
 
-// ---- common properties -------------------------------------------------------------------------------
+// ---- property listings ------------------------------------------------------------------------------------------
 
-bool goIsHandleVisible(GObject* object)
+void goPrintPropertiesOp(GObject*) { nxErrMsgTxt("Property listings are not available in this build."); }
+
+nxArray* goEnumValuesCell(const PropRecord* record)
 {
-    if (!object)
-        return false;
-    if (object->handleVisibility == 0)
-        return true;
-    if (object->handleVisibility == 1 && goCallbackNestingCount > 0)
-        return true;
-    RootData* d = rootData(get_root_object());
-    return d && d->showHiddenHandles;
+    const EnumStrs* table = record ? record->enumStrs : nullptr;
+    const bool hide = goHideUndocumented();
+    std::vector<const char*> names;
+    for (int i = 0; table && i < table->count; ++i)
+        if (!hide || table->entries[i].flags == utENUM_NORMAL)
+            names.push_back(table->entries[i].name);
+    if (names.empty())
+        return nxCreateCellMatrix(0, 0);
+    nxArray* cell = nxCreateCellMatrix(names.size(), 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        nxSetCell(cell, i, nxCreateString(names[i]));
+    return cell;
 }
 
-bool goCanBeParentClass(int32_t child, int32_t parent)
-{
-    if (parent == ROOT_object)
-        return child == FIGURE_object;
-    if (parent == FIGURE_object)
-        return child == UIMENU_object || child == UICONTROL_object || child == AXES_object ||
-               child == UICONTEXTMENU_object || child == UITOOLBAR_object;
-    if (parent == UIMENU_object || parent == UICONTEXTMENU_object)
-        return child == UIMENU_object;
-    if (parent == AXES_object)
-        return child == TEXT_object || child == LINE_object || child == PATCH_object ||
-               child == SURFACE_object || child == RECTANGLE_object || child == LIGHT_object ||
-               child == IMAGE_object;
-    if (parent == UITOOLBAR_object)
-        return child == UIPUSHTOOL_object || child == UITOGGLETOOL_object;
-    return false;
-}
-
-GObject* goFindVisibleChildOfClass(GObject* object, int32_t classNumber)
-{
-    if (!object || !object->oxi)
-        return nullptr;
-    for (OXInterface* c = oxiGetChildren(object->oxi); c; c = oxiGetNextSibling(c))
-        if (GObject* o = oxiGetObject(c))
-            if (goIsA(o, classNumber) && goIsHandleVisible(o))
-                return o;
-    return nullptr;
-}
-
-void goSetParent(GObject* object, GObject* parent)
-{
-    if (!object || !object->oxi)
-        return;
-    oxiSetParent(object->oxi, parent ? parent->oxi : nullptr);
-}
-
-// ---- defaults ----------------------------------------------------------------------------------------------
-
-DefaultsNode* goNewDefaultsNode() { return nullptr; }
-void goFreeDefaults(GObject*) {}
-void goDetachChildDefaults(GObject*) {}
-
-void goAttachClassTable(GObject* object, ClassPropTable* table)
-{
-    object->classTable = table;
-    const int count = table ? table->count : object->ownPropCount;
-    for (int i = 0; i < count; ++i) {
-        PropRecord& r = table ? *table->records[i] : object->ownProps[i];
-        if (r.factoryInit) {
-            PropFactoryInitFcn init = r.factoryInit;
-            r.factoryInit = nullptr;
-            init(&r);
-        }
-        if (!(r.flags & propSET_AT_CREATE) || !r.set)
-            continue;
-        switch (r.set.kind) {
-        case pvkInt: r.set.asInt(object, r.factoryInt, &r); break;
-        case pvkDouble: r.set.asDouble(object, r.factoryDouble, &r); break;
-        case pvkPointer:
-            r.set.asPointer(object, r.dataType == pdtString ? const_cast<char*>(r.factoryText) : r.factoryPointer, &r);
-            break;
-        default: break;
-        }
-    }
-}
-
-// ---- object services and common properties ---------------------------------------------------------------------
-
-GObject* get_parent_figure(GObject* object)
-{
-    for (GObject* o = object; o; o = goParentObject(o))
-        if (goIsA(o, FIGURE_object))
-            return o;
-    return nullptr;
-}
-
-void GO_MarkDirty(GObject* object, int on)
-{
-    if (!object)
-        return;
-    if (on)
-        object->flags |= goFLAG_DIRTY;
-    else
-        object->flags &= ~goFLAG_DIRTY;
-}
-
-bool goCanHoldDefaultsFor(int32_t defaultsClass, int32_t holderClass)
-{
-    if (defaultsClass == holderClass)
-        return holderClass == UIMENU_object;
-    if (holderClass == UIMENU_object)
-        return defaultsClass == UIMENU_object;
-    if (holderClass == ROOT_object)
-        return true;
-    if (defaultsClass == ROOT_object)
-        return false;
-    const int32_t plain[] = {UICONTROL_object, TEXT_object, LINE_object, PATCH_object, SURFACE_object,
-                             RECTANGLE_object, LIGHT_object, IMAGE_object};
-    for (int32_t c : plain)
-        if (holderClass == c)
-            return false;
-    if (holderClass == AXES_object)
-        return defaultsClass != FIGURE_object && defaultsClass != UICONTROL_object && defaultsClass != UIMENU_object;
-    return true;
-}
-
-namespace {
-bool gEraseNowFlag = false;
-bool gDrawNowFlag = false;
-} // namespace
-
-bool goEraseNowIsOn() { return gEraseNowFlag; }
-void goSetEraseNow(bool on) { gEraseNowFlag = on; }
-bool goDrawNowIsOn() { return gDrawNowFlag; }
-void goSetDrawNow(bool on) { gDrawNowFlag = on; }
-
-// ---- defaults: values and application ------------------------------------------------------------------------------
-
-nxArray* goGetDefaultValue(int32_t classNumber, const PropRecord* record, const DefaultsNode*)
-{
-    if (!record)
-        return nullptr;
-    if (!(record->flags & propDEFAULTABLE)) {
-        goPropertyErrorClass("Default can not be queried for", classNumber, record->name);
-        return nullptr;
-    }
-    PropGetConvertFcn convert = prop_get_convert(record);
-    PropFactoryAddressFcn address = prop_factory_value(record);
-    if (!convert || !address) {
-        utPrintf("default property '%s' not found in list.\n", record->name);
-        return nullptr;
-    }
-    goWarnObsolete(classNumber, const_cast<PropRecord*>(record));
-    return convert(record, nullptr, nullptr, address(record), record->enumStrs);
-}
-
-DefaultsNode* goDefaultsAfterOwn(DefaultsNode*) { return nullptr; }
-void goRemoveDefault(const char*, DefaultsNode*) {}
-
-namespace {
-
-// The factory values of the records open in the mode (flag bit 2 creation, 3 reset).
-void applyFactoryValues(GObject* object, int openFlag)
+nxArray* goGetAllProperties(GObject* object, bool settableOnly)
 {
     const ClassPropTable* table = object->classTable;
-    if (!table)
-        return;
-    object->flags |= goFLAG_APPLYING_DEFAULTS;
-    try {
-        for (int i = 0; i < table->count; ++i) {
-            const PropRecord* r = table->records[i];
-            PropTypedSetFcn set = prop_typed_set(r);
-            PropFactoryAddressFcn address = prop_factory_value(r);
-            if ((r->flags & openFlag) && r->set && set && address)
-                set(object, address(r), r);
-        }
-    } catch (...) {
-        object->flags &= ~goFLAG_APPLYING_DEFAULTS;
-        throw;
+    const bool hide = goHideUndocumented();
+    nxArray* s = nxCreateStructMatrix(1, 1, 0, nullptr);
+    for (int i = 0; table && i < table->count; ++i) {
+        PropRecord* r = table->records[i];
+        if (hide && r->status != propNORMAL && r->status != propREPLACES_COMMON)
+            continue;
+        if (settableOnly && !(r->set && (r->flags & propSETTABLE)))
+            continue;
+        nxArray* v = settableOnly ? goEnumValuesCell(r) : goGetClassProperty(object, r);
+        nxSetField(s, 0, r->name, v ? v : nxCreateDoubleMatrix(0, 0));
     }
-    object->flags &= ~goFLAG_APPLYING_DEFAULTS;
-}
-
-} // namespace
-
-void goApplyCreationDefaults(GObject* object, GObject* parent)
-{
-    if (!parent)
-        applyFactoryValues(object, propSET_AT_CREATE);
-}
-
-void goApplyResetDefaults(GObject* object) { applyFactoryValues(object, propSET_AT_RESET); }
-
-nxArray* goDefaultsListing(const DefaultsNode*, int32_t, int) { return nxCreateStructMatrix(0, 0, 0, nullptr); }
-nxArray* goFactoryListing(int32_t, int) { return nxCreateStructMatrix(0, 0, 0, nullptr); }
-
-ClassPropTable* goClassPropTableOf(int32_t classNumber)
-{
-    static std::vector<ClassPropTable*> cache;
-    static std::vector<bool> looked;
-    if (classNumber < 0)
-        return nullptr;
-    if (classNumber == ROOT_object)
-        return rootClassTable();
-    const auto at = static_cast<size_t>(classNumber);
-    if (at >= cache.size()) {
-        cache.resize(at + 1, nullptr);
-        looked.resize(at + 1, false);
-    }
-    if (!looked[at]) {
-        looked[at] = true;
-        if (auto* o = static_cast<GObject*>(utCreateTQObject(classNumber))) {
-            cache[at] = o->classTable;
-            oxdDeleteObject(o);
-        }
-    }
-    return cache[at];
+    return s;
 }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------

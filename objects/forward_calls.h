@@ -14,30 +14,21 @@
 //                        gf_IsKvetaFigure: false; figwinCloseRequest: false
 //   Java                 install_java_handle_converter: nothing
 //   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
-//                        the class with the common records only (goBareCreate);
+//                        the class with a class table of the common records
+//                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
-//   update regions       GO_InvalObject: nothing
-//   common properties    goIsHandleVisible, goCanBeParentClass,
-//                        goFindVisibleChildOfClass, goSetParent: the plain rules
-//                        (no "oxd" wrapper classes, no redraw, no figure moves)
-//   defaults             goNewDefaultsNode: none; goFreeDefaults,
-//                        goDetachChildDefaults: nothing; goAttachClassTable:
-//                        stores the table and applies the creation factory
-//                        values of the own records through their setters
-//   object services      get_parent_figure: the nearest figure; GO_MarkDirty:
-//                        the dirty bit only; goCanHoldDefaultsFor: the class
-//                        rules; the erase-now and draw-now flags: plain values
-//   defaults (values)    goGetDefaultValue: the factory value (no lists yet);
-//                        goDefaultsAfterOwn: none; goRemoveDefault: nothing;
-//                        goApplyCreationDefaults, goApplyResetDefaults: the
-//                        creation or reset factory values; goDefaultsListing,
-//                        goFactoryListing: an empty struct; goClassPropTableOf:
-//                        the table of a temporary object of the class (cached)
+//   update regions       gf_AddUpdateRect, gf_CauseExpose: nothing;
+//                        gf_ExposePending: false; renderAnimatedObject: nothing
+//                        (no figure window exists yet, so invalidation and
+//                        in-place drawing never reach them)
+//   property listings    goPrintPropertiesOp: raises "Property listings are not
+//                        available in this build."; goGetAllProperties,
+//                        goEnumValuesCell: the struct and cell of the class table
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
@@ -46,7 +37,10 @@
 #pragma once
 
 #include "include/tqpx_framework.h"
+#include "objects/commonprops.h"
+#include "objects/defaults.h"
 #include "objects/gobject.h"
+#include "objects/objservices.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
 
@@ -108,50 +102,17 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
-void GO_InvalObject(GObject* object);
+// The figure's update region, its expose request and whether one is pending,
+// and drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase).
+void gf_AddUpdateRect(GObject* figure, const Rect& region);
+void gf_CauseExpose(WindowRecord* window);
+bool gf_ExposePending(WindowRecord* window);
+void renderAnimatedObject(GObject* object, int drawMode);
 
-// ---- common properties ---------------------------------------------------------------------------
-bool goIsHandleVisible(GObject* object);
-bool goCanBeParentClass(int32_t childClass, int32_t parentClass);
-GObject* goFindVisibleChildOfClass(GObject* object, int32_t classNumber);
-void goSetParent(GObject* object, GObject* parent);
-
-// ---- defaults --------------------------------------------------------------------------------------
-DefaultsNode* goNewDefaultsNode();
-void goFreeDefaults(GObject* object);
-void goDetachChildDefaults(GObject* child);
-void goAttachClassTable(GObject* object, ClassPropTable* table);
-
-// ---- object services and common properties (beside the entries above) ------------------------------------
-GObject* get_parent_figure(GObject* object);      // the object itself when a figure, else the nearest figure ancestor
-void GO_MarkDirty(GObject* object, int on);       // the dirty bit (children too when on == 1)
-bool goCanHoldDefaultsFor(int32_t defaultsClass, int32_t holderClass);
-// The redraw flags of a set: erase-now and draw-now.
-bool goEraseNowIsOn();
-void goSetEraseNow(bool on);
-bool goDrawNowIsOn();
-void goSetDrawNow(bool on);
-
-// ---- defaults: values and application ----------------------------------------------------------------------
-// The default value of a record as a host array: the first entry of the class
-// and record from start onward, else the factory value; "Default can not be
-// queried for" for a record that may not have a default.
-nxArray* goGetDefaultValue(int32_t classNumber, const PropRecord* record, const DefaultsNode* start);
-// The chain after a head's own entries (the next object's head), or null.
-DefaultsNode* goDefaultsAfterOwn(DefaultsNode* head);
-void goRemoveDefault(const char* name, DefaultsNode* head);
-// The value steps of creation (under a parent: its chain's defaults; without:
-// the creation factory values) and of reset; each with its own set mask.
-void goApplyCreationDefaults(GObject* object, GObject* parent);
-void goApplyResetDefaults(GObject* object);
-// Structs of "default..." and "factory..." fields (mode 1: enumeration names).
-nxArray* goDefaultsListing(const DefaultsNode* head, int32_t classNumber, int mode);
-nxArray* goFactoryListing(int32_t classNumber, int mode);
-// The class table of a class (cached for the process), or null.
-ClassPropTable* goClassPropTableOf(int32_t classNumber);
-
-// ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
-#include "objects/proplistings.h"
+// ---- property listings ------------------------------------------------------------------------------------
+void goPrintPropertiesOp(GObject* object);
+nxArray* goGetAllProperties(GObject* object, bool settableOnly);
+nxArray* goEnumValuesCell(const PropRecord* record);
 
 // ---- framework properties: goFrameworkPropInfo and oxdGetInt ... oxdSetPointer are the
 // bridge's (include/tqpx_framework.h).

@@ -1,9 +1,8 @@
 // What the value types, the data-type table and the class tables ask of the
 // property engine (objects/propengine.h: the typed primitives and the
 // property-error calls), and the stores into defaults lists that set-converts
-// make without an object. objects/propengine_fwd.cpp holds the interim
-// defaults stores until the defaults module lands (they raise: no defaults
-// list exists yet).
+// make without an object; the defaults module (objects/defaults.cpp) defines
+// the stores.
 #pragma once
 
 #include "objects/propengine.h"
