@@ -53,7 +53,6 @@ PX_NOT_BUILT(pxHittest, "hittest")
 PX_NOT_BUILT(pxRbbox, "rbbox")
 PX_NOT_BUILT(pxGsGetButtonmotion, "gs_get_buttonmotion")
 PX_NOT_BUILT(pxWaitforbuttonpress, "waitforbuttonpress")
-PX_NOT_BUILT(pxDrawnow, "drawnow")
 PX_NOT_BUILT(pxImage, "image")
 PX_NOT_BUILT(pxLight, "light")
 PX_NOT_BUILT(pxRectangle, "rectangle")
@@ -98,13 +97,6 @@ void pxRenderEngineGetData(int, nxArray**)
 }
 
 void pxSetOpenGLMode(int) {}
-
-// ---- display manager and figures --------------------------------------------------------
-
-void displayMgrAttachDisplay(double) {}
-WindowRecord* gf_window(GObject*) { return nullptr; }
-bool gf_IsKvetaFigure(GObject*) { return false; }
-bool figwinCloseRequest(WindowRecord*) { return false; }
 
 // ---- Java ----------------------------------------------------------------------------------
 

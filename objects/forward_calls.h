@@ -10,8 +10,6 @@
 //                        pxRenderEngineGetInfo, pxRenderEngineGetData: raise
 //                        "OpenGL information is not available in this build.";
 //                        pxSetOpenGLMode: accepts the value
-//   display manager      displayMgrAttachDisplay: nothing; gf_window: null;
-//                        gf_IsKvetaFigure: false; figwinCloseRequest: false
 //   Java                 install_java_handle_converter: nothing
 //   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
 //                        the class with a class table of the common records
@@ -54,11 +52,8 @@ void pxRenderEngineGetInfo(int argument, nxArray** value);
 void pxRenderEngineGetData(int argument, nxArray** value);
 void pxSetOpenGLMode(int value);
 
-// ---- display manager and figures ------------------------------------------------------
-void displayMgrAttachDisplay(double handle);
-WindowRecord* gf_window(GObject* figure);
-bool gf_IsKvetaFigure(GObject* figure);
-bool figwinCloseRequest(WindowRecord* window);
+// ---- display manager and figure windows: figure/displaymgr.h, figure/figwin.h -------------
+#include "figure/figwin.h"
 
 // ---- Java -----------------------------------------------------------------------------
 void install_java_handle_converter();

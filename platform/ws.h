@@ -51,6 +51,10 @@ Point ws_GlobalToLocal(WindowRecord* window, Point point);
 Point ws_LocalToGlobal(WindowRecord* window, Point point);
 // Depth of nested event processing (0 outside).
 int wsEventNesting();
+// The input mode (1 while waitfor waits); answers the previous one.
+int KIV_SetGinputMode(int mode);
+// Restores the input-queue requests after waitfor: Qt keeps none, nothing to do.
+void MSWIND_RestoreIqmRequests();
 
 // ---- regions ------------------------------------------------------------------------
 // A set of pixel rectangles (window coordinates). Made empty; the caller owns it.

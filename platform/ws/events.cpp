@@ -14,6 +14,7 @@ wsCommitHook wsCommitHookInstalled();   // screen.cpp
 namespace {
 
 int gNesting = 0;
+int gInputMode = 0;
 
 std::vector<WindowRecord*> snapshot()
 {
@@ -75,6 +76,15 @@ struct Nesting {
 } // namespace
 
 int wsEventNesting() { return gNesting; }
+
+int KIV_SetGinputMode(int mode)
+{
+    const int previous = gInputMode;
+    gInputMode = mode;
+    return previous;
+}
+
+void MSWIND_RestoreIqmRequests() {}
 
 void ws_ProcessPendingEvents(int n)
 {

@@ -1,0 +1,159 @@
+// The built-in menu bar and toolbar: finding and reading "FigureMenuBar.fig"
+// and "FigureToolBar.fig" (the library's install directory first, then the
+// host's search path), keeping the structures for the process, and the
+// figure's lists of the objects made from them.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "figure/figure.h"
+#include "figure/figwin.h"
+#include "include/tqpx_framework.h"
+#include "objects/bridge/pxbridge.h"
+#include "include/tqpx_handles.h"
+#include "platform/nmf.h"
+#include "platform/nuj.h"
+#include "platform/ws.h"
+
+namespace {
+
+constexpr size_t kPathRoom = 4096;   // a path that does not fit counts as not found
+
+nxArray* gMenuStructure = nullptr;     // persistent, kept for the process
+nxArray* gToolBarStructure = nullptr;
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The directory of the shared object this code is in ("" when unknown).
+std::string libraryDirectory()
+{
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&figwinReadFigFile), &info) || !info.dli_fname)
+        return "";
+    std::string path = info.dli_fname;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Opened and closed on every exit.
+struct DataFile {
+    explicit DataFile(const std::string& path) : file(nmfOpen(path.c_str(), "r")) {}
+    ~DataFile() { nmfClose(file); }
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    nmfFile* file;
+};
+
+const nxArray* keptStructure(const char* fileName, nxArray*& slot)
+{
+    if (slot)
+        return slot;
+    nxArray* read = figwinReadFigFile(fileName);
+    if (!read)
+        return nullptr;
+    slot = nxCreateSharedCopyNotOnArrayList(read);
+    nxDestroyArray(read);
+    return slot;
+}
+
+void hideList(FigureHandleList*& list)
+{
+    FigureHandleList* taken = list;
+    list = nullptr;
+    if (!taken)
+        return;
+    std::vector<double> handles(taken->handles, taken->handles + taken->count);
+    utFree(taken->handles);
+    utFree(taken);
+    for (double h : handles)
+        if (GObject* o = handle2pointer(h))
+            oxdDeleteObject(o);
+}
+
+} // namespace
+
+std::string figwinLocateFigFile(const char* name)
+{
+    if (!name || !*name)
+        return "";
+    const std::string dir = libraryDirectory();
+    if (!dir.empty())
+        for (const char* sub : {"/../share/tqpx/", "/share/tqpx/", "/../share/"}) {
+            std::string candidate = dir + sub + name;
+            if (candidate.size() < kPathRoom && isRegularFile(candidate))
+                return candidate;
+        }
+    std::vector<char> buffer(kPathRoom, '\0');
+    if (inFindFirstFileName(name, buffer.data(), buffer.size()))
+        return std::string(buffer.data());
+    return "";
+}
+
+nxArray* figwinReadFigFile(const char* name)
+{
+    const std::string path = figwinLocateFigFile(name);
+    if (path.empty())
+        return nullptr;
+    DataFile f(path);
+    if (!f.file)
+        return nullptr;
+    return nmfGetNextArray(f.file);
+}
+
+const nxArray* figwinBuiltinMenuStructure() { return gMenuStructure; }
+const nxArray* figwinBuiltinToolBarStructure() { return gToolBarStructure; }
+
+// Showing reads and keeps the structure; the objects are made from it by the
+// structure reader once uimenus and toolbars exist, and the figure's list then
+// holds them. Hiding deletes the objects of the list.
+void figwinShowBuiltinMenus(GObject* figure, bool show)
+{
+    FigureDisplayRecord* r = figureDisplayRecord(figure);
+    if (!r)
+        return;
+    if (!show) {
+        hideList(r->builtinMenus);
+        return;
+    }
+    if (r->builtinMenus)
+        return;
+    if (!keptStructure("FigureMenuBar.fig", gMenuStructure))
+        nxWarningMsgTxt("Unable to find FigureMenuBar.fig on path - not adding built-in menus");
+}
+
+void figwinShowBuiltinToolBar(GObject* figure, bool show)
+{
+    FigureDisplayRecord* r = figureDisplayRecord(figure);
+    if (!r || !r->window)
+        return;
+    WindowRecord* w = r->window;
+    const double handle = figure->header.handle;
+    {
+        const bool old = wm_SkipResize(w, true);
+        struct Restore {
+            WindowRecord* w;
+            bool old;
+            double handle;
+            GObject* figure;
+            ~Restore()
+            {
+                if (handle2pointer(handle) == figure && gf_window(figure) == w)
+                    wm_SkipResize(w, old);
+            }
+        } restore{w, old, handle, figure};
+        if (!show) {
+            hideList(r->builtinToolbar);
+        } else if (!r->builtinToolbar) {
+            if (!keptStructure("FigureToolBar.fig", gToolBarStructure))
+                nxWarningMsgTxt("Unable to find FigureToolBar.fig on path - not adding built-in toolbar");
+        }
+    }
+    if (handle2pointer(handle) == figure && gf_window(figure) == w)
+        wm_ResizeFcn(w);
+}

@@ -1,0 +1,464 @@
+// Figure windows through the graphics library, under the offscreen platform:
+// a window per figure sized by Position, property changes reaching the window,
+// the close request and its failure rules, deletion from inside the
+// CloseRequestFcn, integer-handle rebinding, the resize handler, drawnow, the
+// built-in menu bar and toolbar files, and pxCloseAllWindows.
+//
+// String callbacks run through a small C++ host: "closereq" deletes the
+// object's figure, "fail" raises an error, "count" counts its runs, "keep"
+// does nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "figure/figure.h"
+#include "figure/figwin.h"
+#include "include/tqpx_framework.h"
+#include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
+#include "objects/bridge/pxbridge.h"
+#include "objects/builtins.h"
+#include "objects/propengine.h"
+#include "platform/nuj.h"
+#include "platform/nx.h"
+#include "platform/wm/callback.h"
+#include "platform/ws.h"
+
+namespace {
+
+int gCount = 0;
+int gResizeRuns = 0;
+
+GObject* callbackObject()
+{
+    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
+    nxArray* who = get ? get() : nullptr;
+    GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
+    nxDestroyArray(who);
+    return object;
+}
+
+void evalString(const char* code)
+{
+    const std::string text = code ? code : "";
+    GObject* object = callbackObject();
+    if (text == "closereq") {
+        if (object)
+            oxdDeleteObject(object);
+    } else if (text == "fail") {
+        nxErrMsgTxt("the close request failed");
+    } else if (text == "count") {
+        ++gCount;
+    } else if (text == "resized") {
+        ++gResizeRuns;
+    }
+}
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const nxError& e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+class FigureWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override
+    {
+        nujHostHooks hooks{};
+        hooks.evalString = evalString;
+        nujSetHostHooks(&hooks);
+        pxInitialize();
+        gCount = 0;
+        gResizeRuns = 0;
+    }
+    void TearDown() override
+    {
+        pxCloseAllWindows();
+        pxTerminate();
+    }
+
+    // figure, figure(h) through the built-in; answers the figure.
+    static GObject* figure(double wanted = -1.0)
+    {
+        nxArray* out[1] = {nullptr};
+        nxArray* in[1] = {wanted >= 0.0 ? nxCreateDoubleScalar(wanted) : nullptr};
+        pxFigure(1, out, wanted >= 0.0 ? 1 : 0, in);
+        GObject* f = handle2pointer(nxGetScalar(out[0]));
+        nxDestroyArray(out[0]);
+        nxDestroyArray(in[0]);
+        return f;
+    }
+    static void set(GObject* f, const char* name, nxArray* value)
+    {
+        GO_Set(f, name, value);
+        nxDestroyArray(value);
+    }
+    static nxArray* rect(double x, double y, double w, double h)
+    {
+        nxArray* a = nxCreateDoubleMatrix(1, 4);
+        double* p = nxGetPr(a);
+        p[0] = x;
+        p[1] = y;
+        p[2] = w;
+        p[3] = h;
+        return a;
+    }
+    static void pump()
+    {
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+    }
+};
+
+int width(Rect r) { return r.right - r.left; }
+int height(Rect r) { return r.bottom - r.top; }
+
+TEST_F(FigureWindows, NewFigureGetsAWindowOfItsPositionSize)
+{
+    GObject* f = figure();
+    ASSERT_NE(f, nullptr);
+    WindowRecord* w = gf_window(f);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(wr_HasSystemWindow(w));
+    EXPECT_EQ(win_to_figure(w), f);
+    pump();
+    const Rect wanted = gf_PixelPositionFast(f);
+    const Rect got = wm_GetWindowRect(w);
+    EXPECT_EQ(width(got), width(wanted));
+    EXPECT_EQ(height(got), height(wanted));
+    EXPECT_EQ(got.top, wanted.top);
+    EXPECT_EQ(got.left, wanted.left);
+    EXPECT_EQ(wmCanvasWidthForTest(w), width(wanted));
+    EXPECT_EQ(wmCanvasHeightForTest(w), height(wanted));
+    EXPECT_TRUE(wm_IsWindowVisible(w));
+    EXPECT_STREQ(wm_GetWindowTitle(w), "Figure No. 1");
+    // Black and white are fixed colours of the window's colour table.
+    EXPECT_GE(get_ColortablePtr_fixed_length(figure_get_ColortablePtr(f)), 2);
+}
+
+TEST_F(FigureWindows, PositionNameNumberTitleAndVisibleReachTheWindow)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    pump();
+
+    set(f, "Position", rect(50, 60, 300, 200));
+    pump();
+    Rect got = wm_GetWindowRect(w);
+    EXPECT_EQ(width(got), 300);
+    EXPECT_EQ(height(got), 200);
+    EXPECT_EQ(got.left, 49);   // 1-based x
+    EXPECT_EQ(wmCanvasWidthForTest(w), 300);
+    EXPECT_EQ(wmCanvasHeightForTest(w), 200);
+
+    struct Case {
+        const char* property;
+        const char* value;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Name", "data", "Figure No. 1: data"},
+        {"NumberTitle", "off", "data"},
+        {"Name", "", ""},
+        {"NumberTitle", "on", "Figure No. 1"},
+    };
+    for (const Case& c : cases) {
+        set(f, c.property, nxCreateString(c.value));
+        EXPECT_STREQ(wm_GetWindowTitle(w), c.title) << c.property << " = " << c.value;
+    }
+
+    set(f, "Visible", nxCreateString("off"));
+    pump();
+    EXPECT_FALSE(wm_IsWindowVisible(w));
+    set(f, "Visible", nxCreateString("on"));
+    pump();
+    EXPECT_TRUE(wm_IsWindowVisible(w));
+    got = wm_GetWindowRect(w);
+    EXPECT_EQ(width(got), 300);
+    EXPECT_EQ(height(got), 200);
+    EXPECT_EQ(wmCanvasWidthForTest(w), 300);
+    EXPECT_EQ(wmCanvasHeightForTest(w), 200);
+}
+
+TEST_F(FigureWindows, DeletingTheFigureDestroysItsWindow)
+{
+    GObject* f = figure();
+    GObject* g = figure();
+    pump();
+    EXPECT_EQ(wmNativeWindowCount(), 2);
+    const double h = f->header.handle;
+    oxdDeleteObject(f);
+    pump();
+    EXPECT_EQ(wmNativeWindowCount(), 1);
+    EXPECT_EQ(displayMgrLookup(h), nullptr);
+    EXPECT_NE(gf_window(g), nullptr);
+}
+
+TEST_F(FigureWindows, ClosingTheWindowRunsTheDefaultCloseRequestWhichDeletesTheFigure)
+{
+    GObject* f = figure();
+    const double h = f->header.handle;
+    pump();
+    wmPostCloseRequestForTest(gf_window(f));
+    pump();
+    EXPECT_EQ(handle2pointer(h), nullptr);
+    EXPECT_EQ(wmNativeWindowCount(), 0);
+}
+
+TEST_F(FigureWindows, ACloseRequestThatKeepsTheFigureAllowsTheNextOne)
+{
+    GObject* f = figure();
+    set(f, "CloseRequestFcn", nxCreateString("count"));
+    pump();
+    WindowRecord* w = gf_window(f);
+    wmPostCloseRequestForTest(w);
+    pump();
+    wmPostCloseRequestForTest(w);
+    pump();
+    EXPECT_EQ(gCount, 2);
+    EXPECT_EQ(gf_window(f), w);
+    EXPECT_TRUE(wm_IsWindowVisible(w));
+    EXPECT_FALSE(gwcd_CloseRequestActive(w));
+}
+
+TEST_F(FigureWindows, AFailingCloseRequestLeavesTheFigureDeletedAtExit)
+{
+    GObject* f = figure();
+    const double h = f->header.handle;
+    set(f, "CloseRequestFcn", nxCreateString("fail"));
+    EXPECT_FALSE(figwinCloseRequest(gf_window(f)));   // the run failed: not closed
+    EXPECT_EQ(handle2pointer(h), f);
+    EXPECT_FALSE(pxCloseAllWindows());
+    EXPECT_EQ(handle2pointer(h), nullptr);
+    EXPECT_EQ(wmNativeWindowCount(), 0);
+}
+
+TEST_F(FigureWindows, CloseAllWindowsClosesEveryFigure)
+{
+    figure();
+    figure();
+    GObject* third = figure();
+    set(third, "Visible", nxCreateString("off"));
+    pump();
+    EXPECT_EQ(wmNativeWindowCount(), 3);
+    EXPECT_FALSE(pxCloseAllWindows());
+    EXPECT_EQ(get_root_CurrentFigureDontCreate(get_root_object()), nullptr);
+    EXPECT_EQ(wmNativeWindowCount(), 0);
+}
+
+TEST_F(FigureWindows, IntegerHandleRebindingKeepsTheWindow)
+{
+    GObject* f = figure(7.0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->header.handle, 7.0);
+    WindowRecord* w = gf_window(f);
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(wm_GetWindowTitle(w), "Figure No. 7");
+    EXPECT_EQ(displayMgrLookup(7.0), figureDisplayRecord(f));
+
+    // figure(7) again finds the same figure and window.
+    EXPECT_EQ(figure(7.0), f);
+    EXPECT_EQ(gf_window(f), w);
+
+    // IntegerHandle off moves the record to the new handle; the title follows.
+    set(f, "IntegerHandle", nxCreateString("off"));
+    const double h = f->header.handle;
+    EXPECT_NE(h, std::floor(h));
+    EXPECT_EQ(gf_window(f), w);
+    EXPECT_EQ(displayMgrLookup(7.0), nullptr);
+    EXPECT_EQ(displayMgrLookup(h), figureDisplayRecord(f));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Figure No. %.9g", h);
+    EXPECT_STREQ(wm_GetWindowTitle(w), expected);
+}
+
+TEST_F(FigureWindows, UserResizeUpdatesPositionAndRunsResizeFcnAfterTheFirstSizing)
+{
+    GObject* f = figure();
+    set(f, "ResizeFcn", nxCreateString("resized"));
+    set(f, "Position", rect(20, 20, 200, 150));
+    pump();
+    const int runsAfterShow = gResizeRuns;
+    WindowRecord* w = gf_window(f);
+    wmUserResizeForTest(w, 260, 180);
+    pump();
+    nxArray* pos = GO_Get(f, "Position");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(nxGetPr(pos)[2], 260.0);
+    EXPECT_EQ(nxGetPr(pos)[3], 180.0);
+    nxDestroyArray(pos);
+    EXPECT_EQ(gResizeRuns, runsAfterShow + 1);
+    // The window is not pushed back by its own Position update.
+    EXPECT_EQ(wmCanvasWidthForTest(w), 260);
+    EXPECT_FALSE(gwcd_ResizeFcnActive(w));
+}
+
+TEST_F(FigureWindows, DrawnowFormsProcessEventsAndRefuseOtherWords)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    pump();
+    wm_CauseExpose(w);
+    pxDrawnow(0, nullptr, 0, nullptr);
+    EXPECT_FALSE(wm_IsExposePending(w));
+
+    wm_CauseExpose(w);
+    nxArray* expose = nxCreateString("expose");
+    pxDrawnow(0, nullptr, 1, &expose);
+    EXPECT_FALSE(wm_IsExposePending(w));
+
+    set(f, "Visible", nxCreateString("off"));
+    wm_CauseExpose(w);   // a hidden window keeps it pending ...
+    pump();
+    EXPECT_TRUE(wm_IsExposePending(w));
+    nxArray* discard = nxCreateString("discard");
+    pxDrawnow(0, nullptr, 1, &discard);   // ... until it is discarded
+    EXPECT_FALSE(wm_IsExposePending(w));
+
+    nxArray* other = nxCreateString("later");
+    EXPECT_NE(errorOf([&] { pxDrawnow(0, nullptr, 1, &other); }), "(no error)");
+    nxArray* two[2] = {expose, discard};
+    EXPECT_NE(errorOf([&] { pxDrawnow(0, nullptr, 2, two); }), "(no error)");
+    nxDestroyArray(expose);
+    nxDestroyArray(discard);
+    nxDestroyArray(other);
+}
+
+TEST_F(FigureWindows, BuiltinToolFilesAreFoundBesideTheLibraryAndKept)
+{
+    EXPECT_FALSE(figwinLocateFigFile("FigureMenuBar.fig").empty());
+    EXPECT_FALSE(figwinLocateFigFile("FigureToolBar.fig").empty());
+    EXPECT_TRUE(figwinLocateFigFile("NoSuchFile.fig").empty());
+    EXPECT_EQ(figwinReadFigFile("NoSuchFile.fig"), nullptr);
+    nxArray* menus = figwinReadFigFile("FigureMenuBar.fig");
+    ASSERT_NE(menus, nullptr);
+    EXPECT_TRUE(nxIsStruct(menus));
+    EXPECT_GE(nxGetNumberOfElements(menus), 2u);
+    for (const char* field : {"type", "handle", "properties", "children", "special"})
+        EXPECT_GE(nxGetFieldNumber(menus, field), 0) << field;
+    nxDestroyArray(menus);
+
+    // A figure with MenuBar figure and FigureTools on keeps both structures.
+    figure();
+    EXPECT_NE(figwinBuiltinMenuStructure(), nullptr);
+    EXPECT_NE(figwinBuiltinToolBarStructure(), nullptr);
+}
+
+TEST_F(FigureWindows, RecordAccessorsAnswerNothingWithoutARecord)
+{
+    EXPECT_EQ(gf_window(nullptr), nullptr);
+    EXPECT_EQ(gf_RenderEngineState(nullptr), -1);
+    EXPECT_FALSE(gwcd_CloseRequestActive(nullptr));
+    EXPECT_FALSE(displayMgrRebindHandle(12345.0, 12346.0));
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    EXPECT_EQ(gf_RenderEngineState(f), -1);
+    WindowEvent e{};
+    e.type = wmEVENT_BUTTON_DOWN;
+    e.v = 3;
+    swcd_ButtonDownEvent(w, &e);
+    e.v = 4;
+    EXPECT_EQ(gwcd_ButtonDownEvent(w)->v, 3);   // a copy
+    swcd_ButtonDownEvent(w, nullptr);
+    EXPECT_EQ(gwcd_ButtonDownEvent(w), nullptr);
+    EXPECT_FALSE(gf_MenuRebuildActive(f->header.handle));
+    EXPECT_TRUE(gf_MenuRebuildPending(f->header.handle));   // asked while none was active
+    EXPECT_FALSE(gf_IsKvetaFigure(f));
+}
+
+TEST_F(FigureWindows, WindowStyleAndResizeReachTheWindow)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    set(f, "WindowStyle", nxCreateString("modal"));
+    EXPECT_EQ(wm_GetWindowStyle(w), 1);
+    set(f, "WindowStyle", nxCreateString("normal"));
+    EXPECT_EQ(wm_GetWindowStyle(w), 0);
+    set(f, "Resize", nxCreateString("off"));
+    EXPECT_FALSE(wm_GetWindowResize(w));
+    set(f, "Resize", nxCreateString("on"));
+    EXPECT_TRUE(wm_GetWindowResize(w));
+}
+
+TEST_F(FigureWindows, ALayoutToolFigureIgnoresVisibleAndWindowStyleAtTheWindow)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    pump();
+    oxiAddInstanceProperty(f->oxi, new OXInstancePropInfo("__KVETAFigure"));
+    ASSERT_TRUE(gf_IsKvetaFigure(f));
+    set(f, "Visible", nxCreateString("off"));
+    pump();
+    EXPECT_TRUE(wm_IsWindowVisible(w));
+    set(f, "WindowStyle", nxCreateString("modal"));
+    EXPECT_EQ(wm_GetWindowStyle(w), 0);
+}
+
+TEST_F(FigureWindows, AZeroHeightWindowLeavesPositionAndRunsNoResizeFcn)
+{
+    GObject* f = figure();
+    set(f, "ResizeFcn", nxCreateString("resized"));
+    set(f, "Position", rect(20, 20, 200, 150));
+    pump();
+    const int runs = gResizeRuns;
+    wmUserResizeForTest(gf_window(f), 200, 0);
+    pump();
+    nxArray* pos = GO_Get(f, "Position");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(nxGetPr(pos)[2], 200.0);
+    EXPECT_EQ(nxGetPr(pos)[3], 150.0);
+    nxDestroyArray(pos);
+    EXPECT_EQ(gResizeRuns, runs);
+}
+
+TEST_F(FigureWindows, ColormapReachesTheColourTableOnlyWhenItChanges)
+{
+    GObject* f = figure();
+    ColortablePtr t = figure_get_ColortablePtr(f);
+    const int before = get_ColortablePtr_colormap_length(t);
+    EXPECT_GT(before, 0);
+    sf_PaletteChanged(f, false);
+    nxArray* current = GO_Get(f, "Colormap");
+    GO_Set(f, "Colormap", current);
+    nxDestroyArray(current);
+    EXPECT_FALSE(gf_PaletteChanged(f));
+
+    nxArray* two = nxCreateDoubleMatrix(2, 3);
+    const double values[6] = {0, 1, 0, 1, 0, 1};
+    std::copy(values, values + 6, nxGetPr(two));
+    set(f, "Colormap", two);
+    EXPECT_TRUE(gf_PaletteChanged(f));
+    ASSERT_EQ(get_ColortablePtr_colormap_length(t), 2);
+    EXPECT_EQ(get_ColortablePtr_colormap_data(t)[1], 1.0);
+}
+
+TEST_F(FigureWindows, FixedColorsAreTheColourTablesFixedColours)
+{
+    GObject* f = figure();
+    ColortablePtr t = figure_get_ColortablePtr(f);
+    nxArray* fixed = GO_Get(f, "FixedColors");
+    ASSERT_NE(fixed, nullptr);
+    const size_t rows = nxGetM(fixed);
+    EXPECT_EQ(rows, static_cast<size_t>(get_ColortablePtr_fixed_length(t)));
+    bool black = false, white = false;
+    const double* p = nxGetPr(fixed);
+    for (size_t i = 0; i < rows; ++i) {
+        black = black || (p[i] == 0 && p[rows + i] == 0 && p[2 * rows + i] == 0);
+        white = white || (p[i] == 1 && p[rows + i] == 1 && p[2 * rows + i] == 1);
+    }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(white);
+    nxDestroyArray(fixed);
+}
+
+} // namespace
