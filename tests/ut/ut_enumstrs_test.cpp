@@ -1,5 +1,6 @@
 // Enumeration tables: exact names, abbreviations, ambiguity, aliases and the
 // warnings of deprecated entries.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -34,6 +35,9 @@ struct MatchCase {
     int value;
     const char* warning;   // expected warning, or null
 };
+
+// Test listings show the text matched rather than the record's bytes.
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class UtEnumMatch : public ::testing::TestWithParam<MatchCase> {};
 
