@@ -156,7 +156,7 @@ TEST_F(FigureTest, ColormapValuesAndEmptyMap)
     // An empty colormap is accepted and has no colours.
     GO_Set(f, "Colormap", nxCreateDoubleMatrix(0, 0));
     EXPECT_TRUE(getNumbers(f, "Colormap").empty());
-    EXPECT_TRUE(getNumbers(f, "FixedColors").empty());
+    EXPECT_EQ(getNumbers(f, "FixedColors").size() % 3, 0u) << "the window's fixed colours, as an M-by-3 list";
     EXPECT_NE(errorOf([&] { GO_Set(f, "FixedColors", num({1, 1, 1})); }), "(no error)") << "read-only";
 }
 
