@@ -69,16 +69,6 @@ PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
 PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
 PX_NOT_BUILT(pxHandle2struct, "handle2struct")
 PX_NOT_BUILT(pxStruct2handle, "struct2handle")
-PX_NOT_BUILT(pxSetappdata, "setappdata")
-PX_NOT_BUILT(pxRmappdata, "rmappdata")
-PX_NOT_BUILT(pxCopyobj, "copyobj")
-PX_NOT_BUILT(pxFindobj, "findobj")
-PX_NOT_BUILT(pxWaitfor, "waitfor")
-PX_NOT_BUILT(pxSet, "set")
-PX_NOT_BUILT(pxGet, "get")
-PX_NOT_BUILT(pxIshandle, "ishandle")
-PX_NOT_BUILT(pxReset, "reset")
-PX_NOT_BUILT(pxDelete, "delete")
 
 #undef PX_NOT_BUILT
 
@@ -196,43 +186,6 @@ void gf_AddUpdateRect(GObject*, const Rect&) {}
 void gf_CauseExpose(WindowRecord*) {}
 bool gf_ExposePending(WindowRecord*) { return false; }
 void renderAnimatedObject(GObject*, int) {}
-
-// ---- property listings ------------------------------------------------------------------------------------------
-
-void goPrintPropertiesOp(GObject*) { nxErrMsgTxt("Property listings are not available in this build."); }
-
-nxArray* goEnumValuesCell(const PropRecord* record)
-{
-    const EnumStrs* table = record ? record->enumStrs : nullptr;
-    const bool hide = goHideUndocumented();
-    std::vector<const char*> names;
-    for (int i = 0; table && i < table->count; ++i)
-        if (!hide || table->entries[i].flags == utENUM_NORMAL)
-            names.push_back(table->entries[i].name);
-    if (names.empty())
-        return nxCreateCellMatrix(0, 0);
-    nxArray* cell = nxCreateCellMatrix(names.size(), 1);
-    for (size_t i = 0; i < names.size(); ++i)
-        nxSetCell(cell, i, nxCreateString(names[i]));
-    return cell;
-}
-
-nxArray* goGetAllProperties(GObject* object, bool settableOnly)
-{
-    const ClassPropTable* table = object->classTable;
-    const bool hide = goHideUndocumented();
-    nxArray* s = nxCreateStructMatrix(1, 1, 0, nullptr);
-    for (int i = 0; table && i < table->count; ++i) {
-        PropRecord* r = table->records[i];
-        if (hide && r->status != propNORMAL && r->status != propREPLACES_COMMON)
-            continue;
-        if (settableOnly && !(r->set && (r->flags & propSETTABLE)))
-            continue;
-        nxArray* v = settableOnly ? goEnumValuesCell(r) : goGetClassProperty(object, r);
-        nxSetField(s, 0, r->name, v ? v : nxCreateDoubleMatrix(0, 0));
-    }
-    return s;
-}
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 

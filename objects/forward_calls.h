@@ -24,9 +24,6 @@
 //                        gf_ExposePending: false; renderAnimatedObject: nothing
 //                        (no figure window exists yet, so invalidation and
 //                        in-place drawing never reach them)
-//   property listings    goPrintPropertiesOp: raises "Property listings are not
-//                        available in this build."; goGetAllProperties,
-//                        goEnumValuesCell: the struct and cell of the class table
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
@@ -104,10 +101,8 @@ void gf_CauseExpose(WindowRecord* window);
 bool gf_ExposePending(WindowRecord* window);
 void renderAnimatedObject(GObject* object, int drawMode);
 
-// ---- property listings ------------------------------------------------------------------------------------
-void goPrintPropertiesOp(GObject* object);
-nxArray* goGetAllProperties(GObject* object, bool settableOnly);
-nxArray* goEnumValuesCell(const PropRecord* record);
+// ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
+#include "objects/proplistings.h"
 
 // ---- framework properties: goFrameworkPropInfo and oxdGetInt ... oxdSetPointer are the
 // bridge's (include/tqpx_framework.h).
