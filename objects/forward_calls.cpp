@@ -72,22 +72,6 @@ PX_NOT_BUILT(pxStruct2handle, "struct2handle")
 
 #undef PX_NOT_BUILT
 
-// ---- render engines -------------------------------------------------------------------
-
-void probeOpenGLRenderer() {}
-
-void pxRenderEngineGetInfo(int, nxArray**)
-{
-    nxErrMsgTxt("OpenGL information is not available in this build.");
-}
-
-void pxRenderEngineGetData(int, nxArray**)
-{
-    nxErrMsgTxt("OpenGL information is not available in this build.");
-}
-
-void pxSetOpenGLMode(int) {}
-
 // ---- Java ----------------------------------------------------------------------------------
 
 void install_java_handle_converter() {}
@@ -182,9 +166,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void recompute_parent_axis_limits(GObject*) {}
-void gf_AddUpdateRect(GObject*, const Rect&) {}
-void gf_CauseExpose(WindowRecord*) {}
-bool gf_ExposePending(WindowRecord*) { return false; }
 void renderAnimatedObject(GObject*, int) {}
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------

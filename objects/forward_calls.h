@@ -6,10 +6,6 @@
 //
 //   built-in gateways (objects/builtins.h)   every command not built: raises
 //       "The built-in '<name>' is not available in this build."
-//   render engines       probeOpenGLRenderer: nothing ("OpenGL" stays hidden);
-//                        pxRenderEngineGetInfo, pxRenderEngineGetData: raise
-//                        "OpenGL information is not available in this build.";
-//                        pxSetOpenGLMode: accepts the value
 //   Java                 install_java_handle_converter: nothing
 //   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
 //                        the class with a class table of the common records
@@ -20,10 +16,8 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
-//   update regions       gf_AddUpdateRect, gf_CauseExpose: nothing;
-//                        gf_ExposePending: false; renderAnimatedObject: nothing
-//                        (no figure window exists yet, so invalidation and
-//                        in-place drawing never reach them)
+//   erase modes          renderAnimatedObject: nothing (in-place drawing of
+//                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
@@ -43,11 +37,9 @@ class OXInterface;
 class OXClient;
 class OXPropInfo;
 
-// ---- render engines ---------------------------------------------------------------
-void probeOpenGLRenderer();
-void pxRenderEngineGetInfo(int argument, nxArray** value);
-void pxRenderEngineGetData(int argument, nxArray** value);
-void pxSetOpenGLMode(int value);
+// ---- render engines and the redraw: figure/renderengine.h, figure/redraw.h -------------
+#include "figure/redraw.h"
+#include "figure/renderengine.h"
 
 // ---- display manager and figure windows: figure/displaymgr.h, figure/figwin.h -------------
 #include "figure/figwin.h"
@@ -94,11 +86,8 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
-// The figure's update region, its expose request and whether one is pending,
-// and drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase).
-void gf_AddUpdateRect(GObject* figure, const Rect& region);
-void gf_CauseExpose(WindowRecord* window);
-bool gf_ExposePending(WindowRecord* window);
+// Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
+// update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------

@@ -1,0 +1,49 @@
+// The painters engine (renderer code 0): primitives go straight into the
+// window through the classes' Render operations. Its instance is the one word
+// holding its code; drawing chooses true colour, transforms the figure's tree
+// and renders the figure (figure_Render, figure/redraw.h).
+#include <cstdlib>
+#include <new>
+
+#include "figure/redraw.h"
+#include "figure/renderengine.h"
+#include "include/tqpx_handles.h"
+#include "platform/nx.h"
+
+namespace {
+
+RenderEngineInstance* paintersCreate(GObject*)
+{
+    auto* instance = new (std::nothrow) RenderEngineInstance;
+    if (!instance)
+        nxErrMsg(18);
+    instance->renderer = kRendererPainters;
+    return instance;
+}
+
+void paintersDraw(RenderEngineInstance*, GObject* figure)
+{
+    if (!figure)
+        return;
+    const double handle = figure->header.handle;
+    figureSelectDithermap(figure);
+    GO_FreeTransformResult(GO_Transform(figure, 0, nullptr));
+    if (handle2pointer(handle) != figure)
+        return;   // a Transform may run code that deletes the figure
+    // The figure class's Render slot is figure_Render; until the figure's
+    // class table names it, the redraw is called directly.
+    const GOClassFcns* fcns = ggo_classfcns(figure);
+    if (fcns && fcns->Render == figure_Render)
+        GO_Render(figure, 1, nullptr, 0);
+    else
+        figure_Render(figure, 1, nullptr, 0);
+}
+
+void paintersDestroy(RenderEngineInstance* instance) { delete instance; }
+
+} // namespace
+
+void PaintersEngineRegister()
+{
+    RenderEngineRegister(kRendererPainters, paintersCreate, paintersDraw, paintersDestroy, nullptr, nullptr, nullptr);
+}

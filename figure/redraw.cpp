@@ -1,0 +1,532 @@
+// The update region, the deferred update of every figure, the expose handler
+// and the painters redraw of a figure (see figure/redraw.h for the contract).
+//
+// Drawing: the drawing library does not offer clip regions, erasing or the
+// off-screen switch yet, so this file keeps the per-window drawing state of a
+// redraw (clip rectangle, off-screen routing, line join, the axis counters)
+// and draws into the window record's surface image itself. The clip of a
+// redraw is the bounding rectangle of the update region: every redraw draws
+// the whole scene, so clipping to a superset of the region gives the same
+// picture.
+#include "figure/redraw.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <cstdint>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "figure/displaymgr.h"
+#include "figure/figure.h"
+#include "figure/figwin.h"
+#include "figure/renderengine.h"
+#include "include/tqpx_figure.h"
+#include "include/tqpx_framework.h"
+#include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
+#include "objects/commonprops.h"
+#include "objects/listener_records.h"
+#include "objects/objservices.h"
+#include "platform/ox.h"
+#include "platform/ut.h"
+#include "platform/wm/window.h"
+#include "platform/wm/window_record.h"
+#include "platform/ws.h"
+
+namespace {
+
+// ---- the drawing state of a window during a redraw ----------------------------------------
+
+struct DrawState {
+    bool hasClip = false;
+    Rect clip{0, 0, 0, 0};
+    bool offscreen = false;   // drawing goes to the off-screen image
+    int lineJoin = 1;
+};
+
+std::unordered_map<const WindowRecord*, DrawState>& drawStates()
+{
+    static auto* states = new std::unordered_map<const WindowRecord*, DrawState>();
+    return *states;
+}
+
+DrawState& stateOf(const WindowRecord* w) { return drawStates()[w]; }
+
+// The window-system library's axis counters of a redraw (it has no calls for
+// them yet): the current axis and the total.
+int gCurrentAxis = 0;
+int gAxisTotal = 0;
+
+QImage* targetOf(WindowRecord* w)
+{
+    DrawState& s = stateOf(w);
+    if (s.offscreen && w->offscreenEnabled && !w->offscreen.isNull())
+        return &w->offscreen;
+    return &w->surface;
+}
+
+QRect toQRect(const Rect& r)
+{
+    const int64_t width = std::clamp<int64_t>(static_cast<int64_t>(r.right) - r.left, 0, 1 << 24);
+    const int64_t height = std::clamp<int64_t>(static_cast<int64_t>(r.bottom) - r.top, 0, 1 << 24);
+    return QRect(r.left, r.top, static_cast<int>(width), static_cast<int>(height));
+}
+
+QRect clipped(WindowRecord* w, const QImage& image, const Rect& r)
+{
+    QRect q = toQRect(r).intersected(image.rect());
+    const DrawState& s = stateOf(w);
+    if (s.hasClip)
+        q = q.intersected(toQRect(s.clip));
+    return q;
+}
+
+void setClipFromRegion(WindowRecord* w, const wsRegion* region)
+{
+    DrawState& s = stateOf(w);
+    if (!region) {
+        s.hasClip = false;
+        return;
+    }
+    s.hasClip = true;
+    s.clip = ws_RegionBounds(region);
+}
+
+// A copy of the window's clip as a region (null when there is none).
+wsRegion* copyClip(WindowRecord* w)
+{
+    const DrawState& s = stateOf(w);
+    if (!s.hasClip)
+        return nullptr;
+    wsRegion* r = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(r, s.clip);
+    return r;
+}
+
+void eraseRect(WindowRecord* w, const Rect& r)
+{
+    QImage* image = targetOf(w);
+    if (!image || image->isNull())
+        return;
+    const QRect q = clipped(w, *image, r);
+    if (q.isEmpty())
+        return;
+    auto channel = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+    QPainter painter(image);
+    painter.fillRect(q, QColor(channel(w->background[0]), channel(w->background[1]), channel(w->background[2])));
+}
+
+void blitOffscreen(WindowRecord* w)
+{
+    if (!w->offscreenEnabled || w->offscreen.isNull() || w->surface.isNull())
+        return;
+    const QRect q = clipped(w, w->surface, Rect{0, 0, w->surface.height(), w->surface.width()});
+    if (q.isEmpty())
+        return;
+    QPainter painter(&w->surface);
+    painter.drawImage(q.topLeft(), w->offscreen, q);
+}
+
+// ---- interim calls into modules not built yet ------------------------------------------------
+// The animated objects (erase modes), the full crosshair, text editing and
+// toolbars are built by their own modules; until then there is nothing of
+// them to draw or refresh.
+void renderAnimatedKidsInterim(GObject*, int, wsRegion*) {}
+void moveCrosshairInterim(GObject*) {}
+void uitoolbarRefreshInterim(GObject*) {}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+bool alive(double handle, GObject* figure) { return figure && handle2pointer(handle) == figure; }
+bool sameWindow(double handle, GObject* figure, WindowRecord* w)
+{
+    return alive(handle, figure) && gf_window(figure) == w;
+}
+
+// Interrupts off for a scope; the previous state comes back on every exit and
+// no pending interrupt is raised (the deferred update's rule).
+class InterruptsOffQuietly {
+public:
+    InterruptsOffQuietly() : fPrevious(utSetInterruptEnabled(false)) {}
+    ~InterruptsOffQuietly() { utSetInterruptEnabled(fPrevious); }
+    InterruptsOffQuietly(const InterruptsOffQuietly&) = delete;
+    InterruptsOffQuietly& operator=(const InterruptsOffQuietly&) = delete;
+
+private:
+    bool fPrevious;
+};
+
+bool gInDeferredUpdate = false;
+
+void deferredUpdateListener(double, double) { figwinDeferredUpdate(); }
+GObject* gListenedRoot = nullptr;
+
+// The figure children of the root, held while the deferred update walks them.
+std::vector<OXInterface*> heldFigureChildren()
+{
+    std::vector<OXInterface*> held;
+    GObject* root = get_root_object();
+    for (OXInterface* c = root && root->oxi ? oxiGetChildren(root->oxi) : nullptr; c; c = oxiGetNextSibling(c)) {
+        GObject* o = oxiGetObject(c);
+        if (o && goIsA(o, FIGURE_object))
+            held.push_back(c);
+    }
+    for (OXInterface* c : held)
+        oxiGetReference(c);
+    return held;
+}
+
+class HeldInterfaces {
+public:
+    explicit HeldInterfaces(std::vector<OXInterface*> held) : fHeld(std::move(held)) {}
+    ~HeldInterfaces()
+    {
+        for (OXInterface* c : fHeld)
+            oxiReleaseReference(c);
+    }
+    HeldInterfaces(const HeldInterfaces&) = delete;
+    HeldInterfaces& operator=(const HeldInterfaces&) = delete;
+    const std::vector<OXInterface*>& list() const { return fHeld; }
+
+private:
+    std::vector<OXInterface*> fHeld;
+};
+
+GObject* liveObject(OXInterface* c) { return c && !oxiIsDestroyed(c) ? oxiGetObject(c) : nullptr; }
+
+// Window resizing suspended for one figure's turn; restored while the figure
+// keeps that window.
+class SkipResizeTurn {
+public:
+    SkipResizeTurn(GObject* figure, WindowRecord* w)
+        : fFigure(figure), fHandle(figure->header.handle), fWindow(w), fOld(wm_SkipResize(w, true))
+    {
+    }
+    ~SkipResizeTurn()
+    {
+        if (sameWindow(fHandle, fFigure, fWindow))
+            wm_SkipResize(fWindow, fOld);
+    }
+    SkipResizeTurn(const SkipResizeTurn&) = delete;
+    SkipResizeTurn& operator=(const SkipResizeTurn&) = delete;
+
+private:
+    GObject* fFigure;
+    double fHandle;
+    WindowRecord* fWindow;
+    bool fOld;
+};
+
+void updateOneFigure(GObject* figure, WindowRecord* w)
+{
+    const double handle = figure->header.handle;
+    SkipResizeTurn skip(figure, w);
+    if (FigureDisplayRecord* r = figureDisplayRecord(figure)) {
+        if (r->deferredTextEdit != -1.0) {
+            // The in-place text edit is the text object's (set_text_Editing);
+            // until text objects are built nothing is editing.
+            r->deferredTextEdit = -1.0;
+        }
+    }
+    if (gf_PaletteChanged(figure)) {
+        if (wm_IsWindowVisible(w)) {
+            wm_InstallWindowColormap(w);
+            figwinRefreshImages(figure);
+            if (!sameWindow(handle, figure, w))
+                return;
+            sf_PaletteChanged(figure, false);
+        } else {
+            markDatabaseUpdated();
+        }
+    }
+    FigureData* d = figureData(figure);
+    if (d && d->windowStyle != 1) {
+        if (gf_MenuRebuildPending(handle))
+            figwinRebuildMenus(figure, true);
+        else
+            figwinRefreshToolbars(figure);
+        if (!sameWindow(handle, figure, w))
+            return;
+    }
+    if (wm_IsExposePending(w))
+        InitializeFigureRenderEngine(figure);
+}
+
+} // namespace
+
+// ---- update regions and exposes ----------------------------------------------------------
+
+void gf_AddUpdateRect(GObject* figure, const Rect& region)
+{
+    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    FigureWindowData* data = w ? figureWindowData(figure) : nullptr;
+    if (!w || !data)
+        return;
+    set_current_Window(w);
+    if (!data->updateRegion)
+        data->updateRegion = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(data->updateRegion, region);
+}
+
+void gf_CauseExpose(WindowRecord* window)
+{
+    if (!window)
+        return;
+    redrawInstall(window);
+    wm_CauseExpose(window);
+    if (GObject* figure = win_to_figure(window))
+        if (gf_RenderEngineState(figure) != 1)
+            markDatabaseUpdated();
+}
+
+bool gf_ExposePending(WindowRecord* window) { return window && wm_IsExposePending(window); }
+
+void redrawInstall(WindowRecord* window)
+{
+    if (!window || wr_ObjectClass(window) != wrFIGURE_WINDOW)
+        return;
+    if (WindowMethods* m = wr_Methods(window))
+        wm_SetExposeHandler(m, figwinExpose);
+    GObject* root = get_root_object();
+    if (root && root != gListenedRoot) {
+        UpdateListener* listener = newUpdateListener(deferredUpdateListener);
+        addDatabaseUpdateListener(listener);
+        gListenedRoot = root;
+    }
+    if (GObject* figure = win_to_figure(window))
+        renderAttachRendererListeners(figure);
+}
+
+// ---- the deferred update ---------------------------------------------------------------------
+
+void figwinDeferredUpdate()
+{
+    InterruptsOffQuietly interruptsOff;
+    if (gInDeferredUpdate)
+        return;
+    struct Guard {
+        Guard() { gInDeferredUpdate = true; }
+        ~Guard() { gInDeferredUpdate = false; }
+    } guard;
+    renderEngineSweepInstances();
+    {
+        HeldInterfaces figures(heldFigureChildren());
+        for (OXInterface* c : figures.list()) {
+            GObject* figure = liveObject(c);
+            WindowRecord* w = figure ? gf_window(figure) : nullptr;
+            if (!w || oxdIsObjectBeingDeleted(figure))
+                continue;
+            updateOneFigure(figure, w);
+        }
+    }
+    HeldInterfaces figures(heldFigureChildren());
+    for (OXInterface* c : figures.list()) {
+        GObject* figure = liveObject(c);
+        if (WindowRecord* w = figure ? gf_window(figure) : nullptr)
+            wm_ResizeFcn(w);
+    }
+}
+
+void figwinRefreshImages(GObject* object)
+{
+    if (!object)
+        return;
+    if (figureData(object))
+        sf_MenuRebuildPending(object->header.handle, true);
+    // Push tools, toggle tools and uicontrols re-apply their CData once their
+    // modules exist; nothing of them is native yet.
+}
+
+void figwinRefreshToolbars(GObject* figure)
+{
+    if (!figure || !figure->oxi)
+        return;
+    std::vector<GObject*> toolbars;
+    for (OXInterface* c = oxiGetLastChild(figure->oxi); c; c = oxiGetPreviousSibling(c))
+        if (GObject* o = oxiGetObject(c))
+            if (goIsA(o, UITOOLBAR_object))
+                toolbars.push_back(o);
+    for (GObject* t : toolbars)
+        uitoolbarRefreshInterim(t);
+}
+
+// ---- the expose handler ----------------------------------------------------------------------------
+
+void figwinExpose(WindowRecord* window, WindowEvent*)
+{
+    GObject* figure = win_to_figure(window);
+    if (!figure || oxdIsObjectBeingDeleted(figure))
+        return;
+    const double handle = figure->header.handle;
+    if (wm_IsExposePending(window)) {
+        if (gf_RenderEngineState(figure) == 1) {
+            commitAllDatabaseUpdates();
+            // The commit may have switched the engine, resized the window or
+            // deleted the figure with its window: look again.
+            if (!sameWindow(handle, figure, window) || oxdIsObjectBeingDeleted(figure))
+                return;
+            if (gf_RenderEngineState(figure) == 1) {
+                set_current_Window(window);
+                RenderEngineDraw(gf_RenderEngineInstance(figure), figure);
+            }
+        }
+    } else {
+        const int renderer = get_figure_Renderer(figure);
+        if (renderer == kRendererPainters || renderer == kRendererZbuffer) {
+            wm_InstallWindowColormap(window);
+            renderAnimatedKidsInterim(figure, 0, nullptr);
+        }
+    }
+    if (alive(handle, figure))
+        goValidateDescendents(figure);
+}
+
+// ---- the painters redraw ------------------------------------------------------------------------
+
+wsRegion* figurePrepareRedraw(GObject* figure, Rect* rect)
+{
+    WindowRecord* w = gf_window(figure);
+    FigureWindowData* data = figureWindowData(figure);
+    if (!w || !data) {
+        if (rect)
+            *rect = Rect{0, 0, 0, 0};
+        return nullptr;
+    }
+    stateOf(w).lineJoin = 1;
+    const Rect drawable = wm_GetDrawableRect(w);
+    if (rect)
+        *rect = Rect{0, 0, drawable.bottom - drawable.top, drawable.right - drawable.left};
+    FigureData* d = figureData(figure);
+    if (!(wm_GetPrintingFlag(w) && d && !d->color)) {
+        ColorPtr background = gf_BackgroundColorPtr(figure);
+        wm_SetBGColorPtr(w, background);
+        destroy_ColorPtr(background);
+    }
+    if (!data->updateRegion)
+        data->updateRegion = ws_CreateClipRegion();
+    moveCrosshairInterim(figure);
+    wsRegion* saved = copyClip(w);
+    ws_UnionRegions(data->updateRegion, saved);
+    setClipFromRegion(w, data->updateRegion);
+    wm_InstallWindowColormap(w);
+    wsRegion* current = copyClip(w);
+    ws_UnionRegions(data->updateRegion, current);
+    ws_DestroyRegion(current);
+    setClipFromRegion(w, data->updateRegion);
+    gCurrentAxis = 0;
+    gAxisTotal = 0;
+    for (OXInterface* c = figure->oxi ? oxiGetChildren(figure->oxi) : nullptr; c; c = oxiGetNextSibling(c))
+        ++gAxisTotal;
+    return saved;
+}
+
+void figureFinishRedraw(GObject* figure, wsRegion* saved)
+{
+    gCurrentAxis = 0;
+    gAxisTotal = 0;
+    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    FigureWindowData* data = w ? figureWindowData(figure) : nullptr;
+    if (w) {
+        moveCrosshairInterim(figure);
+        setClipFromRegion(w, saved);
+        if (!saved)
+            drawStates().erase(w);
+    }
+    ws_DestroyRegion(saved);
+    if (data) {
+        ws_DestroyRegion(data->updateRegion);
+        data->updateRegion = nullptr;
+    }
+}
+
+bool figureRenderChildren(GObject* object)
+{
+    if (!object || !object->oxi)
+        return false;
+    std::vector<OXInterface*> held;
+    for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
+        held.push_back(c);
+    HeldInterfaces children(held);
+    for (OXInterface* c : held)
+        oxiGetReference(c);
+    for (OXInterface* c : children.list()) {
+        GObject* child = liveObject(c);
+        if (!child)
+            continue;
+        ++gCurrentAxis;
+        GO_Render(child, 0, nullptr, 0);
+        if (liveObject(c) == child && !child->selectionHandles)
+            GO_MarkDirty(child, 0);
+        if (utIsInterruptPending())
+            return true;
+    }
+    return false;
+}
+
+void figure_Render(GObject* figure, int, GOTransformResult*, int)
+{
+    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    FigureData* d = figureData(figure);
+    if (!w || !d)
+        return;
+    utInterruptsOff interruptsOff;
+    const double handle = figure->header.handle;
+    Rect rect{0, 0, 0, 0};
+    wsRegion* saved = figurePrepareRedraw(figure, &rect);
+    bool interrupted = false;
+    try {
+        const bool doubleBuffer = d->doubleBuffer != 0;
+        if (doubleBuffer)
+            stateOf(w).offscreen = true;
+        rect.bottom = rect.bottom < INT32_MAX ? rect.bottom + 1 : rect.bottom;
+        rect.right = rect.right < INT32_MAX ? rect.right + 1 : rect.right;
+        if (!(wm_GetPrintingFlag(w) && !d->color))
+            eraseRect(w, rect);
+        interrupted = figureRenderChildren(figure);
+        if (!sameWindow(handle, figure, w)) {
+            ws_DestroyRegion(saved);
+            drawStates().erase(w);   // by key only: the window is gone
+            return;                  // a child's drawing deleted the figure
+        }
+        FigureWindowData* data = figureWindowData(figure);
+        setClipFromRegion(w, data ? data->updateRegion : nullptr);
+        if (doubleBuffer) {
+            blitOffscreen(w);
+            stateOf(w).offscreen = false;
+        }
+        if (!interrupted)
+            renderAnimatedKidsInterim(figure, 0, nullptr);
+    } catch (...) {
+        if (sameWindow(handle, figure, w)) {
+            stateOf(w).offscreen = false;
+            figureFinishRedraw(figure, saved);
+        } else {
+            ws_DestroyRegion(saved);
+            drawStates().erase(w);
+        }
+        throw;
+    }
+    figureFinishRedraw(figure, saved);
+    GO_MarkDirty(figure, 0);
+}
+
+// ---- reading the result -------------------------------------------------------------------------------
+
+long redrawSurfacePixel(WindowRecord* window, int x, int y)
+{
+    if (!window || window->surface.isNull() || !window->surface.rect().contains(x, y))
+        return -1;
+    return static_cast<long>(window->surface.pixel(x, y) & 0xFFFFFFu);
+}
+
+const Rect* redrawCurrentClip(WindowRecord* window)
+{
+    auto& states = drawStates();
+    auto it = states.find(window);
+    return it != states.end() && it->second.hasClip ? &it->second.clip : nullptr;
+}

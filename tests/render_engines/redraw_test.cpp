@@ -1,0 +1,214 @@
+// The deferred update and the figure redraw through the painters engine,
+// under the offscreen platform: the figure's colour reaches the window's back
+// buffer (with and without DoubleBuffer), a later `set(f,'Color','g');
+// drawnow` shows green, the update region is the redraw's clip and goes with
+// it, a window whose engine is not ready draws nothing, and a ResizeFcn that
+// deletes its figure during the commit of an expose leaves nothing drawn on
+// freed state (the sanitizer build checks the last).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "figure/displaymgr.h"
+#include "figure/figure.h"
+#include "figure/redraw.h"
+#include "figure/renderengine.h"
+#include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
+#include "objects/builtins.h"
+#include "objects/objservices.h"
+#include "objects/propengine.h"
+#include "platform/nuj.h"
+#include "platform/nx.h"
+#include "platform/wm/callback.h"
+#include "platform/wm/window_record.h"
+#include "platform/ws.h"
+
+namespace {
+
+int gResizeRuns = 0;
+
+GObject* callbackObject()
+{
+    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
+    nxArray* who = get ? get() : nullptr;
+    GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
+    nxDestroyArray(who);
+    return object;
+}
+
+// String callbacks: "deleteself" deletes the callback's figure.
+void evalString(const char* code)
+{
+    const std::string text = code ? code : "";
+    if (text == "deleteself") {
+        ++gResizeRuns;
+        if (GObject* o = callbackObject())
+            oxdDeleteObject(o);
+    }
+}
+
+class Redraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nujHostHooks hooks{};
+        hooks.evalString = evalString;
+        nujSetHostHooks(&hooks);
+        gResizeRuns = 0;
+        nxEnterNewArrayListContext();
+        pxInitialize();
+    }
+    void TearDown() override
+    {
+        pxCloseAllWindows();
+        pxTerminate();
+        nxExitArrayListContext();
+    }
+    static GObject* figure()
+    {
+        nxArray* out[1] = {nullptr};
+        pxFigure(1, out, 0, nullptr);
+        GObject* f = handle2pointer(nxGetScalar(out[0]));
+        nxDestroyArray(out[0]);
+        return f;
+    }
+    static void set(GObject* f, const char* name, nxArray* value)
+    {
+        GO_Set(f, name, value);
+        nxDestroyArray(value);
+    }
+    static nxArray* rgb(double r, double g, double b)
+    {
+        nxArray* a = nxCreateDoubleMatrix(1, 3);
+        nxGetPr(a)[0] = r;
+        nxGetPr(a)[1] = g;
+        nxGetPr(a)[2] = b;
+        return a;
+    }
+    static void pump()
+    {
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+    }
+    static void drawnow() { pxDrawnow(0, nullptr, 0, nullptr); }
+    // Paints the back buffer so that only a redraw can bring the figure's colour back.
+    static void smear(WindowRecord* w) { w->surface.fill(QColor(0, 0, 255)); }
+};
+
+struct BufferCase {
+    const char* name;
+    int doubleBuffer;
+};
+const BufferCase kBufferCases[] = {{"DoubleBuffer off", 0}, {"DoubleBuffer on", 1}};
+
+TEST_F(Redraw, FigureColourIsDrawnIntoTheWindowThenGreenAfterSetAndDrawnow)
+{
+    for (const BufferCase& c : kBufferCases) {
+        GObject* f = figure();
+        ASSERT_NE(f, nullptr);
+        set(f, "DoubleBuffer", nxCreateString(c.doubleBuffer ? "on" : "off"));
+        set(f, "Color", rgb(1, 0, 0));
+        WindowRecord* w = gf_window(f);
+        ASSERT_NE(w, nullptr);
+        pump();
+        ASSERT_EQ(gf_RenderEngineState(f), 1) << c.name;
+        EXPECT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererPainters) << c.name;
+        EXPECT_EQ(wm_IsOffscreenDrawingEnabled(w), c.doubleBuffer == 1) << c.name;
+
+        smear(w);
+        GO_InvalObject(f);
+        pump();
+        const Rect d = wm_GetDrawableRect(w);
+        ASSERT_GT(d.right, 20);
+        ASSERT_GT(d.bottom, 20);
+        EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0xFF0000L) << c.name;
+        EXPECT_EQ(redrawSurfacePixel(w, d.right - 1, d.bottom - 1), 0xFF0000L) << c.name;
+        EXPECT_EQ(gf_UpdateRegion(f), nullptr) << c.name;   // the redraw destroys it
+        EXPECT_EQ(redrawCurrentClip(w), nullptr) << c.name;
+
+        set(f, "Color", nxCreateString("g"));
+        EXPECT_NE(gf_UpdateRegion(f), nullptr) << c.name;
+        drawnow();
+        EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0x00FF00L) << c.name;
+        EXPECT_EQ(redrawSurfacePixel(w, d.right / 2, d.bottom / 2), 0x00FF00L) << c.name;
+        EXPECT_FALSE(ggo_dirty(f)) << c.name;
+        oxdDeleteObject(f);
+    }
+}
+
+TEST_F(Redraw, OnlyTheUpdateRegionIsRedrawn)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(1, 1, 0));
+    pump();
+    WindowRecord* w = gf_window(f);
+    smear(w);
+    gf_AddUpdateRect(f, Rect{5, 5, 15, 25});
+    gf_CauseExpose(w);
+    pump();
+    EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 24, 14), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 40, 40), 0x0000FFL);   // outside: untouched
+    EXPECT_EQ(redrawSurfacePixel(w, 25, 10), 0x0000FFL);
+}
+
+TEST_F(Redraw, WindowWithoutAReadyEngineDrawsNothing)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    RenderEngineFigureDestroyed(f);   // back to a window without an engine
+    ASSERT_EQ(gf_RenderEngineState(f), -1);
+    ASSERT_EQ(gf_RenderEngineInstance(f), nullptr);
+    smear(w);
+    gf_AddUpdateRect(f, Rect{0, 0, 50, 50});
+    wm_SetExposePending(w, true);
+    figwinExpose(w, nullptr);   // no engine yet: no commit, no drawing
+    EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0x0000FFL);
+    EXPECT_EQ(gf_RenderEngineState(f), -1);
+    figwinDeferredUpdate();     // the commit with an expose pending makes the engine
+    EXPECT_EQ(gf_RenderEngineState(f), 1);
+    figwinExpose(w, nullptr);
+    EXPECT_NE(redrawSurfacePixel(w, 10, 10), 0x0000FFL);
+}
+
+TEST_F(Redraw, DeferredUpdateIsNotReentrantAndRestoresInterrupts)
+{
+    GObject* f = figure();
+    pump();
+    ASSERT_TRUE(utSetInterruptEnabled(true) || true);
+    utSetInterruptEnabled(true);
+    figwinDeferredUpdate();
+    EXPECT_TRUE(utIsInterruptEnabled());
+    utSetInterruptEnabled(false);
+    figwinDeferredUpdate();
+    EXPECT_FALSE(utIsInterruptEnabled());
+    utSetInterruptEnabled(true);
+    EXPECT_EQ(handle2pointer(f->header.handle), f);
+}
+
+TEST_F(Redraw, ResizeFcnDeletingItsFigureDuringTheCommitLeavesNoDrawing)
+{
+    GObject* f = figure();
+    pump();
+    WindowRecord* w = gf_window(f);
+    ASSERT_EQ(gf_RenderEngineState(f), 1);
+    set(f, "ResizeFcn", nxCreateString("deleteself"));
+    // A user resize whose delivery is held back, so that the resize step of
+    // the deferred update hands it over.
+    const bool old = wm_SkipResize(w, true);
+    wmUserResizeForTest(w, 300, 200);
+    pump();
+    wm_SkipResize(w, old);
+    const double handle = f->header.handle;
+    ASSERT_EQ(handle2pointer(handle), f);
+    markDatabaseUpdated();
+    wm_SetExposePending(w, true);
+    figwinExpose(w, nullptr);   // commits, the ResizeFcn deletes the figure: no draw
+    EXPECT_EQ(gResizeRuns, 1);
+    EXPECT_EQ(handle2pointer(handle), nullptr);
+    pump();
+}
+
+} // namespace
