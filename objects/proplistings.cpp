@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
 #include "objects/classproptable.h"
 #include "objects/commonrecords.h"
 #include "objects/defaults.h"
@@ -287,4 +288,63 @@ nxArray* goNonDefaultValue(GObject* object, PropRecord* record)
         return nullptr;
     }
     return value;
+}
+
+namespace {
+goPropertyPairWriterFcn gPairWriter = nullptr;
+goAxisPropIsManualFcn gAxisPropIsManual = nullptr;
+
+bool isWrittenWhenSaved(const PropRecord* r) { return r && (r->flags & propSAVED); }
+} // namespace
+
+goPropertyPairWriterFcn goSetPropertyPairWriter(goPropertyPairWriterFcn fcn)
+{
+    const goPropertyPairWriterFcn previous = gPairWriter;
+    gPairWriter = fcn;
+    return previous;
+}
+
+goAxisPropIsManualFcn goSetAxisPropIsManualQuery(goAxisPropIsManualFcn fcn)
+{
+    const goAxisPropIsManualFcn previous = gAxisPropIsManual;
+    gAxisPropIsManual = fcn;
+    return previous;
+}
+
+int goWriteProperties(FILE* file, GObject* object, int n, const char* prefix)
+{
+    if (!gPairWriter)
+        nxErrMsgTxt("Saving properties as code is not available in this build.");
+    goPropertyErrorModeScope silent(0);
+    const ClassPropTable* table = object->classTable;
+    if (!table)
+        return n;
+    PropRecord* units = goClassPropTableFind(table, "Units");
+    PropRecord* fontUnits = goClassPropTableFind(table, "FontUnits");
+    PropRecord* view = goClassPropTableFind(table, "View");
+    auto writeOne = [&](PropRecord* r) {
+        nxArray* value = goNonDefaultValue(object, r);
+        if (!value)
+            return;
+        TempArray owned(value);
+        std::fputs(n > 0 ? ", ...\n\t" : (prefix ? prefix : ""), file);
+        gPairWriter(file, r->name, value);
+        ++n;
+    };
+    if (isWrittenWhenSaved(units))
+        writeOne(units);
+    if (isWrittenWhenSaved(fontUnits))
+        writeOne(fontUnits);
+    if (view)
+        writeOne(view);
+    const bool isAxes = AXES_object >= 0 && object->header.classNumber == AXES_object;
+    for (int i = 0; i < table->count; ++i) {
+        PropRecord* r = table->records[i];
+        if (r == units || r == fontUnits || r == view || !isWrittenWhenSaved(r) || !isSettable(r))
+            continue;
+        if (isAxes && gAxisPropIsManual && !gAxisPropIsManual(object, r->name))
+            continue;
+        writeOne(r);
+    }
+    return n;
 }

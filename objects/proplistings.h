@@ -18,6 +18,8 @@
 // current array list.
 #pragma once
 
+#include <cstdio>
+
 #include "objects/gobject.h"
 #include "objects/proprecord.h"
 #include "platform/nx.h"
@@ -65,3 +67,22 @@ void gs_ioprint_mat(const nxArray* value);
 // the value the object would inherit (the first ancestor default, else the
 // factory value) and the factory value (NaN is never equal).
 nxArray* goNonDefaultValue(GObject* object, PropRecord* record);
+
+// The property/value pairs of an object in generated code: with property
+// errors silent, Units, then FontUnits (each when it is written when saved,
+// flag bit 4), then View (no flag test), then every other record of the class
+// table that is written when saved and settable (for an axes only those the
+// axes reports as set by hand), each when goNonDefaultValue answers a value:
+// the separator (", ...\n\t" after the first pair, else the prefix), then the
+// pair through the installed writer. Answers n plus the pairs written.
+// Without an installed writer it raises "Saving properties as code is not
+// available in this build.".
+int goWriteProperties(FILE* file, GObject* object, int n, const char* prefix);
+
+// The writer of one pair (the save-as-code module's gs_write_prop) and the
+// axes's query of properties set by hand (axis_prop_is_manual; without one
+// every property counts as set by hand). Each setter returns the previous one.
+typedef void (*goPropertyPairWriterFcn)(FILE* file, const char* name, const nxArray* value);
+typedef bool (*goAxisPropIsManualFcn)(GObject* axes, const char* name);
+goPropertyPairWriterFcn goSetPropertyPairWriter(goPropertyPairWriterFcn fcn);
+goAxisPropIsManualFcn goSetAxisPropIsManualQuery(goAxisPropIsManualFcn fcn);

@@ -249,3 +249,50 @@ TEST(BuiltinsListings, NonDefaultValuesForSaving)
     EXPECT_NE(goNonDefaultValue(a, width), nullptr);
     oxdDeleteObject(a);
 }
+
+namespace {
+std::vector<std::string>& writtenPairs()
+{
+    static std::vector<std::string> pairs;
+    return pairs;
+}
+void recordPair(FILE* file, const char* name, const nxArray* value)
+{
+    std::fprintf(file, "'%s',<value>", name);
+    writtenPairs().push_back(std::string(name) + "=" +
+                             (nxIsChar(value) ? nxToStdString(value) : std::to_string(nxGetScalar(value))));
+}
+std::string fileText(FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text.push_back(static_cast<char>(c));
+    return text;
+}
+} // namespace
+
+TEST(BuiltinsListings, WrittenPropertiesAreTheChangedSavedOnes)
+{
+    setUp();
+    nxCallContext context;
+    GObject* a = makeGizmo();
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(errorOf([&] { goWriteProperties(file, a, 0, "("); }),
+              "Saving properties as code is not available in this build.");
+    const goPropertyPairWriterFcn previous = goSetPropertyPairWriter(recordPair);
+    // Nothing changed: nothing written.
+    EXPECT_EQ(goWriteProperties(file, a, 0, "("), 0);
+    EXPECT_EQ(fileText(file), "");
+    dataOf(a)->width = 2;
+    set_label(a, const_cast<char*>("x"), nullptr);
+    dataOf(a)->zeta = 1;   // hidden records are written too when saved and settable
+    const int n = goWriteProperties(file, a, 0, "(");
+    goSetPropertyPairWriter(previous);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(writtenPairs(), (std::vector<std::string>{"Label=x", "Width=2.000000", "Zeta=1.000000"}));
+    EXPECT_EQ(fileText(file), "('Label',<value>, ...\n\t'Width',<value>, ...\n\t'Zeta',<value>");
+    std::fclose(file);
+    oxdDeleteObject(a);
+}

@@ -121,12 +121,15 @@ TEST(BuiltinsObjects, Reset)
     { Call c(pxReset, 0, {hrow({a})}); }
     EXPECT_EQ(dataOf(a)->width, 0.5);
     EXPECT_STREQ(dataOf(a)->label, "untitled");
+    const bool enabled = utSetInterruptEnabled(true);
     const std::string invalid = "Invalid argument -- please use a valid object handle";
     EXPECT_EQ(callError(pxReset, 0, {str("x")}), invalid);
     EXPECT_EQ(callError(pxReset, 0, {num(deletedHandle())}), invalid);
     EXPECT_EQ(callError(pxReset, 0, {hrow({a, a})}), invalid);
     EXPECT_EQ(callError(pxReset, 0, {}), nxGetNumberedMessage(15));
     EXPECT_EQ(callError(pxReset, 1, {hrow({a})}), nxGetNumberedMessage(1));
+    EXPECT_TRUE(utIsInterruptEnabled()) << "restored after every error";
+    utSetInterruptEnabled(enabled);
     oxdDeleteObject(a);
 }
 
@@ -225,6 +228,7 @@ TEST(BuiltinsObjects, CopyobjPairsObjectsWithParents)
             EXPECT_EQ(oxiGetState(copy->oxi), oxSTATE_LIVE);
         }
     }
+    const bool enabled = utSetInterruptEnabled(true);
     const std::string sizes = "Matrix sizes must match when both arguments are not scalar";
     EXPECT_EQ(callError(pxCopyobj, 1, {hrow({l1, l2}), hrow({ax[0], ax[1], ax[2]})}), sizes);
     EXPECT_EQ(callError(pxCopyobj, 1, {hrow({l1, l2}), row({ax[1]->header.handle, deletedHandle()})}),
@@ -240,6 +244,8 @@ TEST(BuiltinsObjects, CopyobjPairsObjectsWithParents)
         ASSERT_NE(c.out(), nullptr);
         EXPECT_EQ(nxGetNumberOfElements(c.out()), 0u);
     }
+    EXPECT_TRUE(utIsInterruptEnabled()) << "restored after every error";
+    utSetInterruptEnabled(enabled);
     EXPECT_EQ(childrenOf(ax[1]).size(), 1u) << "failed calls made no copies";
     for (GObject* a : ax)
         oxdDeleteObject(a);
