@@ -11,6 +11,7 @@
 #include "objects/units.h"
 #include "platform/sv.h"
 #include "platform/wm/color.h"
+#include "platform/wm/window.h"
 
 namespace {
 
@@ -554,6 +555,23 @@ TEST_F(FigureTest, CreationPairsApplyInOrderAndParentMustBeTheRoot)
         << "a figure cannot hold a figure";
     EXPECT_NE(errorOf([] { callFigure({str("NoSuchProperty"), num({1})}); }), "(no error)");
     EXPECT_EQ(figureCount(), 2) << "refused creations leave nothing behind";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FigureTest, IntegerHandleFigureKeepsItsWindowUnderTheNewHandle)
+{
+    GObject* five = callFigure({num({5})});
+    WindowRecord* w = gf_window(five);
+    if (!w)
+        GTEST_SKIP() << "no figure windows in this build";
+    EXPECT_STREQ(wm_GetWindowTitle(w), "Figure No. 5");
+    GO_Set(five, "Name", str("Data"));
+    EXPECT_STREQ(wm_GetWindowTitle(w), "Figure No. 5: Data");
+    oxdDeleteObject(five);
+    EXPECT_EQ(figureCount(), 0);
 }
 
 } // namespace
