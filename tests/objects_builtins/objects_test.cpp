@@ -6,6 +6,7 @@
 
 #include "objects/bridge/oxd.h"
 #include "objects/commonprops.h"
+#include "platform/sv.h"
 
 using namespace bitest;
 
@@ -345,4 +346,32 @@ TEST(BuiltinsObjects, FindobjQueries)
     }
     EXPECT_EQ(callError(pxFindobj, 2, {num(t)}), nxGetNumberedMessage(1));
     oxdDeleteObject(top);
+}
+
+TEST(BuiltinsObjects, WithoutDoubleHandlesResultsAreHandleObjects)
+{
+    setUp();
+    nxCallContext context;
+    if (!svIsFeatureRegistered("DoubleHandles"))
+        svRegisterFeature("DoubleHandles", 1, nullptr, nullptr);
+    GObject* top = make(UIMENU_object);
+    GObject* child = make(UIMENU_object, top);
+    GObject* target = make(UIMENU_object);
+    sgo_Tag(child, "c");
+    svSetFeatureValue("DoubleHandles", 0);
+    {
+        Call c(pxFindobj, 1, {hrow({top}), str("Tag"), str("c")});
+        ASSERT_TRUE(nxIsA(c.out(), "handle"));
+        ASSERT_EQ(nxGetNumberOfElements(c.out()), 1u);
+        EXPECT_EQ(oxHandleObjectGetInterface(c.out(), 0), static_cast<OXInterface*>(child->oxi));
+    }
+    {
+        Call c(pxCopyobj, 1, {hrow({child}), hrow({target})});
+        ASSERT_TRUE(nxIsA(c.out(), "handle"));
+        EXPECT_EQ(nxGetM(c.out()), 1u);
+        EXPECT_EQ(oxiGetParent(oxHandleObjectGetInterface(c.out(), 0)), static_cast<OXInterface*>(target->oxi));
+    }
+    svSetFeatureValue("DoubleHandles", 1);
+    oxdDeleteObject(top);
+    oxdDeleteObject(target);
 }
