@@ -184,8 +184,13 @@ void goSetParent(GObject* object, GObject* parent)
     if (!object || !object->oxi)
         return;
     GObject* oldParent = goParentObject(object);
-    if (oldParent == parent)
+    if (oldParent == parent) {
+        // Nothing moves; an object linked into the tree directly still gets
+        // its defaults chain under its parent's.
+        if (parent)
+            goLinkDefaults(object->defaults, parent->defaults);
         return;
+    }
     if (parent && !parent->oxi)
         return;
     const int32_t cls = object->header.classNumber;

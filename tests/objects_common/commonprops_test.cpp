@@ -411,3 +411,63 @@ TEST_F(CommonProps, UIContextMenuMustBeAContextMenuOfTheSameFigure)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> gFigureMoves;
+void recordLeave(GObject* o) { gFigureMoves.push_back(std::string("leave ") + (o->tag ? o->tag : "")); }
+void recordEnter(GObject* o) { gFigureMoves.push_back(std::string("enter ") + (o->tag ? o->tag : "")); }
+void destroyNothing(GObject*) {}
+
+TEST_F(CommonProps, MovingToAnotherFigureLeavesAndEntersTheSubtree)
+{
+    GOClassFcns* fcns = newClassFcnTable();
+    sfn_LeaveFigure(fcns, recordLeave);
+    sfn_EnterFigure(fcns, recordEnter);
+    sfn_Destroy(fcns, destroyNothing);
+    GObject* fig1 = make(FIGURE_object, root());
+    GObject* fig2 = make(FIGURE_object, root());
+    GObject* ax1 = make(AXES_object, fig1);
+    GObject* ax1b = make(AXES_object, fig1);
+    GObject* ax2 = make(AXES_object, fig2);
+    GObject* line = make(TEXT_object, ax1);
+    sgo_Tag(line, "text");
+    sgo_classfcns(line, fcns);
+    GO_Set(line, "Parent", num(h(ax1b)));
+    EXPECT_TRUE(gFigureMoves.empty()) << "the same figure: nothing to leave";
+    GO_Set(line, "Parent", num(h(ax2)));
+    EXPECT_EQ(gFigureMoves, (std::vector<std::string>{"leave text", "enter text"}));
+    gFigureMoves.clear();
+    // An axes carries its children along.
+    sgo_Tag(ax2, "axes");
+    sgo_classfcns(ax2, fcns);
+    GO_Set(ax2, "Parent", num(h(fig1)));
+    EXPECT_EQ(gFigureMoves, (std::vector<std::string>{"leave text", "leave axes", "enter axes", "enter text"}));
+    EXPECT_EQ(get_parent_figure(line), fig1);
+    oxdDeleteObject(fig1);
+    utFree(fcns);
+}
+
+TEST_F(CommonProps, RestackingUiChildrenKeepsTheListOrder)
+{
+    GObject* fig = make(FIGURE_object, root());
+    GObject* ax = make(AXES_object, fig);
+    GObject* button = make(UICONTROL_object, fig);
+    GObject* menu = make(UIMENU_object, fig);
+    GObject* bar = make(UITOOLBAR_object, fig);
+    const std::vector<std::vector<GObject*>> orders = {
+        {ax, button, menu, bar}, {bar, ax, menu, button}, {menu, bar, button, ax}};
+    for (const auto& order : orders) {
+        std::vector<double> handles;
+        for (GObject* o : order)
+            handles.push_back(h(o));
+        nxArray* list = nxCreateDoubleMatrix(handles.size(), 1);
+        std::copy(handles.begin(), handles.end(), nxGetPr(list));
+        GO_Set(fig, "Children", list);
+        EXPECT_EQ(ringOrder(fig), handles);
+        for (GObject* o : order)
+            EXPECT_EQ(ggo_parent(o), fig);
+    }
+}
+
+} // namespace
