@@ -3,6 +3,7 @@
 // exported paper queries.
 #include "figure_support.h"
 #include "platform/hc.h"
+#include "platform/wm/window.h"
 
 namespace {
 
@@ -97,6 +98,31 @@ TEST_F(FigureTest, PaperUnitsPairAfterPaperPositionIsAppliedFirst)
     GObject* f = callFigure({str("PaperPosition"), num({1, 2, 3, 4}), str("PaperUnits"), str("centimeters")});
     EXPECT_EQ(getText(f, "PaperUnits"), "centimeters");
     expectNear(getNumbers(f, "PaperPosition"), {1, 2, 3, 4}) << "the position is read in the new units";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FigureTest, AutomaticPaperPositionCentresTheFigureOnThePaper)
+{
+    GObject* f = callFigure();
+    if (!gf_window(f))
+        GTEST_SKIP() << "no figure windows in this build";
+    GO_Set(f, "PaperPositionMode", str("auto"));
+    const Rect px = gf_PixelPosition(f);
+    const Rect paper = figurePaperPixelRect(figureData(f));
+    const double ppi = (paper.right - paper.left) / 8.5;
+    std::vector<double> p = getNumbers(f, "PaperPosition");
+    ASSERT_EQ(p.size(), 4u);
+    const double tol = 1.5 / ppi;   // whole pixels and the integer division of the centring
+    EXPECT_NEAR(p[2], (px.right - px.left) / ppi, tol);
+    EXPECT_NEAR(p[3], (px.bottom - px.top) / ppi, tol);
+    EXPECT_NEAR(p[0], (8.5 - p[2]) / 2, tol);
+    EXPECT_NEAR(p[1], (11 - p[3]) / 2, tol);
+    GO_Set(f, "PaperPositionMode", str("manual"));
+    GO_Set(f, "PaperPosition", num({1, 1, 2, 2}));
+    expectNear(getNumbers(f, "PaperPosition"), {1, 1, 2, 2}) << "manual mode keeps what was set";
 }
 
 } // namespace
