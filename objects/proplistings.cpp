@@ -84,7 +84,7 @@ std::string charRow(const nxArray* value, size_t row)
 
 // ---- printed values --------------------------------------------------------------------------
 
-void gs_ioprint_mat(const nxArray* value)
+void goPrintShortValue(const nxArray* value)
 {
     if (!value) {
         utPrintf("[]");
@@ -143,7 +143,7 @@ void printRecords(const PropRecord* records, int count, int mode, GObject* objec
         if (mode == goLIST_VALUES) {
             utPrintf(" = ");
             TempArray value(goGetClassProperty(object, recordForValue(object, r)));
-            gs_ioprint_mat(value.a);
+            goPrintShortValue(value.a);
         } else if (PropPrinterFcn printer = prop_print_values(r)) {
             utPrintf(": ");
             printer(nullptr, r);
@@ -177,7 +177,7 @@ void printDefaultsStruct(const nxArray* listing)
     const int fields = nxGetNumberOfFields(listing);
     for (int f = 0; f < fields; ++f) {
         utPrintf("\t%s : ", nxGetFieldNameByNumber(listing, f));
-        gs_ioprint_mat(nxGetFieldByNumber(listing, 0, f));
+        goPrintShortValue(nxGetFieldByNumber(listing, 0, f));
         utPrintf("\n");
     }
 }

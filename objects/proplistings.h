@@ -56,11 +56,12 @@ nxArray* goEnumValuesCell(const PropRecord* record);
 // values now belong to the array) in either case.
 void goAppendPropertyStruct(nxArray* one, size_t index, nxArray* array);
 
-// The short printed form of a value: a real double row of at most 6 elements
+// The short printed form of a value (the save-as-code module's gs_ioprint_mat
+// prints the same way and may forward here): a real double row of at most 6 elements
 // as "[1 2 3]" (%g, non-finite as NaN, Inf, -Inf); a char array of at most 10
 // rows of at most 79 columns row by row ("''" for an empty row, each row after
 // "\n\t\t" when there are several); anything else as "[ (2 by 3) cell array]".
-void gs_ioprint_mat(const nxArray* value);
+void goPrintShortValue(const nxArray* value);
 
 // The property's value when saving needs to write it, else null: a value is
 // left out only when the record may have defaults and the value equals both

@@ -210,7 +210,7 @@ TEST(BuiltinsListings, ShortPrintedForms)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         Console console;
-        gs_ioprint_mat(r.value);
+        goPrintShortValue(r.value);
         EXPECT_EQ(Console::text(), r.text);
     }
 }
