@@ -16,17 +16,9 @@
 #include "objects/classproptable.h"
 #include "objects/forward_calls.h"
 #include "objects/gobject.h"
+#include "objects/objservices.h"
+#include "objects/propengine.h"
 #include "platform/ut.h"
-
-// Parts of the property engine and the common properties, referenced weakly
-// until those modules are built.
-typedef GObject* (*goDefaultParentFcn)(void* arg);
-typedef void (*goCreationPostFcn)(GObject* object, void* data);
-bool goSetCreationPairs(GObject* const* objects, int count, int argc, const nxArray* const* args,
-                        goDefaultParentFcn defaultParent, void* defaultParentArg, goCreationPostFcn post,
-                        void* postData) __attribute__((weak));
-extern int goDrawNow __attribute__((weak));
-void GO_MarkDirty(GObject* object, int flag) __attribute__((weak));
 
 namespace {
 
@@ -48,25 +40,18 @@ GObject* chooseCreationParent(void* arg)
     return chosen->parent ? chosen->parent : chosen->defaultParent();
 }
 
-// Marks a new object dirty with draw-now set, then clears draw-now again
-// (when the common-properties and engine modules are linked in).
+// Marks a new object dirty with draw-now set, then clears draw-now again.
 void markNewObjectDirty(GObject* object)
 {
-    if (!GO_MarkDirty)
-        return;
-    if (&goDrawNow) {
-        const int saved = goDrawNow;
-        goDrawNow = 1;
-        try {
-            GO_MarkDirty(object, 1);
-        } catch (...) {
-            goDrawNow = saved;
-            throw;
-        }
-        goDrawNow = saved;
-        return;
+    const bool saved = goDrawNowIsOn();
+    goSetDrawNow(true);
+    try {
+        GO_MarkDirty(object, 1);
+    } catch (...) {
+        goSetDrawNow(saved);
+        throw;
     }
-    GO_MarkDirty(object, 1);
+    goSetDrawNow(saved);
 }
 
 void ensureTables()
@@ -136,8 +121,6 @@ OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int c
 {
     if (!fDefaultParent)
         nxErrMsgTxt("%s class can not be instantiated", fClassName ? fClassName : "");
-    if (count > 0 && !goSetCreationPairs)
-        nxErrMsgTxt("Creation properties are not available in this build.");
     auto* object = static_cast<GObject*>(utCreateTQObject(fClassNumber));
     if (!object)
         nxErrMsgTxt("%s class can not be instantiated", fClassName ? fClassName : "");
@@ -146,14 +129,9 @@ OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int c
         parentObject = oxiGetObject(parent);
     try {
         if (fClassNumber != ROOT_object) {
-            if (goSetCreationPairs) {
-                CreationParent chosen{parentObject, fDefaultParent};
-                GObject* objects[1] = {object};
-                goSetCreationPairs(objects, 1, count, args, chooseCreationParent, &chosen, nullptr, nullptr);
-            } else {
-                goSetParent(object, parentObject ? parentObject : fDefaultParent());
-                oxiActivate(object->oxi);
-            }
+            CreationParent chosen{parentObject, fDefaultParent};
+            GObject* objects[1] = {object};
+            goSetCreationPairs(objects, 1, count, args, chooseCreationParent, &chosen, nullptr, nullptr);
             markNewObjectDirty(object);
             goCallCreateFcn(object);
             if (fClassNumber == FIGURE_object)

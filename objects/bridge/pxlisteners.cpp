@@ -101,7 +101,13 @@ void PXChildListener::deliver(PXInterface* source, OXEvent* event)
 
 // ---- FigureConnectedListener ---------------------------------------------------------------
 
-FigureConnectedListener::FigureConnectedListener(OXInterface* figure) : fFigure(figure) {}
+namespace {
+int gFigureConnectedLive = 0;
+}
+
+FigureConnectedListener::FigureConnectedListener(OXInterface* figure) : fFigure(figure) { ++gFigureConnectedLive; }
+
+int FigureConnectedListener::liveCount() { return gFigureConnectedLive; }
 
 FigureConnectedListener* FigureConnectedListener::attach(OXInterface* figure)
 {
@@ -113,7 +119,7 @@ FigureConnectedListener* FigureConnectedListener::attach(OXInterface* figure)
     return listener;
 }
 
-FigureConnectedListener::~FigureConnectedListener() = default;
+FigureConnectedListener::~FigureConnectedListener() { --gFigureConnectedLive; }
 
 bool FigureConnectedListener::eventFired(OXEvent* event)
 {

@@ -107,6 +107,8 @@ public:
     static FigureConnectedListener* attach(OXInterface* figure);
     ~FigureConnectedListener() override;
     bool eventFired(OXEvent* event) override;
+    // The listeners that have not acted yet (diagnostics and tests).
+    static int liveCount();
 
 private:
     explicit FigureConnectedListener(OXInterface* figure);

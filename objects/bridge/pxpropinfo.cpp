@@ -8,70 +8,38 @@
 #include "objects/bridge/pxdatatype.h"
 #include "objects/gobject.h"
 #include "objects/propdatatype.h"
-#include "objects/propengine_fwd.h"
+#include "objects/propengine.h"
 
-// ---- the engine's primitives ----------------------------------------------------------------------
-// The Ex primitives belong to the property engine; they are referenced weakly
-// so that the bridge links (and falls back to the interim primitives, which
-// call the class getter and setter alone) while the engine is not built.
-
-int goGetIntPropEx(const PropRecord* record, GObject* object, bool throughFramework, OXClient* client)
-    __attribute__((weak));
-double goGetDoublePropEx(const PropRecord* record, GObject* object, bool throughFramework, OXClient* client)
-    __attribute__((weak));
-void* goGetPointerPropEx(const PropRecord* record, GObject* object, bool throughFramework, OXClient* client)
-    __attribute__((weak));
-void goSetIntPropEx(const PropRecord* record, GObject* object, int value, bool throughFramework,
-                    OXClient* client) __attribute__((weak));
-void goSetDoublePropEx(const PropRecord* record, GObject* object, double value, bool throughFramework,
-                       OXClient* client) __attribute__((weak));
-void goSetPointerPropEx(const PropRecord* record, GObject* object, void* value, bool throughFramework,
-                        OXClient* client) __attribute__((weak));
-
-bool pxEngineHasFrameworkSkip()
-{
-    return goGetIntPropEx && goGetDoublePropEx && goGetPointerPropEx && goSetIntPropEx && goSetDoublePropEx &&
-           goSetPointerPropEx;
-}
+// ---- the engine's primitives with the framework step skipped ------------------------------------
 
 int pxGetIntNoFramework(const PropRecord* record, GObject* object, OXClient* client)
 {
-    return goGetIntPropEx ? goGetIntPropEx(record, object, false, client) : goGetIntProp(record, object);
+    return goGetIntPropEx(record, object, false, client);
 }
 
 double pxGetDoubleNoFramework(const PropRecord* record, GObject* object, OXClient* client)
 {
-    return goGetDoublePropEx ? goGetDoublePropEx(record, object, false, client) : goGetDoubleProp(record, object);
+    return goGetDoublePropEx(record, object, false, client);
 }
 
 void* pxGetPointerNoFramework(const PropRecord* record, GObject* object, OXClient* client)
 {
-    return goGetPointerPropEx ? goGetPointerPropEx(record, object, false, client)
-                              : goGetPointerProp(record, object);
+    return goGetPointerPropEx(record, object, false, client);
 }
 
 void pxSetIntNoFramework(const PropRecord* record, GObject* object, int value, OXClient* client)
 {
-    if (goSetIntPropEx)
-        goSetIntPropEx(record, object, value, false, client);
-    else
-        goSetIntProp(record, object, value);
+    goSetIntPropEx(record, object, value, false, client);
 }
 
 void pxSetDoubleNoFramework(const PropRecord* record, GObject* object, double value, OXClient* client)
 {
-    if (goSetDoublePropEx)
-        goSetDoublePropEx(record, object, value, false, client);
-    else
-        goSetDoubleProp(record, object, value);
+    goSetDoublePropEx(record, object, value, false, client);
 }
 
 void pxSetPointerNoFramework(const PropRecord* record, GObject* object, void* value, OXClient* client)
 {
-    if (goSetPointerPropEx)
-        goSetPointerPropEx(record, object, value, false, client);
-    else
-        goSetPointerProp(record, object, value);
+    goSetPointerPropEx(record, object, value, false, client);
 }
 
 // ---- PXPropInfo -------------------------------------------------------------------------------------------

@@ -73,10 +73,9 @@ private:
 };
 
 // ---- the typed primitives with the framework step skipped -------------------------------------
-// The property engine's Ex primitives called with the framework branch off;
-// while the engine is not linked in, the interim primitives (the class getter
-// and setter alone). pxEngineHasFrameworkSkip tells which.
-bool pxEngineHasFrameworkSkip();
+// The property engine's Ex primitives with the framework branch off: the step
+// in which the class's getter or setter runs (a set first switches the Mode
+// companion to manual and marks the database updated).
 int pxGetIntNoFramework(const PropRecord* record, GObject* object, OXClient* client);
 double pxGetDoubleNoFramework(const PropRecord* record, GObject* object, OXClient* client);
 void* pxGetPointerNoFramework(const PropRecord* record, GObject* object, OXClient* client);

@@ -370,15 +370,17 @@ TEST_F(BridgeValues, FigureConnectedListenerActsOnceAndFreesItself)
     GObject* root = get_root_object();
     GObject* fig = makeObject(FIGURE_object, nullptr);
     ASSERT_NE(FigureConnectedListener::attach(fig->oxi), nullptr);
-    EXPECT_EQ(fig->oxi->getListenerManager()->getNumberOfListeners(), 3u);   // + the DeleteFcn listener
+    EXPECT_EQ(FigureConnectedListener::liveCount(), 1);
     oxiSetParent(fig->oxi, root->oxi);
-    EXPECT_EQ(fig->oxi->getListenerManager()->getNumberOfListeners(), 1u);
+    EXPECT_EQ(FigureConnectedListener::liveCount(), 0);   // acted and freed
     oxiSetParent(fig->oxi, nullptr);
     oxiSetParent(fig->oxi, root->oxi);
     // A figure destroyed before it is connected frees its listener too.
     GObject* lonely = makeObject(FIGURE_object, nullptr);
     FigureConnectedListener::attach(lonely->oxi);
+    EXPECT_EQ(FigureConnectedListener::liveCount(), 1);
     oxdDeleteObject(lonely);
+    EXPECT_EQ(FigureConnectedListener::liveCount(), 0);
     oxdDeleteObject(fig);
 }
 

@@ -218,8 +218,6 @@ TEST_F(BridgeProps, FrameworkClientSetRunsPreAndPostSetAroundTheStore)
 
 TEST_F(BridgeProps, FrameworkSetSwitchesTheModeCompanionAndMarksTheDatabase)
 {
-    if (!pxEngineHasFrameworkSkip())
-        GTEST_SKIP() << "needs the property engine's typed primitives";
     GObject* o = makeProbe();
     RootData* d = rootData(get_root_object());
     d->databaseUpdated = 0;
