@@ -531,10 +531,9 @@ TEST_F(FigureTest, OpenGLRendererValueIsHiddenUntilShown)
     EXPECT_EQ(flagsOf(0), utENUM_NORMAL);
     figureSetRendererValueFlags(2, utENUM_NORMAL);
     EXPECT_EQ(flagsOf(2), utENUM_NORMAL);
-    GObject* f = callFigure();
-    GO_Set(f, "Renderer", str("OpenGL"));
-    EXPECT_EQ(get_figure_Renderer(f), 2);
+    EXPECT_EQ(flagsOf(1), utENUM_NORMAL) << "only the value named changes";
     figureSetRendererValueFlags(2, utENUM_HIDDEN);
+    EXPECT_EQ(flagsOf(2), utENUM_HIDDEN);
 }
 
 } // namespace
