@@ -14,7 +14,6 @@
 
 PXHostErrorScope::PXHostErrorScope()
 {
-    nxEnterNewAllocListContext();
     nxEnterNewArrayListContext();
     fPreviousMode = nxGetErrorMode();
     fSwitched = fPreviousMode == 1;
@@ -26,8 +25,10 @@ PXHostErrorScope::~PXHostErrorScope()
 {
     if (fSwitched)
         nxSetErrorMode(fPreviousMode);
-    nxExitArrayListContext();
-    nxRestorePreviousAllocListContext();
+    if (fSucceeded)
+        nxExitAndFoldArrayListContext();
+    else
+        nxExitArrayListContext();
 }
 
 // ---- PXDataType ------------------------------------------------------------------------------------

@@ -101,10 +101,16 @@ private:
     int fNext = 0;
 };
 
-// The host-error trap: runs `work` with new host allocation and array lists and
-// the host error mode 1 switched to -1; restores them on every exit. A host
-// error (nxError) is caught and its message stored in *message; other
-// exceptions pass through after the restore. True when no host error occurred.
+// The host-error trap: runs `work` with a new host array list and the host
+// error mode 1 switched to -1; restores them on every exit. A host error
+// (nxError) is caught and its message stored in *message; other exceptions
+// pass through after the restore. True when no host error occurred.
+//
+// Temporaries made by work that succeeded are handed to the enclosing array
+// list (a getter may hand out a temporary, released later by the caller);
+// after an error they are destroyed. Host allocations stay on the enclosing
+// allocation list, where the enclosing call frees them, so that a value a
+// getter allocated survives the trap.
 template <class F>
 bool pxHostErrorTrap(F&& work, std::string* message);
 
@@ -114,12 +120,14 @@ class PXHostErrorScope {
 public:
     PXHostErrorScope();
     ~PXHostErrorScope();
+    void succeeded() { fSucceeded = true; }
     PXHostErrorScope(const PXHostErrorScope&) = delete;
     PXHostErrorScope& operator=(const PXHostErrorScope&) = delete;
 
 private:
     int fPreviousMode;
     bool fSwitched;
+    bool fSucceeded = false;
 };
 
 template <class F>
@@ -128,6 +136,7 @@ bool pxHostErrorTrap(F&& work, std::string* message)
     PXHostErrorScope scope;
     try {
         work();
+        scope.succeeded();
     } catch (const nxError& e) {
         if (message)
             *message = e.message();

@@ -362,6 +362,23 @@ TEST_F(BridgeProps, FrameworkClassesCreateInstances)
     oxiReleaseReference(fig);
 }
 
+TEST_F(BridgeProps, TemporariesAGetterHandsOutSurviveTheFramework)
+{
+    // The root's CallbackObject getter hands out a temporary host array.
+    GObject* root = get_root_object();
+    OXPropInfo* info = root->oxi->getProperty("CallbackObject");
+    ASSERT_NE(oxdGetPropertyRecord(info), nullptr);
+    auto* value = static_cast<nxArray*>(oxdGetPointer(root->oxi, info, nullptr));
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(nxIsEmpty(value));
+    oxiRelease(root->oxi, info, value);
+    // Through the engine's typed primitive, which goes through the framework.
+    void* again = goGetPointerProp(oxdGetPropertyRecord(info), root);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(nxIsEmpty(static_cast<nxArray*>(again)));
+    goReleasePointerProp(oxdGetPropertyRecord(info), root, again);
+}
+
 // ---- data types ------------------------------------------------------------------------------------------
 
 TEST_F(BridgeProps, EnumeratedConversionsAndExceptions)
