@@ -571,6 +571,16 @@ void wmUserResizeForTest(WindowRecord* window, int width, int height)
     f->resize(std::max(0, width), std::max(0, height) + f->topExtra());
 }
 
+void wmUserMoveForTest(WindowRecord* window, int left, int top)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    // move() places the frame with its decoration; the client lands inside it.
+    const QRect inner = f->geometry(), outer = f->frameGeometry();
+    f->move(left - (inner.left() - outer.left()), top - f->topExtra() - (inner.top() - outer.top()));
+}
+
 int wmCanvasWidthForTest(WindowRecord* window)
 {
     wmFrame* f = frameOf(window);

@@ -17,7 +17,7 @@
 //
 // Handlers. The frame turns user input into WindowEvent records and hands them
 // to the handlers of the record's methods table: key down, button down, motion
-// and button up at once; a resize is queued and handed over during the next
+// and button up at once; a resize or a move is queued and handed over during the next
 // event processing (never inside a geometry call of the system's own code)
 // unless resizing is suspended (wm_SkipResize); a close request never closes
 // the frame itself: it goes to the close handler. An expose handler runs from
@@ -258,6 +258,8 @@ bool wmInHandler();
 void wmPostCloseRequestForTest(WindowRecord* window);
 // Resizes the frame as a user would (the client to width by height).
 void wmUserResizeForTest(WindowRecord* window, int width, int height);
+// Moves the frame as a user would (the client's top left to the screen point).
+void wmUserMoveForTest(WindowRecord* window, int left, int top);
 // The canvas's current client size and whether the frame is shown and modal.
 int wmCanvasWidthForTest(WindowRecord* window);
 int wmCanvasHeightForTest(WindowRecord* window);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QToolBar>
 
@@ -134,6 +135,14 @@ void wmFrame::closeEvent(QCloseEvent* event)
     e.type = wmEVENT_CLOSE;
     e.time = wmEventClock();
     wmDispatch(record_, wmH_CLOSE, &e);
+}
+
+// A move changes the window's rectangles without a resize: the resize handler
+// hears of it too (it updates the positions and decides about callbacks).
+void wmFrame::moveEvent(QMoveEvent*)
+{
+    if (record_)
+        record_->resizeQueued = true;
 }
 
 // ---- canvas ----------------------------------------------------------------------------

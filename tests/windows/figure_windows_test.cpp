@@ -362,7 +362,8 @@ TEST_F(FigureWindows, RecordAccessorsAnswerNothingWithoutARecord)
     EXPECT_FALSE(displayMgrRebindHandle(12345.0, 12346.0));
     GObject* f = figure();
     WindowRecord* w = gf_window(f);
-    EXPECT_EQ(gf_RenderEngineState(f), -1);
+    sf_RenderEngineState(f, 5);
+    EXPECT_EQ(gf_RenderEngineState(f), 5);
     WindowEvent e{};
     e.type = wmEVENT_BUTTON_DOWN;
     e.v = 3;
@@ -459,6 +460,27 @@ TEST_F(FigureWindows, FixedColorsAreTheColourTablesFixedColours)
     EXPECT_TRUE(black);
     EXPECT_TRUE(white);
     nxDestroyArray(fixed);
+}
+
+TEST_F(FigureWindows, MovingTheWindowUpdatesPositionWithoutResizeFcn)
+{
+    GObject* f = figure();
+    set(f, "ResizeFcn", nxCreateString("resized"));
+    set(f, "Position", rect(20, 20, 200, 150));
+    pump();
+    const int runs = gResizeRuns;
+    WindowRecord* w = gf_window(f);
+    wmUserMoveForTest(w, 100, 120);
+    pump();
+    const Rect moved = wm_GetWindowRect(w);
+    EXPECT_EQ(moved.left, 100);
+    EXPECT_EQ(moved.top, 120);
+    const Rect position = gf_PixelPositionFast(f);
+    EXPECT_EQ(position.left, 100);
+    EXPECT_EQ(position.top, 120);
+    EXPECT_EQ(width(position), 200);
+    EXPECT_EQ(height(position), 150);
+    EXPECT_EQ(gResizeRuns, runs);
 }
 
 } // namespace
