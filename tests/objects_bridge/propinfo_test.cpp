@@ -433,6 +433,20 @@ TEST_F(BridgeProps, EnumeratedConversionsAndExceptions)
     EXPECT_EQ(probeInfo("Level")->getDataType()->getPossibleValues(), nullptr);
 }
 
+TEST_F(BridgeProps, OnOffWithDeprecatedAliasesListsOnlyOnAndOff)
+{
+    PropRecord record{.name = "Flag", .dataType = pdtEnum, .enumStrs = &goOnOffAliasEnumStrs};
+    PXDataType type(&record, "aliastest");
+    nxArray* names = type.getPossibleValuesAsNumora();
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(nxGetNumberOfElements(names), 2u);
+    EXPECT_EQ(nxToStdString(nxGetCell(names, 0)), "on");
+    EXPECT_EQ(nxToStdString(nxGetCell(names, 1)), "off");
+    // The aliases still convert, with the deprecation warning left to the host.
+    EXPECT_STREQ(type.getValueWarning("yes"), goYesNoWarning);
+    EXPECT_EQ(type.getValueStatus(type.stringToValue("no")), utENUM_NORMAL);   // the first entry of value 0
+}
+
 TEST_F(BridgeProps, NullValuesConvertToTheEmptyFormOfTheirCode)
 {
     struct Case {
