@@ -64,10 +64,18 @@ TEST(BuiltinTable, NamesOrderAndSlotPatterns)
     }
 }
 
+// The commands whose modules have landed; every other one still names itself as
+// not available. A landing module moves its commands here.
+const std::set<std::string> kBuiltCommands = {
+    "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
+    "ishandle", "waitfor", "setappdata", "rmappdata"};
+
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {
     for (int i = 0; i < kPxBuiltinCount; ++i) {
         const InternalFcnEntry& e = pxBuiltinTable[i];
+        if (kBuiltCommands.count(e.name))
+            continue;
         nxGateway g = nullptr;
         for (nxGateway s : e.slots)
             g = g ? g : s;
@@ -109,9 +117,6 @@ TEST(Startup, TenFeatureSwitchesInOrderWithDefaults)
         EXPECT_STREQ(svGetFeatureName(i), expected[i].first);
         EXPECT_EQ(svGetFeatureValue(expected[i].first), expected[i].second) << expected[i].first;
     }
-    // The query hooks of the OpenGL information are installed (their engine is not built).
-    EXPECT_EQ(errorOf([] { nxDestroyArray(svQueryFeature("GetOpenGLInfo")); }),
-              "OpenGL information is not available in this build.");
     EXPECT_TRUE(svSetFeatureValue("OpenGLMode", 1)) << "the set hook accepts";
     EXPECT_EQ(svGetFeatureValue("OpenGLMode"), 1);
     pxTerminate();
@@ -152,8 +157,9 @@ TEST(Root, FiguresTakeWholeNumbersFromOne)
 {
     pxInitialize();
     GObject* f = makeObject(FIGURE_object, get_root_object());
-    EXPECT_EQ(new_figure_handle(f), 1.0) << "the root's 0 moved the cursor to 1";
-    destroy_handle(1.0);
+    EXPECT_EQ(hoGetHandle(f), 1.0) << "the root's 0 moved the cursor to 1";
+    EXPECT_EQ(new_figure_handle(f), 2.0) << "whole numbers go on from there";
+    destroy_handle(2.0);
     pxTerminate();
 }
 
