@@ -44,6 +44,11 @@ void ws_ProcessExposeEvents(WindowRecord* window);
 // Waits for one event (at most about 50 ms, so that callers may look at their
 // condition again) and processes it as ws_ProcessPendingEvents does.
 void ws_ProcessOneEventBlocking();
+// Waits for a key or button press in any figure window, processing events
+// (exposes included) meanwhile; the press goes to no handler. Answers a copy
+// of the event (free it with wm_free_event), or null when an interrupt
+// arrived first. The pointer is left at the event's point.
+WindowEvent* ws_WaitForKeyOrButtonpress();
 // Pushes pending drawing to the screen.
 void ws_FlushDriverQueue();
 // Screen to window pixels and back ({v, h}).

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -579,6 +581,27 @@ void wmUserMoveForTest(WindowRecord* window, int left, int top)
     // move() places the frame with its decoration; the client lands inside it.
     const QRect inner = f->geometry(), outer = f->frameGeometry();
     f->move(left - (inner.left() - outer.left()), top - f->topExtra() - (inner.top() - outer.top()));
+}
+
+void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    QWidget* c = f->canvas();
+    const QPointF local(x, y);
+    const QPointF global = c->mapToGlobal(local);
+    const Qt::MouseButton b = button == 3 ? Qt::RightButton : button == 2 ? Qt::MiddleButton : Qt::LeftButton;
+    QCoreApplication::postEvent(c, new QMouseEvent(QEvent::MouseButtonPress, local, global, b, b, Qt::NoModifier));
+}
+
+void wmPostKeyPressForTest(WindowRecord* window, char character)
+{
+    wmFrame* f = frameOf(window);
+    if (!f)
+        return;
+    QCoreApplication::postEvent(f->canvas(), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier,
+                                                           QString(QLatin1Char(character))));
 }
 
 int wmCanvasWidthForTest(WindowRecord* window)

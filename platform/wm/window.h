@@ -252,7 +252,21 @@ Point wmLocalToGlobal(WindowRecord* window, Point p);
 // True while a frame hands an event to a handler (deferred deletions wait).
 bool wmInHandler();
 
+// ---- capturing the next key or button press (blocking waits) -----------------------------
+// While capturing, the first button press or key press in any figure window is
+// kept (a copy) instead of going to the window's handlers, and the pointer is
+// moved to the event's point; later ones go to the handlers as usual.
+void wmBeginEventCapture();
+// The captured event (the caller frees it with wm_free_event), or null; ends capturing.
+WindowEvent* wmEndEventCapture();
+bool wmHasCapturedEvent();
+
 // ---- tests -------------------------------------------------------------------------------
+// Posts a button press (button 1 left, 3 right) at a client point, or a key
+// press of a character, to the window's canvas (delivered by the next event
+// processing, as the window system would).
+void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button);
+void wmPostKeyPressForTest(WindowRecord* window, char character);
 // Sends the window a close request as the window system would (delivered by
 // the next event processing).
 void wmPostCloseRequestForTest(WindowRecord* window);

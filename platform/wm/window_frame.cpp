@@ -2,6 +2,7 @@
 #include "platform/wm/window_frame.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -13,6 +14,18 @@
 namespace {
 
 int gHandlerDepth = 0;
+bool gCapturing = false;
+WindowEvent* gCaptured = nullptr;   // owned while capturing
+
+// Keeps the event when a capture waits for one; true when it was taken.
+bool capture(const WindowEvent& e)
+{
+    if (!gCapturing || gCaptured)
+        return false;
+    gCaptured = wm_copy_event(&e);
+    QCursor::setPos(e.h, e.v);
+    return true;
+}
 
 int modifiersOf(Qt::KeyboardModifiers m)
 {
@@ -49,6 +62,23 @@ double wmEventClock()
 }
 
 bool wmInHandler() { return gHandlerDepth > 0; }
+
+void wmBeginEventCapture()
+{
+    wm_free_event(gCaptured);
+    gCaptured = nullptr;
+    gCapturing = true;
+}
+
+WindowEvent* wmEndEventCapture()
+{
+    gCapturing = false;
+    WindowEvent* e = gCaptured;
+    gCaptured = nullptr;
+    return e;
+}
+
+bool wmHasCapturedEvent() { return gCaptured != nullptr; }
 
 bool wmDispatch(WindowRecord* window, int which, WindowEvent* event)
 {
@@ -195,6 +225,8 @@ void wmCanvas::mouse(QMouseEvent* event, int type, bool doubleClick)
         e.selectType = 3;
     else
         e.selectType = 1;
+    if (type == wmEVENT_BUTTON_DOWN && capture(e))
+        return;
     int which = type == wmEVENT_BUTTON_DOWN ? wmH_DOWN : type == wmEVENT_BUTTON_UP ? wmH_UP : wmH_MOTION;
     wmDispatch(r, which, &e);
 }
@@ -219,5 +251,7 @@ void wmCanvas::keyPressEvent(QKeyEvent* event)
     e.modifiers = modifiersOf(event->modifiers());
     e.keycode = keycodeOf(event->key());
     e.time = wmEventClock();
+    if (capture(e))
+        return;
     wmDispatch(r, wmH_KEY, &e);
 }

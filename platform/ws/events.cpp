@@ -117,6 +117,26 @@ void ws_ProcessOneEventBlocking()
     afterQtEvents();
 }
 
+WindowEvent* ws_WaitForKeyOrButtonpress()
+{
+    wmEnsureApplication();
+    Nesting nest;
+    wmBeginEventCapture();
+    try {
+        while (!wmHasCapturedEvent() && !utIsInterruptPending()) {
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.start(50);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            afterQtEvents();
+        }
+    } catch (...) {
+        wm_free_event(wmEndEventCapture());
+        throw;
+    }
+    return wmEndEventCapture();
+}
+
 void ws_FlushDriverQueue()
 {
     if (QCoreApplication::instance())

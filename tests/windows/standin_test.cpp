@@ -320,3 +320,53 @@ TEST(WindowsStandinMessages, UnsupportedFeatureWarningsAreFiltered)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowsStandin, WaitForKeyOrButtonpressTakesThePressFromTheHandlers)
+{
+    int downs = 0;
+    static int* downsSeen = nullptr;
+    downsSeen = &downs;
+    wm_SetButtonDownHandler(methods, [](WindowRecord*, WindowEvent*) { ++*downsSeen; });
+    wm_SetWindowRect(gWindow, Rect{100, 100, 300, 400});
+    wm_ShowWindow(gWindow);
+    pump();
+
+    wmPostButtonPressForTest(gWindow, 10, 20, 3);
+    WindowEvent* e = ws_WaitForKeyOrButtonpress();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(wm_get_event_type(e), wmEVENT_BUTTON_DOWN);
+    EXPECT_EQ(wm_get_event_select_type(e), 4);   // right button: alt
+    Point local = ws_GlobalToLocal(gWindow, get_event_point(e));
+    EXPECT_EQ(local.h, 10);
+    EXPECT_EQ(local.v, 20);
+    EXPECT_EQ(ws_FindWindow(), gWindow);          // the pointer is at the press
+    wm_free_event(e);
+    EXPECT_EQ(downs, 0);
+
+    wmPostKeyPressForTest(gWindow, 'q');
+    e = ws_WaitForKeyOrButtonpress();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(wm_get_event_type(e), wmEVENT_KEY);
+    EXPECT_EQ(get_event_char(e), 'q');
+    wm_free_event(e);
+
+    // Outside a wait the press goes to the handler again.
+    wmPostButtonPressForTest(gWindow, 5, 5, 1);
+    pump();
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(WindowsStandin, WaitForKeyOrButtonpressReturnsOnAnInterrupt)
+{
+    utRaiseInterrupt();
+    EXPECT_EQ(ws_WaitForKeyOrButtonpress(), nullptr);
+    utSetInterruptEnabled(true);
+    try {
+        utLongjmpIfInterruptPending();   // clears the pending interrupt
+    } catch (...) {
+    }
+}
+
+} // namespace
