@@ -11,6 +11,7 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
+#include "figure/displaymgr.h"
 #include "objects/forward_calls.h"
 #include "platform/ox.h"
 #include "platform/wm/window.h"
@@ -286,6 +287,47 @@ bool GO_CanDrawNow(GObject* object)
     if (gf_ExposePending(window))
         return false;
     return GO_OkToRender(object, 1);
+}
+
+// ---- colours ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The figure's background colour: its display record's figure colour.
+ColorPtr figureBackgroundColor(GObject* figure) { return figure ? gf_FigureColorPtr(figure) : nullptr; }
+
+// An axes' Color: none until the axes class is built.
+ColorPtr axesColorInterim(GObject*) { return nullptr; }
+
+} // namespace
+
+ColorPtr GO_BackgroundColor(GObject* object)
+{
+    if (!object || goIsA(object, ROOT_object) || goIsA(object, UIMENU_object))
+        return nullptr;
+    GObject* figure = get_parent_figure(object);
+    if (goIsA(object, FIGURE_object) || goIsA(object, UICONTROL_object))
+        return figureBackgroundColor(figure);
+    if (goIsA(object, AXES_object)) {
+        ColorPtr c = axesColorInterim(object);
+        return c ? c : figureBackgroundColor(figure);
+    }
+    GObject* axes = get_parent_axes(object);
+    if (axes && isVisible(axes))
+        if (ColorPtr c = axesColorInterim(axes))
+            return c;
+    return figureBackgroundColor(figure);
+}
+
+ColorPtr GO_ContrastColor(GObject* object)
+{
+    GObject* figure = get_parent_figure(object);
+    if (!figure)
+        return nullptr;
+    ColorPtr bg = GO_BackgroundColor(object);
+    const double luma =
+        bg ? 0.3 * get_ColorPtr_red(bg) + 0.6 * get_ColorPtr_green(bg) + 0.1 * get_ColorPtr_blue(bg) : 0.0;
+    return luma > 0.5 ? gf_BlackColorPtr(figure) : gf_WhiteColorPtr(figure);
 }
 
 // ---- bounds -----------------------------------------------------------------------------------------

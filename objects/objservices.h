@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "objects/gobject.h"
+#include "platform/wm/color.h"
 
 class OXInterface;
 
@@ -73,6 +74,17 @@ Rect ggo_plainbounds(const GObject* object);
 void sgo_plainbounds(GObject* object, const Rect& bounds);
 // Clears the invalidated mark of the object and all its descendants (after an expose).
 void goValidateDescendents(GObject* object);
+
+// ---- colours ------------------------------------------------------------------------------------
+
+// The colour behind an object (borrowed), or null: none for the root and
+// uimenus; a figure's background; an axes' Color, else its figure's
+// background; a uicontrol's figure background; any other object's parent axes
+// Color when that axes is visible and has one, else the figure's background.
+ColorPtr GO_BackgroundColor(GObject* object);
+// The figure's black when 0.3 R + 0.6 G + 0.1 B of the background exceeds
+// 0.5, else its white (borrowed; null without a figure).
+ColorPtr GO_ContrastColor(GObject* object);
 
 // ---- the redraw flags of a set ---------------------------------------------------------------
 // erase-now: an erase-mode object may erase itself in place (and consumes the

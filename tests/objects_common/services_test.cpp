@@ -1,5 +1,6 @@
 // The object services: tree queries, the tree visitors' order and early stop,
 // the dirty bit, and the defaults-holding rules.
+#include "figure/displaymgr.h"
 #include "objects_common/common_support.h"
 
 namespace {
@@ -142,6 +143,24 @@ TEST_F(Services, WhoMayHoldDefaultsForWhom)
     for (const Rule& r : rules)
         EXPECT_EQ(goCanHoldDefaultsFor(r.defaults, r.holder), r.allowed)
             << utGetClassName(r.holder) << " holding " << utGetClassName(r.defaults);
+}
+
+TEST_F(Services, BackgroundAndContrastColours)
+{
+    GObject* fig = make(FIGURE_object, root());
+    GObject* ax = make(AXES_object, fig);
+    GObject* line = make(LINE_object, ax);
+    GObject* menu = make(UIMENU_object, fig);
+    EXPECT_EQ(GO_BackgroundColor(root()), nullptr);
+    EXPECT_EQ(GO_BackgroundColor(menu), nullptr);
+    EXPECT_EQ(GO_ContrastColor(root()), nullptr) << "no figure";
+    GO_Set(fig, "Color", nums({1, 1, 1}));
+    ColorPtr bg = GO_BackgroundColor(line);
+    ASSERT_NE(bg, nullptr) << "a line on an axes without Color shows the figure";
+    EXPECT_EQ(bg, GO_BackgroundColor(fig));
+    EXPECT_EQ(GO_ContrastColor(line), gf_BlackColorPtr(fig));
+    GO_Set(fig, "Color", nums({0.2, 0.2, 0.9}));   // 0.3*0.2 + 0.6*0.2 + 0.1*0.9 = 0.27
+    EXPECT_EQ(GO_ContrastColor(line), gf_WhiteColorPtr(fig));
 }
 
 TEST_F(Services, VertexNormalsSwitchTheModeAndDropTheFaceNormals)
