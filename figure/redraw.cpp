@@ -294,7 +294,11 @@ void redrawInstall(WindowRecord* window)
         wm_SetExposeHandler(m, figwinExpose);
     GObject* root = get_root_object();
     if (root && root != gListenedRoot) {
-        UpdateListener* listener = newUpdateListener(deferredUpdateListener);
+        // One listener record for the process (the root's list does not own
+        // its listeners), added to each root once.
+        static UpdateListener* listener = newUpdateListener(deferredUpdateListener);
+        if (!listener)
+            nxErrMsg(18);
         addDatabaseUpdateListener(listener);
         gListenedRoot = root;
     }

@@ -21,6 +21,7 @@
 #include "objects/propengine.h"
 #include "platform/nuj.h"
 #include "platform/nx.h"
+#include "platform/ut.h"
 #include "platform/wm/callback.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
@@ -128,7 +129,11 @@ TEST_F(Redraw, FigureColourIsDrawnIntoTheWindowThenGreenAfterSetAndDrawnow)
         EXPECT_EQ(gf_UpdateRegion(f), nullptr) << c.name;   // the redraw destroys it
         EXPECT_EQ(redrawCurrentClip(w), nullptr) << c.name;
 
-        set(f, "Color", nxCreateString("g"));
+        // set(f, 'Color', 'g'); drawnow
+        nxArray* args[3] = {nxCreateDoubleScalar(f->header.handle), nxCreateString("Color"), nxCreateString("g")};
+        pxSet(0, nullptr, 3, args);
+        for (nxArray* a : args)
+            nxDestroyArray(a);
         EXPECT_NE(gf_UpdateRegion(f), nullptr) << c.name;
         drawnow();
         EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0x00FF00L) << c.name;
@@ -152,6 +157,47 @@ TEST_F(Redraw, OnlyTheUpdateRegionIsRedrawn)
     EXPECT_EQ(redrawSurfacePixel(w, 24, 14), 0xFFFF00L);
     EXPECT_EQ(redrawSurfacePixel(w, 40, 40), 0x0000FFL);   // outside: untouched
     EXPECT_EQ(redrawSurfacePixel(w, 25, 10), 0x0000FFL);
+}
+
+TEST_F(Redraw, TwoChangesBeforeTheEventLoopGiveOneRedrawCoveringBoth)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(0, 1, 1));
+    pump();
+    WindowRecord* w = gf_window(f);
+    smear(w);
+    gf_AddUpdateRect(f, Rect{2, 2, 6, 6});
+    gf_AddUpdateRect(f, Rect{30, 40, 34, 44});
+    gf_CauseExpose(w);
+    pump();
+    EXPECT_EQ(redrawSurfacePixel(w, 3, 3), 0x00FFFFL);
+    EXPECT_EQ(redrawSurfacePixel(w, 42, 32), 0x00FFFFL);
+    EXPECT_EQ(redrawSurfacePixel(w, 60, 60), 0x0000FFL);
+    EXPECT_EQ(gf_UpdateRegion(f), nullptr);
+}
+
+TEST_F(Redraw, InterruptDuringTheRedrawIsRaisedAfterItFinishes)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(1, 0, 1));
+    pump();
+    WindowRecord* w = gf_window(f);
+    smear(w);
+    GO_InvalObject(f);
+    ASSERT_NE(gf_UpdateRegion(f), nullptr);
+    const bool previous = utSetInterruptEnabled(true);
+    utRaiseInterrupt();
+    std::string error = "(no error)";
+    try {
+        figure_Render(f, 1, nullptr, 0);
+    } catch (const nxError& e) {
+        error = e.message();
+    }
+    utSetInterruptEnabled(previous);
+    EXPECT_EQ(error, utInterruptMessage());
+    EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0xFF00FFL);   // the redraw completed first
+    EXPECT_EQ(gf_UpdateRegion(f), nullptr);
+    EXPECT_EQ(redrawCurrentClip(w), nullptr);
 }
 
 TEST_F(Redraw, WindowWithoutAReadyEngineDrawsNothing)
