@@ -85,6 +85,9 @@ void onPosition(PXInterface* s, void*, void*, int)
     WindowRecord* w = gf_window(f);
     if (!w || wm_GetPrintingFlag(w) || gwcd_PositionUpdateActive(w))
         return;
+    // Setting either rectangle also chooses ActivePositionProperty, which the
+    // figure stores without an event of its own.
+    wm_SetPositionMode(w, fd(f)->activePositionProperty);
     figwinApplyPosition(f);
 }
 

@@ -483,4 +483,25 @@ TEST_F(FigureWindows, MovingTheWindowUpdatesPositionWithoutResizeFcn)
     EXPECT_EQ(gResizeRuns, runs);
 }
 
+TEST_F(FigureWindows, OuterPositionPlacesTheWholeWindow)
+{
+    GObject* f = figure();
+    WindowRecord* w = gf_window(f);
+    pump();
+    set(f, "OuterPosition", rect(30, 40, 320, 240));
+    pump();
+    const Rect wanted = gf_PixelOuterPositionFast(f);
+    const Rect outer = wm_GetWindowOuterRect(w);
+    EXPECT_EQ(outer.left, wanted.left);
+    EXPECT_EQ(outer.top, wanted.top);
+    EXPECT_EQ(width(outer), 320);
+    EXPECT_EQ(height(outer), 240);
+    EXPECT_EQ(wm_GetPositionMode(w), 1);
+    // Position follows the window's inner rectangle (inside the frame).
+    const Rect inner = wm_GetWindowRect(w);
+    const Rect position = gf_PixelPositionFast(f);
+    EXPECT_EQ(width(position), width(inner));
+    EXPECT_EQ(height(position), height(inner));
+}
+
 } // namespace
