@@ -93,7 +93,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             ws_ProcessPendingEvents(-1);
     }
-    static void drawnow() { pxDrawnow(0, nullptr, 0, nullptr); }
+    static void drawnow() { nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr); }
     // Paints the back buffer so that only a redraw can bring the figure's colour back.
     static void smear(WindowRecord* w) { w->surface.fill(QColor(0, 0, 255)); }
 };
@@ -131,7 +131,7 @@ TEST_F(Redraw, FigureColourIsDrawnIntoTheWindowThenGreenAfterSetAndDrawnow)
 
         // set(f, 'Color', 'g'); drawnow
         nxArray* args[3] = {nxCreateDoubleScalar(f->header.handle), nxCreateString("Color"), nxCreateString("g")};
-        pxSet(0, nullptr, 3, args);
+        nxCallGateway(pxSet, 0, nullptr, 3, args);
         for (nxArray* a : args)
             nxDestroyArray(a);
         EXPECT_NE(gf_UpdateRegion(f), nullptr) << c.name;
