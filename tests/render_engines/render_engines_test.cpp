@@ -21,6 +21,8 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
+#include "objects/commonprops.h"
+#include "objects/forward_calls.h"
 #include "platform/nx.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
@@ -410,6 +412,72 @@ TEST_F(RenderEngines, NullInstancesAndUnregisteredEnginesDoNothing)
     RenderEngineInstance bad{99};
     RenderEngineDestroy(&bad);
     EXPECT_EQ(RenderEngineInfo(&bad), 0);
+}
+
+} // namespace
+
+namespace {
+
+// ---- counting a scene of objects -------------------------------------------------------------
+// The classes are bare until their modules land: the objects carry only the
+// common record (flags, sub-object counts, lighting codes), which is what the
+// count reads for them.
+
+GObject* child(void* made, GObject* parent)
+{
+    auto* o = static_cast<GObject*>(made);
+    goSetParent(o, parent);
+    return o;
+}
+
+TEST_F(RenderEngines, CountWalksControlsToolbarsAndAxesChildren)
+{
+    GObject* f = newFigure();
+    GObject* control = child(uicontrol_Create(), f);
+    sgo_TrueColor(control, true);
+    GObject* toolbar = child(uitoolbar_Create(), f);
+    child(uipushtool_Create(), toolbar);
+    GObject* toggle = child(uitoggletool_Create(), toolbar);
+    sgo_TrueColor(toggle, true);
+    GObject* axes = child(axes_Create(), f);
+    GObject* patch = child(patch_Create(), axes);
+    patch->subobjCount = 12;
+    GObject* lineObject = child(curve_Create(), axes);
+    lineObject->subobjCount = 40;   // no marker: not counted
+    sgo_TrueColor(lineObject, true);
+    GObject* hidden = child(surface_Create(), axes);
+    hidden->subobjCount = 1000;
+    sgo_Transparent(hidden, true);
+    sgo_visiblebit(hidden, false);   // hidden children are skipped entirely
+    child(light_Create(), axes);
+
+    SceneCounts c;
+    gf_CountSceneObjects(f, &c);
+    EXPECT_EQ(c.n[kSceneUicontrols], 1);
+    EXPECT_EQ(c.n[kScenePushTools], 1);
+    EXPECT_EQ(c.n[kSceneToggleTools], 1);
+    EXPECT_EQ(c.n[kSceneTrueColorObjects], 3);             // control, toggle tool, line
+    EXPECT_EQ(c.n[kSceneTrueColorImagesAndControls], 2);   // control, toggle tool
+    EXPECT_EQ(c.n[kScenePatches], 1);
+    EXPECT_EQ(c.n[kSceneSurfaces], 0);
+    EXPECT_EQ(c.n[kSceneFlatPolygons], 12);
+    EXPECT_EQ(c.n[kSceneTransparentObjects], 0);
+    EXPECT_EQ(c.n[kSceneLights], 0) << "a light without lit objects counts as none";
+    EXPECT_EQ(gf_nTrueColorDescendants(f), 3);
+    EXPECT_EQ(gf_nEffectiveLights(f), 0);
+    // The true-colour line forces the Z-buffer.
+    EXPECT_EQ(renderChooseFromCounts(f, c, 500), kRendererZbuffer);
+
+    // A lit patch makes the light effective; counting again gives the same
+    // count (each walk starts from zero).
+    patch->faceLighting = 3;
+    for (int walk = 0; walk < 2; ++walk) {
+        SceneCounts again;
+        gf_CountSceneObjects(f, &again);
+        EXPECT_EQ(again.n[kSceneLights], 1) << walk;
+        EXPECT_EQ(again.n[kScenePhongObjects], 1) << walk;
+        EXPECT_EQ(gf_nEffectiveLights(f), 1) << walk;
+    }
 }
 
 } // namespace
