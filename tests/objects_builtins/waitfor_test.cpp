@@ -4,6 +4,7 @@
 #include "builtins_support.h"
 
 #include "objects/callback_executor.h"
+#include "objects/commonprops.h"
 #include "platform/ws.h"
 
 using namespace bitest;
@@ -165,5 +166,18 @@ TEST(BuiltinsWaitfor, Errors)
     EXPECT_EQ(callError(pxWaitfor, 1, {hrow({a})}), nxGetNumberedMessage(1));
     EXPECT_FALSE(goSetCallbackBusy(false)) << "restored after each error";
     EXPECT_EQ(oxiGetReferenceCount(a->oxi), holds) << "the hold is released after each error";
+    oxdDeleteObject(a);
+}
+
+TEST(BuiltinsWaitfor, EndsAtTheFirstChangeOfVisible)
+{
+    setUp();
+    nxCallContext context;
+    GObject* a = makeGizmo();
+    const double h = a->header.handle;
+    PumpCallback callback(2, [h] { GO_Set(handle2pointer(h), "Visible", nxCreateString("off")); });
+    { Call c(pxWaitfor, 0, {num(h), str("Visible")}); }
+    EXPECT_EQ(PumpCallback::runs(), 2);
+    EXPECT_FALSE(ggo_visible(a));
     oxdDeleteObject(a);
 }
