@@ -659,6 +659,10 @@ void figwinInstallRenderEngine(GObject* figure, RenderEngineInstance* instance)
         forgetInstance(instance);
         liveInstances().push_back(LiveInstance{instance, gf_window(figure)});
     }
+    // Off-screen drawing is on only while DoubleBuffer is on and the engine is
+    // painters. The engine being installed decides, not the Renderer value:
+    // that still holds the previous engine's code here (it is stored after the
+    // install), and a switch back to painters would leave DoubleBuffer off.
     if (WindowRecord* w = gf_window(figure)) {
         const FigureData* d = figureData(figure);
         const int renderer = instance ? instance->renderer : get_figure_Renderer(figure);

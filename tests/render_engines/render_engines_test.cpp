@@ -336,6 +336,23 @@ TEST_F(RenderEngines, RendererOpenGLRunsThePluginAndFallsBackWithoutIt)
     fail(false);
 }
 
+TEST_F(RenderEngines, OffscreenDrawingFollowsTheInstalledEngine)
+{
+    loadTestPlugin();
+    GObject* f = newFigure();
+    EXPECT_EQ(goSetInt(f, "DoubleBuffer", 1), 0);
+    pump();
+    WindowRecord* w = gf_window(f);
+    ASSERT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererPainters);
+    EXPECT_TRUE(wm_IsOffscreenDrawingEnabled(w));
+    EXPECT_EQ(goSetInt(f, "Renderer", kRendererOpenGL), 0);
+    EXPECT_FALSE(wm_IsOffscreenDrawingEnabled(w));
+    // Back to painters: off-screen drawing comes back with the painters
+    // engine (not with the Renderer value stored before the switch).
+    EXPECT_EQ(goSetInt(f, "Renderer", kRendererPainters), 0);
+    EXPECT_TRUE(wm_IsOffscreenDrawingEnabled(w));
+}
+
 TEST_F(RenderEngines, OpenGLQueriesDeleteTheirTemporaryFigureOnEveryExit)
 {
     GObject* kept = newFigure();
