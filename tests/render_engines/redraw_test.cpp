@@ -200,6 +200,20 @@ TEST_F(Redraw, InterruptDuringTheRedrawIsRaisedAfterItFinishes)
     EXPECT_EQ(redrawCurrentClip(w), nullptr);
 }
 
+TEST_F(Redraw, PaletteOfAHiddenFigureIsInstalledWhenItIsShown)
+{
+    GObject* f = figure();
+    pump();
+    set(f, "Visible", nxCreateString("off"));
+    FigureHandlePaletteChange(f);
+    ASSERT_TRUE(gf_PaletteChanged(f));
+    pump();
+    EXPECT_TRUE(gf_PaletteChanged(f)) << "kept while the window is hidden";
+    set(f, "Visible", nxCreateString("on"));
+    pump();
+    EXPECT_FALSE(gf_PaletteChanged(f));
+}
+
 TEST_F(Redraw, WindowWithoutAReadyEngineDrawsNothing)
 {
     GObject* f = figure();
