@@ -67,4 +67,4 @@ void pxSet(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // set
 void pxGet(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // get
 void pxIshandle(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // ishandle
 void pxReset(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // reset
-void pxDelete(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // delete
+void pxDeleteBuiltin(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);   // delete

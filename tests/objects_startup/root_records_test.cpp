@@ -8,6 +8,7 @@
 
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
+#include "objects/propengine.h"
 #include "objects/root.h"
 #include "platform/nuj.h"
 #include "platform/prtfmt.h"
@@ -256,3 +257,37 @@ TEST(RootRecords, CurrentFigureConversionMessages)
 }
 
 } // namespace
+
+// Every root property reads back as a host array through the engine, with no
+// "No get_convert_fcn" warning: each record of a type without a converter of its
+// own names one.
+TEST(RootRecords, EveryPropertyReadsAsAHostArray)
+{
+    pxInitialize();
+    GObject* root = get_root_object();
+    WarningLog log;
+    for (const PropRecord& r : rootOwnRecords) {
+        nxCallContext context;
+        nxArray* value = GO_Get(root, r.name);
+        EXPECT_NE(value, nullptr) << r.name;
+    }
+    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    pxTerminate();
+}
+
+// The settable host-backed text and number properties convert what the user gives.
+TEST(RootRecords, SettableRecordsConvertHostValues)
+{
+    pxInitialize();
+    GObject* root = get_root_object();
+    {
+        nxCallContext context;
+        GO_Set(root, "ErrorMessage", nxCreateString("boom"));
+        EXPECT_EQ(nxToStdString(GO_Get(root, "ErrorMessage")), "boom");
+        GO_Set(root, "RecursionLimit", nxCreateDoubleScalar(250));
+        EXPECT_EQ(nxGetScalar(GO_Get(root, "RecursionLimit")), 250.0);
+        EXPECT_THROW(GO_Set(root, "ScreenPixelsPerInch", nxCreateDoubleScalar(0)), nxError)
+            << "a zero resolution would divide every unit conversion by zero";
+    }
+    pxTerminate();
+}
