@@ -13,6 +13,7 @@ function(tqpx_add_standin name)
   if(A_DEPENDS)
     target_link_libraries(tqpx_${name} PUBLIC ${A_DEPENDS})
   endif()
+  install(TARGETS tqpx_${name} LIBRARY DESTINATION lib)
 endfunction()
 
 # tqpx_add_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
