@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/redraw.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -98,6 +99,7 @@ void setUpClass()
         return;
     GOClassFcns* t = newClassFcnTable();
     sfn_Transform(t, figure_Transform);
+    sfn_Render(t, figure_Render);
     sfn_Destroy(t, figure_Destroy);
     sfn_ObjectInRect(t, figureObjectInRect);
     sfn_UpdateScreenResolution(t, figure_UpdateScreenResolution);

@@ -2,6 +2,8 @@
 // takes the figure's properties, the class-level property listeners, the
 // figure's child listeners, destruction, the title and the position.
 #include "figure/figwin.h"
+#include "figure/redraw.h"
+#include "figure/renderengine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -572,7 +574,8 @@ void figwinInstallMethods(WindowRecord* window)
     const wmEventAccessors accessors{get_event_type, get_event_point, get_event_char, get_event_time,
                                      get_event_shift_key, get_event_select_type, copy_event};
     wm_SetEventAccessors(m, &accessors);
-    // Expose, key and button handlers come with the redraw and the window events.
+    // Key and button handlers come with the window events.
+    wm_SetExposeHandler(m, figwinExpose);
     wm_SetResizeHandler(m, figwinResize);
     wm_SetCloseHandler(m, figwinCloseRequestHandler);
 }
@@ -694,12 +697,9 @@ void figwinDestroyed(GObject* figure)
     }
     childRemovedAll(figure);
     colorPreSet(figure);
-    if (FigureWindowData* d = figureWindowData(figure)) {
-        // The engine instance goes with the render engines' own destroy step.
-        d->renderEngine = nullptr;
-        d->renderEngineState = -1;
+    RenderEngineFigureDestroyed(figure);
+    if (FigureWindowData* d = figureWindowData(figure))
         d->figure = nullptr;
-    }
     figwinShowBuiltinMenus(figure, false);
     figwinShowBuiltinToolBar(figure, false);
     ColorPtr colors[3] = {r->black, r->white, r->crosshairBackground};

@@ -30,13 +30,7 @@ void paintersDraw(RenderEngineInstance*, GObject* figure)
     GO_FreeTransformResult(GO_Transform(figure, 0, nullptr));
     if (handle2pointer(handle) != figure)
         return;   // a Transform may run code that deletes the figure
-    // The figure class's Render slot is figure_Render; until the figure's
-    // class table names it, the redraw is called directly.
-    const GOClassFcns* fcns = ggo_classfcns(figure);
-    if (fcns && fcns->Render == figure_Render)
-        GO_Render(figure, 1, nullptr, 0);
-    else
-        figure_Render(figure, 1, nullptr, 0);
+    GO_Render(figure, 1, nullptr, 0);   // the figure class's Render is figure_Render
 }
 
 void paintersDestroy(RenderEngineInstance* instance) { delete instance; }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "figure/displaymgr.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
@@ -576,9 +577,8 @@ Rect get_root_ScreenRect(GObject* root)
 
 GObject* get_pointer_figure()
 {
-    // The window under the pointer is a figure's only once figure windows exist.
     WindowRecord* w = ws_FindWindow();
     if (!w || wr_ObjectClass(w) != wrFIGURE_WINDOW)
         return nullptr;
-    return nullptr;
+    return win_to_figure(w);
 }
