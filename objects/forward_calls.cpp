@@ -177,18 +177,3 @@ bool goIsBeanFromJava(GObject*) { return false; }
 
 void goFreeSelectionHandles(SelectionHandles*) {}
 
-// ---- units ----------------------------------------------------------------------------------------------------------
-
-double goConvertPixelsToUnits(double pixels, int units)
-{
-    if (units != 4)
-        nxErrMsgTxt("Units other than pixels are not available in this build.");
-    return pixels;
-}
-
-double goConvertUnitsToPixels(double value, int units)
-{
-    if (units != 4)
-        nxErrMsgTxt("Units other than pixels are not available in this build.");
-    return value;
-}

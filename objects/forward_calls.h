@@ -20,9 +20,6 @@
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
-//   units                goConvertPixelsToUnits / goConvertUnitsToPixels: pixels
-//                        only, other units raise "Units other than pixels are not
-//                        available in this build."
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -103,8 +100,3 @@ bool goIsBeanFromJava(GObject* object);
 
 // ---- selection handles ----------------------------------------------------------------------------------
 void goFreeSelectionHandles(SelectionHandles* handles);
-
-// ---- units -----------------------------------------------------------------------------------------------
-// Pixel values to and from a units code (4 pixels) for the root's screen values.
-double goConvertPixelsToUnits(double pixels, int units);
-double goConvertUnitsToPixels(double value, int units);

@@ -19,6 +19,7 @@
 #include "objects/forward_calls.h"
 #include "objects/listener_records.h"
 #include "objects/propengine_fwd.h"
+#include "objects/units.h"
 #include "objects/valuetypes.h"
 #include "platform/nuj.h"
 #include "platform/prtfmt.h"
@@ -200,23 +201,30 @@ void set_HideUndocumented(GObject* o, int v, const PropRecord*) { rd(o)->hideUnd
 int get_More(GObject*, const PropRecord*) { return ioIsMoreOn() ? 1 : 0; }
 void set_More(GObject*, int v, const PropRecord*) { ioMoreControl(v ? 0 : 1); }
 
+// The root's positions are screen positions: 1-based, bottom-up pixels against
+// the screen rectangle, shown in the root's Units.
+static void screenPixelsToUnits(GObject* o, RealRect* r)
+{
+    convert_numoraRect(r, 4, rd(o)->units, &rd(o)->screenRect);
+}
+
 void* get_PointerLocation(GObject* o, const PropRecord*)
 {
     int row = 0, col = 0;
     ws_FindPointer(rd(o)->rootWindow, &row, &col);
-    double x = goConvertPixelsToUnits(static_cast<double>(col) + 1.0, rd(o)->units);
-    double y = goConvertPixelsToUnits(static_cast<double>(ws_ScreenHeight() - row), rd(o)->units);
+    RealRect r{static_cast<double>(col) + 1.0, static_cast<double>(ws_ScreenHeight() - row), 0.0, 0.0};
+    screenPixelsToUnits(o, &r);
     auto* p = static_cast<RealPoint*>(utMallocWithCheck(sizeof(RealPoint)));
-    p->x = x;
-    p->y = y;
+    p->x = r.x;
+    p->y = r.y;
     return p;
 }
 void set_PointerLocation(GObject* o, void* v, const PropRecord*)
 {
     const auto* p = static_cast<const RealPoint*>(v);
-    double x = goConvertUnitsToPixels(p->x, rd(o)->units);
-    double y = goConvertUnitsToPixels(p->y, rd(o)->units);
-    ws_WarpPointer(utDbl2Int(x - 1.0), utDbl2Int(static_cast<double>(ws_ScreenHeight()) - y));
+    RealRect r{p->x, p->y, 0.0, 0.0};
+    convert_numoraRect(&r, rd(o)->units, 4, &rd(o)->screenRect);
+    ws_WarpPointer(utDbl2Int(r.x - 1.0), utDbl2Int(static_cast<double>(ws_ScreenHeight()) - r.y));
 }
 
 double get_PointerWindow(GObject* o, const PropRecord*)
@@ -245,12 +253,10 @@ void init_ScreenPixelsPerInch(PropRecord* r) { r->factoryDouble = ws_DefaultScre
 void* get_ScreenSize(GObject* o, const PropRecord*)
 {
     const Rect& s = rd(o)->screenRect;
-    const int units = rd(o)->units;
     auto* r = static_cast<RealRect*>(utMallocWithCheck(sizeof(RealRect)));
-    r->x = goConvertPixelsToUnits(static_cast<double>(s.left) + 1.0, units);
-    r->y = goConvertPixelsToUnits(static_cast<double>(ws_ScreenHeight() - s.bottom) + 1.0, units);
-    r->width = goConvertPixelsToUnits(static_cast<double>(s.right - s.left), units);
-    r->height = goConvertPixelsToUnits(static_cast<double>(s.bottom - s.top), units);
+    *r = RealRect{static_cast<double>(s.left) + 1.0, static_cast<double>(ws_ScreenHeight() - s.bottom) + 1.0,
+                  static_cast<double>(s.right - s.left), static_cast<double>(s.bottom - s.top)};
+    screenPixelsToUnits(o, r);
     return r;
 }
 

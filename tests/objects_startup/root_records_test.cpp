@@ -291,3 +291,35 @@ TEST(RootRecords, SettableRecordsConvertHostValues)
     }
     pxTerminate();
 }
+
+// The screen's size and the pointer follow the root's Units (here inches at the
+// offscreen screen's 96 pixels per inch; pixel positions are 1-based).
+TEST(RootRecords, ScreenSizeAndPointerInTheRootsUnits)
+{
+    pxInitialize();
+    GObject* root = get_root_object();
+    {
+        nxCallContext context;
+        nxArray* pixels = GO_Get(root, "ScreenSize");
+        const double w = nxGetPr(pixels)[2], h = nxGetPr(pixels)[3];
+        GO_Set(root, "Units", nxCreateString("inches"));
+        nxArray* inches = GO_Get(root, "ScreenSize");
+        const double ppi = nxGetScalar(GO_Get(root, "ScreenPixelsPerInch"));
+        EXPECT_DOUBLE_EQ(nxGetPr(inches)[0], 0.0);
+        EXPECT_DOUBLE_EQ(nxGetPr(inches)[1], 0.0);
+        EXPECT_NEAR(nxGetPr(inches)[2], w / ppi, 1e-9);
+        EXPECT_NEAR(nxGetPr(inches)[3], h / ppi, 1e-9);
+        nxArray* spot = nxCreateDoubleMatrix(1, 2);
+        nxGetPr(spot)[0] = 1.0;
+        nxGetPr(spot)[1] = 2.0;
+        GO_Set(root, "PointerLocation", spot);
+        nxArray* back = GO_Get(root, "PointerLocation");
+        EXPECT_NEAR(nxGetPr(back)[0], 1.0, 1.0 / ppi);
+        EXPECT_NEAR(nxGetPr(back)[1], 2.0, 1.0 / ppi);
+        GO_Set(root, "Units", nxCreateString("normalized"));
+        nxArray* normalized = GO_Get(root, "ScreenSize");
+        EXPECT_NEAR(nxGetPr(normalized)[2], 1.0, 1e-12);
+        EXPECT_NEAR(nxGetPr(normalized)[3], 1.0, 1e-12);
+    }
+    pxTerminate();
+}
