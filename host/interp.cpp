@@ -297,10 +297,12 @@ std::string Interpreter::describeError(const std::string& message) {
     return s;
 }
 
-bool Interpreter::runTextReporting(const std::string& code) {
+// Runs fn in its own array-list context; an error is printed, never raised.
+template <typename Fn>
+bool Interpreter::runReporting(Fn fn) {
     try {
         nxCallContext ctx;
-        runText(code);
+        fn();
         return true;
     } catch (const nxError& e) {
         err(describeError(e.message()) + "\n");
@@ -310,17 +312,12 @@ bool Interpreter::runTextReporting(const std::string& code) {
     return false;
 }
 
+bool Interpreter::runTextReporting(const std::string& code) {
+    return runReporting([&] { runText(code); });
+}
+
 bool Interpreter::runFileReporting(const std::string& file) {
-    try {
-        nxCallContext ctx;
-        runFile(file);
-        return true;
-    } catch (const nxError& e) {
-        err(describeError(e.message()) + "\n");
-    } catch (const std::bad_alloc&) {
-        err("Error: Out of memory.\n");
-    }
-    return false;
+    return runReporting([&] { runFile(file); });
 }
 
 // ==== statements =======================================================================================

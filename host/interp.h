@@ -98,6 +98,8 @@ public:
     // Runs and reports an error on err(); false when an error occurred.
     bool runTextReporting(const std::string& code);
     bool runFileReporting(const std::string& file);
+    template <typename Fn>
+    bool runReporting(Fn fn);
 
     // ---- calls -------------------------------------------------------------------
     // Calls a function by name (local function, host function, built-in, file).
