@@ -501,6 +501,7 @@ void attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRec
         wm_SetBGColorPtr(r->window, r->figureColor);
     figwinApplyAllProperties(figureInterface, r);
     figwinAttachListeners(figureInterface, r);
+    renderAttachRendererListeners(figure);
     r->destroyListener = oxdAddDestroyListener(figureInterface, destroyedListener, r);
     r->childAddedListener = new FigwinChildListener(true);
     r->childRemovedListener = new FigwinChildListener(false);
