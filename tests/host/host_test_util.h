@@ -4,6 +4,7 @@
 // display code, so that expected values can be spelled out exactly.
 #pragma once
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,8 +129,9 @@ protected:
 
     void TearDown() override {
         if (!dir_.empty()) {
-            std::string cmd = "rm -rf '" + dir_ + "'";
-            if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup failed";
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+            if (ec) ADD_FAILURE() << "cleanup failed: " << ec.message();
         }
     }
 

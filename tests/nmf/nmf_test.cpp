@@ -4,6 +4,7 @@
 // absurd counts end in the one clear error (or a valid array), never a crash, a
 // huge allocation or a leak.
 
+#include <filesystem>
 #include "platform/nmf.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ public:
         if (d) path_ = d;
     }
     ~TempDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 

@@ -3,6 +3,7 @@
 // the host hooks (absent and installed), the UTF-8 character helpers and the
 // Java bridge of a build without Java.
 
+#include <filesystem>
 #include "platform/nuj.h"
 
 #include <fcntl.h>
@@ -37,7 +38,8 @@ public:
         if (d) path_ = d;
     }
     ~TempDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 

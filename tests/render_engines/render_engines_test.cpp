@@ -4,6 +4,7 @@
 // accepting or refusing a scene) under the three OpenGL policies, the
 // one-time advice warning, the OpenGL feature queries and their temporary
 // figure, and the operations on a null instance.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -245,7 +246,9 @@ TEST_F(RenderEngines, PluginWithoutRegistrationSymbolIsRefused)
     // The test program's own directory holds no plug-in: point the setting at
     // a directory that holds a library without the symbol by linking a name.
     const std::string dir = ::testing::TempDir() + "render_engines_nosym";
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    ASSERT_FALSE(ec) << ec.message();
     Dl_info info{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&ws_ProcessPendingEvents), &info), 0);
     const std::string target = dir + "/" + renderEnginePluginFileName();
