@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include "platform/nmf.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -26,23 +27,6 @@
 namespace {
 
 // ---- helpers ----------------------------------------------------------------
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/nmf_test_XXXXXX";
-        const char* d = mkdtemp(pattern);
-        if (d) path_ = d;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 std::vector<unsigned char> readBytes(const std::string& path) {
     std::vector<unsigned char> bytes;

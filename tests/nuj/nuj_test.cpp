@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include "platform/nuj.h"
+#include "temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,23 +30,6 @@ void expectError(const std::function<void()>& fn, const std::string& message) {
         EXPECT_EQ(e.message(), message);
     }
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/nuj_test_XXXXXX";
-        const char* d = mkdtemp(pattern);
-        if (d) path_ = d;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 std::string contents(const std::string& path) {
     std::string s;
