@@ -436,38 +436,19 @@ private:
         return parseOrOr();
     }
 
-    ExprPtr parseOrOr() {
-        auto l = parseAndAnd();
-        while (is(Tok::PipePipe)) {
+    // One left-associative level: operands of the next level joined by one token.
+    ExprPtr leftAssociative(Tok token, Op op, ExprPtr (Parser::*operand)()) {
+        auto l = (this->*operand)();
+        while (is(token)) {
             int line = next().line;
-            l = binary(Op::OrOr, std::move(l), parseAndAnd(), line);
+            l = binary(op, std::move(l), (this->*operand)(), line);
         }
         return l;
     }
-    ExprPtr parseAndAnd() {
-        auto l = parseOr();
-        while (is(Tok::AmpAmp)) {
-            int line = next().line;
-            l = binary(Op::AndAnd, std::move(l), parseOr(), line);
-        }
-        return l;
-    }
-    ExprPtr parseOr() {
-        auto l = parseAnd();
-        while (is(Tok::Pipe)) {
-            int line = next().line;
-            l = binary(Op::Or, std::move(l), parseAnd(), line);
-        }
-        return l;
-    }
-    ExprPtr parseAnd() {
-        auto l = parseCompare();
-        while (is(Tok::Amp)) {
-            int line = next().line;
-            l = binary(Op::And, std::move(l), parseCompare(), line);
-        }
-        return l;
-    }
+    ExprPtr parseOrOr() { return leftAssociative(Tok::PipePipe, Op::OrOr, &Parser::parseAndAnd); }
+    ExprPtr parseAndAnd() { return leftAssociative(Tok::AmpAmp, Op::AndAnd, &Parser::parseOr); }
+    ExprPtr parseOr() { return leftAssociative(Tok::Pipe, Op::Or, &Parser::parseAnd); }
+    ExprPtr parseAnd() { return leftAssociative(Tok::Amp, Op::And, &Parser::parseCompare); }
     ExprPtr parseCompare() {
         auto l = parseRange();
         while (true) {
