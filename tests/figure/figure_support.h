@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "test_errors.h"
 #include "figure/figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -18,16 +19,6 @@
 #include "objects/propengine.h"
 #include "platform/nx.h"
 #include "platform/ox.h"
-
-inline std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
 
 // The library started for one test and shut down after it; host temporaries
 // made by the test live on an array list of their own, as in a host call.

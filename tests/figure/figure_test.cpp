@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "test_errors.h"
 #include "figure_support.h"
 #include "objects/classproptable.h"
 #include "objects/forward_calls.h"
@@ -343,13 +344,6 @@ TEST_F(FigureTest, CurrentAxisIsMadeOnceAndFollowsDeletion)
 } // namespace
 
 namespace {
-
-struct WarningLog {
-    std::vector<std::string> texts;
-    nxWarningHandler old;
-    WarningLog() { old = nxSetWarningHandler([this](const char* t) { texts.push_back(t); }); }
-    ~WarningLog() { nxSetWarningHandler(old); }
-};
 
 TEST_F(FigureTest, RecordTableAndClassTable)
 {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_errors.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -230,16 +231,6 @@ struct Call {
     Call& operator=(const Call&) = delete;
     nxArray* out(size_t i = 0) const { return outputs[i]; }
 };
-
-inline std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
 
 // The error of a gateway call ("(no error)" when it succeeds).
 inline std::string callError(nxGateway gateway, int nlhs, std::vector<nxArray*> args)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "test_errors.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -21,16 +22,6 @@
 #include "platform/nx.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
-
-inline std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
 
 // The root made for one test case and shut down after it; every host array
 // made in the case is a temporary of the case's call context.

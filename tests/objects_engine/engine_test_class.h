@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "test_errors.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -277,22 +278,5 @@ inline GObject* make(ClassState& c, GObject* parent = nullptr)
     oxiActivate(o->oxi);
     return o;
 }
-
-inline std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
-
-struct WarningLog {
-    std::vector<std::string> texts;
-    nxWarningHandler old;
-    WarningLog() { old = nxSetWarningHandler([this](const char* t) { texts.push_back(t); }); }
-    ~WarningLog() { nxSetWarningHandler(old); }
-};
 
 } // namespace enginetest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "test_errors.h"
 #include "objects/handletable.h"
 #include "platform/nx.h"
 
@@ -19,26 +20,6 @@ constexpr double kStep = 1.0 / 8192.0;
 // Distinct addresses standing for objects; the table never dereferences them.
 std::vector<char> gObjects(100000);
 void* obj(size_t i) { return &gObjects.at(i); }
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
-
-struct WarningLog {
-    std::vector<std::string> texts;
-    nxWarningHandler old;
-    WarningLog()
-    {
-        old = nxSetWarningHandler([this](const char* t) { texts.push_back(t); });
-    }
-    ~WarningLog() { nxSetWarningHandler(old); }
-};
 
 TEST(HandleTable, FirstHandleIsSlotZeroCountOneAndReuseBumpsTheCount)
 {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_errors.h"
 #include "objects/valuetypes.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
@@ -45,23 +46,6 @@ inline nxArray* cell(std::initializer_list<nxArray*> elements)
         nxSetCell(c, i++, e);
     return c;
 }
-
-inline std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
-
-struct WarningLog {
-    std::vector<std::string> texts;
-    nxWarningHandler old;
-    WarningLog() { old = nxSetWarningHandler([this](const char* t) { texts.push_back(t); }); }
-    ~WarningLog() { nxSetWarningHandler(old); }
-};
 
 // Collects what is printed to the host's console.
 struct PrintCapture {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "test_errors.h"
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/redraw.h"
@@ -30,16 +31,6 @@
 #include "platform/ws.h"
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
 
 // Warnings issued while the object lives.
 class WarningLog {

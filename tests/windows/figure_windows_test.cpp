@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "test_errors.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
 #include "include/tqpx_framework.h"
@@ -57,16 +58,6 @@ void evalString(const char* code)
     } else if (text == "resized") {
         ++gResizeRuns;
     }
-}
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "(no error)";
 }
 
 class FigureWindows : public ::testing::Test {
