@@ -134,4 +134,33 @@ TEST_F(HostTest, SaveThroughALinkReplacesItsTarget) {
     EXPECT_EQ(run("save('" + dir + "/nofolder/x.nmf', 'a')").rfind("Unable to write file '" + dir + "/nofolder/x.nmf': ", 0), 0u);
 }
 
+// Regression: load handed over empty arrays of absurd dimensions from crafted
+// files, and [c c], repmat or a for over them ran until killed.
+TEST_F(HostTest, LoadRefusesCraftedDimensions) {
+    auto u64 = [](std::string& b, uint64_t v) {
+        for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto file = [&](uint8_t cls, uint64_t m, uint64_t n, bool noFields) {
+        std::string b("\x89NMF\x01\0\0\0\x01\0\0\0c", 13);
+        b.push_back(static_cast<char>(cls));
+        b.push_back(0);
+        b.append("\x02\0\0\0", 4);
+        u64(b, m);
+        u64(b, n);
+        if (noFields) b.append(4, '\0');
+        return b;
+    };
+    const std::string crafted[] = {
+        file(nxDOUBLE_CLASS, 0, 1ULL << 63, false),
+        file(nxCELL_CLASS, 1ULL << 63, 0, false),
+        file(nxSTRUCT_CLASS, 1000000000, 1000000000, true),
+    };
+    std::string path = tempDir() + "/crafted.nmf";
+    for (const std::string& bytes : crafted) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(run("load('" + path + "'); [c c]"), "File '" + path + "' is corrupt or truncated.");
+        EXPECT_EQ(describeVar("c"), "undefined");
+    }
+}
+
 }  // namespace
