@@ -309,7 +309,7 @@ const EnumStrs rootFormatSpacingEnumStrs = {2, kFormatSpacingEntries};
 // ---- the record table (ORDER root records) -----------------------------------------------------
 
 PropRecord rootOwnRecords[kRootOwnRecordCount] = {
-    {.name = "RecursionLimit", .get = get_RecursionLimit, .getConvert = IntProp_to_Matrix, .set = set_RecursionLimit, .setConvert = Matrix_to_IntProp,
+    {.name = "RecursionLimit", .get = get_RecursionLimit, .getConvert = IntProp_to_Matrix, .set = set_RecursionLimit, .setConvert = Matrix_to_NonNegIntProp,
      .flags = 0x3ff, .dataType = pdtInt, .factoryInt = 2147483647},
     {.name = "FixedWidthFontName", .get = get_FixedWidthFontName, .getConvert = StringProp_to_Matrix, .set = set_FixedWidthFontName, .setConvert = Matrix_to_StringProp,
      .flags = 0x3f5, .dataType = pdtString, .factoryText = "Courier"},
