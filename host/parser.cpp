@@ -47,7 +47,7 @@ constexpr int kMaxNesting = 200;   // brackets, operators and blocks, together
 // Levels of one expression's tree (a chain like 1+1+...+1 is one level per
 // operator): the evaluator walks a tree recursively, so a higher one is refused
 // with the message the evaluator gives when its native stack runs short.
-constexpr int kMaxExprHeight = 10000;
+constexpr int kMaxExprHeight = 1000;
 
 class Parser {
 public:

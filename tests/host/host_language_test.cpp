@@ -354,9 +354,9 @@ TEST_F(HostTest, LongOperatorChainsAreRefusedAndTheInterpreterLives) {
     };
     for (const std::string& code : chains) EXPECT_EQ(run(code), refused) << code.substr(0, 12);
     // Just under the limit, a chain evaluates (the tree is as high as its terms).
-    ASSERT_EQ(run("x = " + chain("1", " + 1", 9999) + ";"), "");
-    EXPECT_EQ(describeVar("x"), "double 1x1 [10000]");
-    EXPECT_EQ(run("x = " + chain("1", " + 1", 10000) + ";"), refused);
+    ASSERT_EQ(run("x = " + chain("1", " + 1", 999) + ";"), "");
+    EXPECT_EQ(describeVar("x"), "double 1x1 [1000]");
+    EXPECT_EQ(run("x = " + chain("1", " + 1", 1000) + ";"), refused);
 }
 
 // Freeing a tree takes no native stack per level, whoever built it.
