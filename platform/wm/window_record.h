@@ -45,6 +45,10 @@ struct WindowRecord {
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
+    int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
+    double xorBackground[3] = {0.0, 0.0, 0.0};
+    double foreground[3] = {0.0, 0.0, 0.0};
+    int penX = 0, penY = 0;               // window pixels
 
     // Window state.
     std::string title;
