@@ -221,7 +221,7 @@ TEST(NumoraInterrupt, WhileWaitingForInputTheNextCommandStillRuns)
 // second Ctrl-C within a second ends the process.
 TEST(NumoraInterrupt, ASecondInterruptWithinASecondEndsTheProcess)
 {
-    Numora p({"-e", "disp('ready'); while true, try, while true, end, catch, disp('caught'); end, end"});
+    Numora p({"-e", "while true, try, disp('ready'); while true, end, catch, disp('caught'); end, end"});
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.waitFor("ready")) << p.err;
     p.interrupt();
