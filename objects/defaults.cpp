@@ -46,11 +46,30 @@ DefaultsNode* nextHead(const DefaultsNode* head)
     return n;
 }
 
+// Pointer values are released and copied as their record's values (which
+// covers records whose values belong to an outside framework type); an entry
+// without a record uses the functions it was given.
 void releaseValue(DefaultsNode* node)
 {
-    if (node->pointerValue && node->release)
-        node->release(node->pointerValue);
+    if (node->pointerValue) {
+        if (node->record)
+            goFreePropValue(node->record, node->pointerValue);
+        else if (node->release)
+            node->release(node->pointerValue);
+    }
     node->pointerValue = nullptr;
+}
+
+void* copyValue(const DefaultsNode* node)
+{
+    if (node->record)
+        return goCopyPropValue(node->record, node->pointerValue);
+    return node->copy ? node->copy(node->pointerValue) : nullptr;
+}
+
+bool copyable(const DefaultsNode* node)
+{
+    return node->record ? goPropValuesCopyable(node->record) : node->copy != nullptr;
 }
 
 } // namespace
@@ -120,8 +139,8 @@ void goCopyDefaults(const DefaultsNode* source, DefaultsNode* destination)
             tail->next = c;
             tail = c;
             c->name = utStrdup(s->name ? s->name : "");
-            if (s->pointerValue && s->copy) {
-                c->pointerValue = s->copy(s->pointerValue);
+            if (s->pointerValue && copyable(s)) {
+                c->pointerValue = copyValue(s);
                 if (!c->pointerValue)
                     nxErrMsg(18);
             }

@@ -529,12 +529,7 @@ void releaseTypedPointer(const PropRecord* record, GObject* object, void* value)
 
 void releaseArray(const PropRecord*, GObject*, void* value) { nxDestroyArray(static_cast<nxArray*>(value)); }
 
-void releaseWithTypeRelease(const PropRecord* record, GObject*, void* value)
-{
-    if (PropReleaseFcn f = prop_free_value(record))
-        if (value)
-            f(value);
-}
+void releaseWithTypeRelease(const PropRecord* record, GObject*, void* value) { goFreePropValue(record, value); }
 
 } // namespace
 

@@ -128,10 +128,8 @@ void* PXDataType::copyValue(const void* value)
     switch (kind()) {
     case pvkInt: return value ? new int(*static_cast<const int*>(value)) : nullptr;
     case pvkDouble: return value ? new double(*static_cast<const double*>(value)) : nullptr;
-    default: {
-        PropCopyValueFcn copy = prop_copy_value(fRecord);
-        return copy ? copy(value) : const_cast<void*>(value);
-    }
+    default:
+        return goPropValuesCopyable(fRecord) ? goCopyPropValue(fRecord, value) : const_cast<void*>(value);
     }
 }
 
@@ -143,8 +141,7 @@ void PXDataType::destroyValue(void* value)
     case pvkInt: delete static_cast<int*>(value); break;
     case pvkDouble: delete static_cast<double*>(value); break;
     default:
-        if (PropReleaseFcn release = prop_free_value(fRecord))
-            release(value);
+        goFreePropValue(fRecord, value);
         break;
     }
 }
