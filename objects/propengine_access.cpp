@@ -493,12 +493,13 @@ nxArray* goGetSetInfoOp(GObject* object, PropRef* ref)
     if (!ref)
         return goGetAllProperties(object, true);
     PropRecord* record = ref->record;
-    if (ref->kind == propRefFACTORY)
-        nxErrMsgTxt("Factory properties can only be queried, not set");
+    // A read-only record is reported as such first, whatever the prefix.
     if (record && (!record->set || !(record->flags & propSETTABLE)))
         goPropertyErrorClass("Attempt to modify read-only", ref->kind == propRefCLASS ? object->header.classNumber
                                                                                       : ref->classNumber,
                              record->name);
+    if (ref->kind == propRefFACTORY)
+        nxErrMsgTxt("Factory properties can only be queried, not set");
     if (ref->kind == propRefCLASS)
         return goEnumValuesCell(record);
     if (record) {
