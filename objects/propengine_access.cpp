@@ -449,7 +449,12 @@ namespace {
 // A defaults or factory listing collected into a struct.
 nxArray* listing(DefaultsNode* head, int32_t cls, bool factory, int mode)
 {
-    return factory ? goFactoryListing(cls, mode) : goDefaultsListing(head, cls, mode);
+    nxArray* out = nullptr;
+    if (factory)
+        goFactoryListing(cls, &out, mode);
+    else
+        goDefaultsListing(head, cls, &out, mode);
+    return out;
 }
 
 } // namespace
