@@ -55,7 +55,7 @@ void figure_set_Position(GObject* o, void* v, const PropRecord*)
                          (before.bottom - before.top) != (after.bottom - after.top);
     if (resized && gf_window(o)) {
         GO_InvalObject(o);
-        figureMarkAxesRenderDataStale(o);
+        figureRecomputeAxesRenderData(o);
     }
 }
 
