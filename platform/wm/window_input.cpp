@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/wm/window_frame.h"
 
@@ -22,16 +23,27 @@ Qt::MouseButton buttonOf(int button)
     }
 }
 
+// The event is made when it is delivered: Qt keeps one persistent point per
+// pointing device, so a second mouse event made before the first is delivered
+// would move the first one's point too.
 void postMouse(WindowRecord* window, QEvent::Type type, int x, int y, Qt::MouseButton button,
                Qt::MouseButtons buttons, int modifiers)
 {
     wmCanvas* c = canvasOf(window);
     if (!c)
         return;
-    const QPointF local(x, y);
-    const QPointF global = c->mapToGlobal(local);
-    QCoreApplication::postEvent(c, new QMouseEvent(type, local, global, button, buttons,
-                                                   Qt::KeyboardModifiers(modifiers)));
+    QPointer<wmCanvas> target(c);
+    QMetaObject::invokeMethod(
+        c,
+        [target, type, x, y, button, buttons, modifiers] {
+            if (!target)
+                return;
+            const QPointF local(x, y);
+            QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons,
+                              Qt::KeyboardModifiers(modifiers));
+            QCoreApplication::sendEvent(target, &event);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
