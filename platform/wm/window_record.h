@@ -60,6 +60,7 @@ struct WindowRecord {
     bool fixedMenuBar = false;
     bool exposePending = false;
     bool resizeQueued = false;
+    bool mapAwaited = false;          // the event pump waited for this showing's map
     int cursorCode = 0;
     int lastHandledWidth = -1;        // client size at the last resize handler call
     int lastHandledHeight = -1;
