@@ -186,6 +186,11 @@ void axes_labels_set_visible(GObject*, int) {}
 void axes_label_set_color(GObject*, int, ColorPtr) {}
 void renderAnimatedObject(GObject*, int) {}
 
+// ---- figure window events -----------------------------------------------------------------------
+
+int get_axis_sortMode(GObject*) { return 0; }
+const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
+
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }
