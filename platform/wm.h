@@ -12,3 +12,6 @@
 #if __has_include("platform/wm/callback.h")
 #include "platform/wm/callback.h"
 #endif
+#if __has_include("platform/wm/draw.h")
+#include "platform/wm/draw.h"
+#endif

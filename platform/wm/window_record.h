@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/wm/window.h"
+#include "platform/wm/draw_state.h"
 
 struct WindowMethods {
     utSet* fontCache = nullptr;       // borrowed
@@ -45,6 +46,7 @@ struct WindowRecord {
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
+    wmDrawState draw;                 // foreground, draw mode, line type
 
     // Window state.
     std::string title;
