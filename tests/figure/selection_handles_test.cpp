@@ -9,6 +9,7 @@
 #include "figure/displaymgr.h"
 #include "figure/selection_handles.h"
 #include "figure_support.h"
+#include "objects/commonprops.h"
 #include "objects/objservices.h"
 #include "platform/ut.h"
 #include "platform/wm.h"
@@ -228,6 +229,27 @@ TEST_F(SelectionHandlesTest, ProjectionClampsFarPointsAndMarksNaN)
     pixels->addPixelPoint(5, 6);
     pixels->projectToPixels();
     EXPECT_EQ(pointsOf(pixels)[0], (Pt{5, 6}));
+}
+
+TEST_F(SelectionHandlesTest, AnObjectOwnsItsSet)
+{
+    // Stored sets are freed when replaced, cleared or deleted with the object
+    // (the sanitizer build reports any that is not).
+    GObject* f = callFigure();
+    GObject* axes = make(AXES_object, f);
+    GObject* line = make(LINE_object, axes);
+    SelectionHandles* first = createSelectionHandles(line);
+    first->addDataPoint(1, 2, 3);
+    sgo_selectionhandles(line, first);
+    EXPECT_EQ(ggo_selectionhandles(line), first);
+    SelectionHandles* second = createSelectionHandles(line);
+    second->addRectPoints(Rect{0, 0, 10, 10}, shCORNERS);
+    sgo_selectionhandles(line, second);
+    EXPECT_EQ(ggo_selectionhandles(line), second);
+    sgo_selectionhandles(line, nullptr);
+    EXPECT_EQ(ggo_selectionhandles(line), nullptr);
+    sgo_selectionhandles(axes, createSelectionHandles(axes));
+    oxdDeleteObject(axes);
 }
 
 TEST_F(SelectionHandlesTest, RunningOutOfMemoryRaisesAndLeavesNothingHalfMade)
