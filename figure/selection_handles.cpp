@@ -11,7 +11,7 @@
 #include "objects/objservices.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/draw.h"
+#include "platform/wm/drawing.h"
 
 namespace {
 

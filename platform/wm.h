@@ -9,9 +9,9 @@
 #if __has_include("platform/wm/window.h")
 #include "platform/wm/window.h"
 #endif
+#if __has_include("platform/wm/drawing.h")
+#include "platform/wm/drawing.h"
+#endif
 #if __has_include("platform/wm/callback.h")
 #include "platform/wm/callback.h"
-#endif
-#if __has_include("platform/wm/draw.h")
-#include "platform/wm/draw.h"
 #endif

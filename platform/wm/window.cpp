@@ -288,6 +288,7 @@ void wm_ShowWindow(WindowRecord* window)
     if (!window->frame->isVisible()) {
         window->frame->show();
         window->exposePending = true;
+        window->mapAwaited = false;
     }
     window->frame->raise();
 }

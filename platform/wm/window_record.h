@@ -15,7 +15,6 @@
 #include <string>
 
 #include "platform/wm/window.h"
-#include "platform/wm/draw_state.h"
 
 struct WindowMethods {
     utSet* fontCache = nullptr;       // borrowed
@@ -46,7 +45,11 @@ struct WindowRecord {
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
-    wmDrawState draw;                 // foreground, draw mode, line type
+    int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
+    double xorBackground[3] = {0.0, 0.0, 0.0};
+    double foreground[3] = {0.0, 0.0, 0.0};
+    int penX = 0, penY = 0;               // window pixels
+    int lineType = 0;                     // wmLINE_* (platform/wm/drawing.h)
 
     // Window state.
     std::string title;
@@ -58,6 +61,7 @@ struct WindowRecord {
     bool fixedMenuBar = false;
     bool exposePending = false;
     bool resizeQueued = false;
+    bool mapAwaited = false;          // the event pump waited for this showing's map
     int cursorCode = 0;
     int lastHandledWidth = -1;        // client size at the last resize handler call
     int lastHandledHeight = -1;

@@ -389,7 +389,7 @@ TEST_F(SelectionHandlesDrawing, TheDrawModeAfterDrawIsTheOneBefore)
 {
     SelectionHandles* s = fresh(figure);
     s->addPixelPoint(10, 10);
-    for (int mode : {wmDRAW_NORMAL, wmDRAW_XOR, wmDRAW_NONE, wmDRAW_BACKGROUND}) {
+    for (int mode : {0, 2, 3, 1}) {   // normal, exclusive-or, and two of the erase modes' own
         wm_SetDrawMode(window, mode, GO_BackgroundColor(figure));
         s->draw(window);
         EXPECT_EQ(wm_GetDrawMode(window), mode);

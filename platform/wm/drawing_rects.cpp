@@ -1,7 +1,7 @@
-// The drawing state and the rectangle primitives (platform/wm/draw.h). The
-// primitives write the surface's pixels themselves, so that every pixel of a
-// shape is touched exactly once and exclusive-or drawing undoes itself.
-#include "platform/wm/draw.h"
+// Line types, filled rectangles and outlines (platform/wm/drawing.h). These
+// write the surface's pixels themselves, so that every pixel of a shape is
+// touched exactly once and exclusive-or drawing undoes itself.
+#include "platform/wm/drawing.h"
 
 #include <QRect>
 
@@ -23,13 +23,7 @@ uint32_t channel(double v)
     return static_cast<uint32_t>(std::lround(v * 255.0));
 }
 
-uint32_t packed(ColorPtr color)
-{
-    if (!color)
-        return 0;
-    return channel(get_ColorPtr_red(color)) << 16 | channel(get_ColorPtr_green(color)) << 8 |
-           channel(get_ColorPtr_blue(color));
-}
+uint32_t packed(const double c[3]) { return channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]); }
 
 // Where and how one primitive writes: the surface and the word each pixel
 // takes (a replacement, or the mask it is exclusive-ored with).
@@ -51,16 +45,16 @@ struct Pen {
 // A pen for the window's current state, or false when nothing is to be drawn.
 bool penOf(WindowRecord* w, Pen* pen)
 {
-    if (!w || w->surface.isNull() || !w->draw.hasForeground)
+    if (!w || w->surface.isNull())
         return false;
     if (w->surface.format() != QImage::Format_RGB32 && w->surface.format() != QImage::Format_ARGB32)
         return false;
     pen->image = &w->surface;
     pen->width = w->surface.width();
     pen->height = w->surface.height();
-    pen->xorMode = w->draw.mode == wmDRAW_XOR;
-    pen->word = pen->xorMode ? ((w->draw.foreground ^ w->draw.xorBackground) & 0xFFFFFFu)
-                             : (0xFF000000u | w->draw.foreground);
+    pen->xorMode = w->drawMode == wmDRAW_XOR;
+    pen->word = pen->xorMode ? ((packed(w->foreground) ^ packed(w->xorBackground)) & 0xFFFFFFu)
+                             : (0xFF000000u | packed(w->foreground));
     return true;
 }
 
@@ -130,31 +124,13 @@ void run(const Pen& pen, const Pattern& pattern, int64_t x0, int64_t y0, int dx,
 
 } // namespace
 
-void wm_SetFGColorPtr(WindowRecord* window, ColorPtr color)
-{
-    if (!window)
-        return;
-    window->draw.hasForeground = color != nullptr;
-    window->draw.foreground = packed(color);
-}
-
-void wm_SetDrawMode(WindowRecord* window, int mode, ColorPtr background)
-{
-    if (!window)
-        return;
-    window->draw.mode = mode >= wmDRAW_NORMAL && mode <= wmDRAW_NONE ? mode : wmDRAW_NORMAL;
-    window->draw.xorBackground = packed(background);
-}
-
-int wm_GetDrawMode(const WindowRecord* window) { return window ? window->draw.mode : 0; }
-
 void wm_SetLineType(WindowRecord* window, int code)
 {
     if (window)
-        window->draw.lineType = code >= wmLINE_SOLID && code <= wmLINE_NONE ? code : wmLINE_SOLID;
+        window->lineType = code >= wmLINE_SOLID && code <= wmLINE_NONE ? code : wmLINE_SOLID;
 }
 
-int wm_GetLineType(const WindowRecord* window) { return window ? window->draw.lineType : 0; }
+int wm_GetLineType(const WindowRecord* window) { return window ? window->lineType : 0; }
 
 void wm_PaintRect(WindowRecord* window, Rect rect)
 {
@@ -171,13 +147,13 @@ void wm_PaintRect(WindowRecord* window, Rect rect)
 void wm_FrameRect(WindowRecord* window, Rect rect)
 {
     Pen pen;
-    if (!penOf(window, &pen) || window->draw.lineType == wmLINE_NONE)
+    if (!penOf(window, &pen) || window->lineType == wmLINE_NONE)
         return;
     const int64_t w = static_cast<int64_t>(rect.right) - rect.left + 1;
     const int64_t h = static_cast<int64_t>(rect.bottom) - rect.top + 1;
     if (w <= 0 || h <= 0)
         return;
-    const Pattern& pattern = patternOf(window->draw.lineType);
+    const Pattern& pattern = patternOf(window->lineType);
     // Clockwise from the top-left corner; each pixel of the ring once.
     run(pen, pattern, rect.left, rect.top, 1, 0, 0, w - 1, 0);                        // top
     run(pen, pattern, rect.right, rect.top, 0, 1, 1, h - 1, w - 1);                   // right
