@@ -234,4 +234,4 @@ void useJavaFigures()
                     "Figures will revert to using native windows here.");
 }
 
-void figureMarkAxesRenderDataStale(GObject*) {}
+void figureRecomputeAxesRenderData(GObject*) {}

@@ -213,7 +213,8 @@ void* get_PointerLocation(GObject* o, const PropRecord*)
 {
     int row = 0, col = 0;
     ws_FindPointer(rd(o)->rootWindow, &row, &col);
-    RealRect r{static_cast<double>(col) + 1.0, static_cast<double>(ws_ScreenHeight() - row), 0.0, 0.0};
+    RealRect r{static_cast<double>(col) + 1.0, static_cast<double>(ws_ScreenHeight()) - static_cast<double>(row),
+               0.0, 0.0};
     screenPixelsToUnits(o, &r);
     auto* p = static_cast<RealPoint*>(utMallocWithCheck(sizeof(RealPoint)));
     p->x = r.x;
@@ -255,8 +256,10 @@ void* get_ScreenSize(GObject* o, const PropRecord*)
 {
     const Rect& s = rd(o)->screenRect;
     auto* r = static_cast<RealRect*>(utMallocWithCheck(sizeof(RealRect)));
-    *r = RealRect{static_cast<double>(s.left) + 1.0, static_cast<double>(ws_ScreenHeight() - s.bottom) + 1.0,
-                  static_cast<double>(s.right - s.left), static_cast<double>(s.bottom - s.top)};
+    *r = RealRect{static_cast<double>(s.left) + 1.0,
+                  static_cast<double>(ws_ScreenHeight()) - static_cast<double>(s.bottom) + 1.0,
+                  static_cast<double>(s.right) - static_cast<double>(s.left),
+                  static_cast<double>(s.bottom) - static_cast<double>(s.top)};
     screenPixelsToUnits(o, r);
     return r;
 }
