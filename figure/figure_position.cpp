@@ -68,7 +68,7 @@ void figure_set_Position(GObject* o, void* v, const PropRecord*)
                          span(before.top, before.bottom) != span(after.top, after.bottom);
     if (resized && gf_window(o)) {
         GO_InvalObject(o);
-        figureMarkAxesRenderDataStale(o);
+        figureRecomputeAxesRenderData(o);
     }
 }
 
@@ -169,14 +169,15 @@ Point gf_CurrentPointPixels(GObject* figure)
     Rect r{};
     UnitsRect_to_Rect(&d->currentPoint, &reference, &r);
     auto clamp16 = [](int32_t x) { return static_cast<int16_t>(x < -32767 ? -32767 : (x > 32767 ? 32767 : x)); };
-    return Point{clamp16(r.bottom), clamp16(r.left)};
+    return Point{clamp16(r.top), clamp16(r.left)};
 }
 
 void sf_CurrentPointPixels(GObject* figure, Point point)
 {
     FigureData* d = figureDataChecked(figure);
     const Rect reference = figurePixelReference(figure);
-    const Rect pixels{point.v - 1, point.h, point.v, point.h + 1};
+    // The pixel itself: rows v to v + 1, columns h to h + 1 (exclusive ends).
+    const Rect pixels{point.v, point.h, point.v + 1, point.h + 1};
     UnitsRect value = d->currentPoint;
     value.rect.width = 1.0;
     value.rect.height = 1.0;

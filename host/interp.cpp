@@ -389,6 +389,9 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             size_t cols = m ? total / m : 0;
             const std::string& var = s.lhs[0]->text;
             for (size_t j = 0; j < cols; ++j) {
+#if NUMORA_HAVE_UT
+                utLongjmpIfInterruptPending();   // also when the body is empty
+#endif
                 {
                     nxCallContext it;
                     Subscript col;
@@ -413,6 +416,9 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
         }
         case StmtKind::While:
             for (;;) {
+#if NUMORA_HAVE_UT
+                utLongjmpIfInterruptPending();   // also when the body is empty
+#endif
                 {
                     nxCallContext ctx;
                     if (!isTrue(eval(*s.expr))) break;

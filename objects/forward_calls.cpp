@@ -168,12 +168,26 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void recompute_parent_axis_limits(GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 
+// ---- figure window events -----------------------------------------------------------------------
+
+int get_axis_sortMode(GObject*) { return 0; }
+const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
+
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
 
-// ---- selection handles ------------------------------------------------------------------------------------------
+// ---- axes transforms -----------------------------------------------------------------------------------------------
 
-void goFreeSelectionHandles(SelectionHandles*) {}
+void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject*, PixelPoint* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double depth = z ? z[i] : 0.0;
+        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(depth))
+            out[i] = PixelPoint{x[i], y[i], depth};
+        else
+            out[i] = PixelPoint{-32768.0, -32768.0, 0.0};
+    }
+}
 

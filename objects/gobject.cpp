@@ -5,6 +5,7 @@
 // Divisions: class numbers and the header; class function tables; registration;
 // construction; record parts; dispatchers; destruction and deletion.
 #include "objects/gobject.h"
+#include "objects/objservices.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "objects/callback_executor.h"
 #include "objects/classproptable.h"
 #include "objects/commonrecords.h"
+#include "figure/figwin_events.h"
 #include "objects/forward_calls.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
@@ -512,6 +514,8 @@ void GO_UpdateScreenResolutionTree(GObject* o)
     eachChild(o, [](GObject* c) { GO_UpdateScreenResolutionTree(c); });
 }
 
+void GO_ButtonDown(GObject* o, WindowRecord*, const WindowEvent* event) { goCallButtonDownFcn(o, event); }
+
 int HO_FindProperty(GObject* o, const char* name, PropRef** ref) { return o->propOps->FindProperty(o, name, ref); }
 nxArray* HO_GetProperty(GObject* o, PropRef* ref) { return o->propOps->GetProperty(o, ref); }
 void HO_SetProperty(GObject* o, PropRef* ref, const nxArray* v) { o->propOps->SetProperty(o, ref, v); }
@@ -594,7 +598,12 @@ void goDeleteFcnListener(PXInterface* iface, void*, void*, int)
         set_current_Window(window);
         wm_HideWindow(window);
     } else {
+        // Erase-now on, so that an object drawn in an erase mode is erased in
+        // place or, when it cannot be drawn now, invalidated like any other.
+        const bool eraseNow = goEraseNowIsOn();
+        goSetEraseNow(true);
         GO_InvalObject(object);
+        goSetEraseNow(eraseNow);
     }
     oxdSetObjectBeingDeleted(object, true);
     PXEventListener* listener = object->destroyListener;

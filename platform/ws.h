@@ -67,6 +67,23 @@ int KIV_SetGinputMode(int mode);
 // Restores the input-queue requests after waitfor: Qt keeps none, nothing to do.
 void MSWIND_RestoreIqmRequests();
 
+// ---- in-place text edits and context menus ---------------------------------------------
+// The edit is what wm_GetCurrentEdit answered. Finishing commits it; updating
+// re-reads its info (1 after a String change, 0 for position and look).
+void ws_FinishTextEdit(void* edit);
+void ws_UpdateTextEditProperties(void* edit, int stringChanged);
+// Pops up a uicontextmenu at a screen point (h the column, v the row).
+struct GObject;
+void ws_ShowContextMenu(GObject* menu, int h, int v);
+// Tests: the calls of ws_ShowContextMenu so far, oldest first.
+struct wsContextMenuCall {
+    GObject* menu;
+    int h, v;
+};
+int wsContextMenuCallCountForTest();
+wsContextMenuCall wsContextMenuCallForTest(int index);   // {null, 0, 0} outside
+void wsClearContextMenuCallsForTest();
+
 // ---- regions ------------------------------------------------------------------------
 // A set of pixel rectangles (window coordinates). Made empty; the caller owns it.
 struct wsRegion;

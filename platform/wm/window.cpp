@@ -141,7 +141,7 @@ Point get_event_point(const WindowEvent* e)
 }
 uint8_t get_event_char(const WindowEvent* e) { return e ? e->character : 0; }
 int get_event_modifier_keys(const WindowEvent* e) { return e ? e->modifiers : 0; }
-int get_event_keycode(const WindowEvent* e) { return e ? e->keycode : 0; }
+int get_event_keycode(const WindowEvent* e) { return e ? e->keycode : -1; }
 double get_event_time(const WindowEvent* e) { return e ? e->time : 0.0; }
 bool get_event_shift_key(const WindowEvent* e) { return e && (e->modifiers & wmMOD_SHIFT); }
 int get_event_select_type(const WindowEvent* e) { return e ? e->selectType : 0; }
