@@ -26,7 +26,9 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   selection handles    goFreeSelectionHandles: nothing (none are made yet)
+//   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
+//                        y and z as the depth (no axes transforms yet); a
+//                        non-finite coordinate gives the invalid point
 //   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
 //                        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
@@ -123,5 +125,15 @@ const MCallback* uicontextmenu_Callback(GObject* menu);
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
 
-// ---- selection handles ----------------------------------------------------------------------------------
-void goFreeSelectionHandles(SelectionHandles* handles);
+// ---- selection handles: figure/selection_handles.h -------------------------------------------------------
+#include "figure/selection_handles.h"
+
+// ---- axes transforms --------------------------------------------------------------------------------------
+// A pixel point as doubles; (-32768, -32768, 0) is the invalid point.
+struct PixelPoint {
+    double x;
+    double y;
+    double depth;
+};
+// The data points (z may be null: 0) through the axes' transform into count pixel points.
+void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject* axes, PixelPoint* out, int count);
