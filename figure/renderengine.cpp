@@ -747,3 +747,11 @@ bool figureSelectDithermap(GObject* figure)
 }
 
 RenderBuffer* gf_RenderBuffer(GObject*) { return nullptr; }
+
+bool figurePaletteWindowWithTrueColorBuffer(GObject* figure)
+{
+    WindowRecord* w = gf_window(figure);
+    // No render buffer exists until the Z-buffer engine does, and with it the
+    // query of its kind (true colour is kind 3).
+    return w && windowVisualType(w) == 1 && gf_RenderBuffer(figure) != nullptr;
+}

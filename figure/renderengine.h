@@ -160,3 +160,7 @@ void renderAttachRendererListeners(GObject* figure);
 bool figureSelectDithermap(GObject* figure);
 // Null until the Z-buffer engine exists (its instance owns the buffer).
 RenderBuffer* gf_RenderBuffer(GObject* figure);
+// True when the figure's window has a palette visual and its Z-buffer render
+// buffer is of the true-colour kind (the condition under which a change of
+// dithering shows).
+bool figurePaletteWindowWithTrueColorBuffer(GObject* figure);
