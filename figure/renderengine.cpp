@@ -700,7 +700,14 @@ void figwinRendererPostSet(GObject* figure)
     RenderEngineInstance* current = gf_RenderEngineInstance(figure);
     if (current && current->renderer == code)
         return;
-    figwinSwitchRenderEngine(figure, code);
+    const double handle = figure->header.handle;
+    if (figwinSwitchRenderEngine(figure, code) || !current)
+        return;
+    // The engine refused (its creation failed): the old engine stays, and so
+    // does the Renderer that names it; the listeners hear the value restored.
+    if (handle2pointer(handle) == figure && gf_RenderEngineInstance(figure) == current &&
+        gf_RenderEngineState(figure) == 1 && get_figure_Renderer(figure) != current->renderer)
+        set_figure_RendererData(figure, current->renderer);
 }
 
 void figwinRendererModePostSet(GObject* figure)
