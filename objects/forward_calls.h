@@ -20,6 +20,9 @@
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   selection handles    goFreeSelectionHandles: nothing (none are made yet)
+//   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
+//                        mask, circle, image and lit workers draw nothing:
+//                        render/zbuffer/zb_forward_calls.cpp lists them
 #pragma once
 
 #include "include/tqpx_framework.h"
