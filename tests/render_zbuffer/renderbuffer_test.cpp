@@ -47,8 +47,9 @@ protected:
     void TearDown() override
     {
         utSetAllocationFailureForTest(-1);
+        // The kind's own destroy: a test may have replaced the slot by a recorder.
         for (RenderBuffer* b : fBuffers)
-            b->ops.destroy(b);
+            (b->kind == kRenderBufferIndexed ? zbIndexOps() : zbRgbOps())->destroy(b);
         wm_DeallocateFixedColors(fWindow, fFixed, 3);
         for (ColorPtr c : fFixed)
             destroy_ColorPtr(c);
