@@ -76,6 +76,7 @@ public:
 struct AxesListenerRecord {
     OXListener* childAdded;
     OXListener* childRemoved;
+    OXListener* destroyed;   // lets the record go while the axes still exists
 };
 
 class AxesChildListener : public OXListener {
@@ -91,6 +92,19 @@ public:
 
 private:
     bool fAdded;
+};
+
+// The axes' being-destroyed listener: the record goes with its axes (its
+// parent's child-removed event comes only after the axes' record is freed).
+class AxesDestroyedListener : public OXListener {
+public:
+    bool eventFired(OXEvent* event) override
+    {
+        OXInterface* source = event ? event->getSourceInterface() : nullptr;
+        if (GObject* axes = source && !oxiIsDestroyed(source) ? oxiGetObject(source) : nullptr)
+            displayMgrDetachAxes(axes);   // deletes this listener: nothing of it is used afterwards
+        return true;
+    }
 };
 
 } // namespace
@@ -153,6 +167,8 @@ void displayMgrAttachAxes(GObject* axes)
     record->childRemoved = new AxesChildListener(false);
     axes->oxi->addListener(record->childAdded, axes->oxi, &objectChildAddedEvent);
     axes->oxi->addListener(record->childRemoved, axes->oxi, &objectChildRemovedEvent);
+    record->destroyed = new AxesDestroyedListener;
+    axes->oxi->addListener(record->destroyed, axes->oxi, &objectBeingDestroyedEvent);
     displayMgrBindHandle(axes->header.handle, record);
 }
 
@@ -166,6 +182,7 @@ void displayMgrDetachAxes(GObject* axes)
     displayMgrUnbindHandle(axes->header.handle);
     delete record->childAdded;     // leaves every manager
     delete record->childRemoved;
+    delete record->destroyed;
     utFree(record);
 }
 

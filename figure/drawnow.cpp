@@ -88,5 +88,6 @@ void pxDrawnow(int nlhs, nxArray*[], int nrhs, nxArray* prhs[])
         ws_ProcessPendingEvents(-1);
         return;
     }
-    nxErrMsg(15);
+    // The host's argument error, worded for what is wrong here: the option.
+    nxErrMsgTxt("The argument of drawnow must be 'expose' or 'discard'.");
 }

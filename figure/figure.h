@@ -161,4 +161,5 @@ nxArray* figureColorListToMatrix(const NReals* list);
 
 // Setter-side effects on the modules of other subsystems: each is a documented
 // no-op until its owner lands (see the report).
-void figureMarkAxesRenderDataStale(GObject* figure);
+// Marks the render data of every axes in the figure's tree stale.
+void figureRecomputeAxesRenderData(GObject* figure);

@@ -12,6 +12,7 @@
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
 #include "objects/forward_calls.h"
+#include "objects/objhold.h"
 #include "objects/propengine.h"
 #include "platform/nx.h"
 #include "platform/ox.h"
@@ -70,7 +71,8 @@ GObject* readPositional(const nxArray* a, bool* wantInteger, int32_t* wanted)
     nxErrMsgTxt("Argument must be a valid figure handle");
 }
 
-// Makes the new figure; deletes it again when a step fails.
+// Makes the new figure; deletes it again when a step fails. The figure's
+// CreateFcn may delete it: then the answer is null.
 GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t wanted)
 {
     GObject* made = nullptr;
@@ -91,7 +93,6 @@ GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t w
         }
         GO_InvalObject(made);
         setResizeFcnActive(made, true);   // no ResizeFcn while the figure is being made
-        goCallCreateFcn(made);
     } catch (...) {
         if (made) {
             try {
@@ -102,7 +103,20 @@ GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t w
         }
         throw;
     }
-    return made;
+    ObjectHold hold(made);
+    try {
+        goCallCreateFcn(made);
+    } catch (...) {
+        if (GObject* still = hold.object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
+        }
+        throw;
+    }
+    return hold.object();
 }
 
 } // namespace
@@ -123,26 +137,32 @@ void pxFigure(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
     GObject* root = get_root_object();
     if (!root)
         nxErrMsgTxt("The graphics system is not initialized");
-    if (figure)
-        set_root_CurrentFigure(root, figure);
-    else
+    if (figure) {
+        ObjectHold hold(figure);
+        set_root_CurrentFigure(root, figure);   // may run callbacks
+        figure = hold.object();
+    } else {
         figure = makeFigure(nrhs - positional, prhs + positional, wantInteger, wanted);
+    }
+    if (!figure) {
+        // A callback deleted the figure: there is no handle to answer.
+        if (nlhs >= 1 && plhs)
+            plhs[0] = nxCreateDoubleMatrix(0, 0);
+        return;
+    }
 
-    const double handle = figure->header.handle;
+    ObjectHold hold(figure);
     if (nlhs >= 1 && plhs)
         plhs[0] = figureToValue(figure);
-
-    if (handle2pointer(handle) != figure)
-        return;   // the CreateFcn deleted it
     if (WindowRecord* w = gf_window(figure)) {
         if (!(figure->flags & goFLAG_VISIBLE) || gf_IsKvetaFigure(figure)) {
             wm_HideWindow(w);
         } else {
             wm_ShowWindow(w);
             if (made)
-                ws_ProcessPendingEvents(0);
+                ws_ProcessPendingEvents(0);   // may run callbacks
         }
     }
-    if (made && handle2pointer(handle) == figure)
+    if (made && hold.object())
         setResizeFcnActive(figure, false);
 }

@@ -235,4 +235,4 @@ void useJavaFigures()
                     "Figures will revert to using native windows here.");
 }
 
-void figureMarkAxesRenderDataStale(GObject*) {}
+void figureRecomputeAxesRenderData(GObject*) {}

@@ -6,6 +6,9 @@
 // A Units change is announced to the framework (pre-set and post-set events of
 // each converted property). Without a window no reference is passed, so the
 // change is lazy: the numbers are converted when next read.
+#include <algorithm>
+#include <cstdint>
+
 #include "figure/figure.h"
 #include "figure/figure_records.h"
 #include "include/tqpx_startup.h"
@@ -23,11 +26,21 @@ RealRect* newRealRect(const RealRect& r)
     return p;
 }
 
-// The figure's pixel rectangle as the reference of CurrentPoint: {0, 0, h, w}.
+// The extent from a to b, in 64 bits: pixel rectangles of huge positions span
+// more than an int holds.
+int64_t span(int32_t a, int32_t b) { return static_cast<int64_t>(b) - static_cast<int64_t>(a); }
+
+int32_t saturated(int64_t x)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+}
+
+// The figure's pixel rectangle as the reference of CurrentPoint: {0, 0, h, w},
+// each extent saturated.
 Rect figurePixelReference(GObject* figure)
 {
     const Rect p = gf_PixelPositionFast(figure);
-    return Rect{0, 0, p.bottom - p.top, p.right - p.left};
+    return Rect{0, 0, saturated(span(p.top, p.bottom)), saturated(span(p.left, p.right))};
 }
 
 } // namespace
@@ -51,11 +64,11 @@ void figure_set_Position(GObject* o, void* v, const PropRecord*)
     set_UnitsRect_rect(&d->position, static_cast<const RealRect*>(v));
     d->activePositionProperty = 0;
     UnitsRect_to_Rect(&d->position, &screen, &after);
-    const bool resized = (before.right - before.left) != (after.right - after.left) ||
-                         (before.bottom - before.top) != (after.bottom - after.top);
+    const bool resized = span(before.left, before.right) != span(after.left, after.right) ||
+                         span(before.top, before.bottom) != span(after.top, after.bottom);
     if (resized && gf_window(o)) {
         GO_InvalObject(o);
-        figureMarkAxesRenderDataStale(o);
+        figureRecomputeAxesRenderData(o);
     }
 }
 
@@ -156,14 +169,15 @@ Point gf_CurrentPointPixels(GObject* figure)
     Rect r{};
     UnitsRect_to_Rect(&d->currentPoint, &reference, &r);
     auto clamp16 = [](int32_t x) { return static_cast<int16_t>(x < -32767 ? -32767 : (x > 32767 ? 32767 : x)); };
-    return Point{clamp16(r.bottom), clamp16(r.left)};
+    return Point{clamp16(r.top), clamp16(r.left)};
 }
 
 void sf_CurrentPointPixels(GObject* figure, Point point)
 {
     FigureData* d = figureDataChecked(figure);
     const Rect reference = figurePixelReference(figure);
-    const Rect pixels{point.v - 1, point.h, point.v, point.h + 1};
+    // The pixel itself: rows v to v + 1, columns h to h + 1 (exclusive ends).
+    const Rect pixels{point.v, point.h, point.v + 1, point.h + 1};
     UnitsRect value = d->currentPoint;
     value.rect.width = 1.0;
     value.rect.height = 1.0;

@@ -169,14 +169,17 @@ nxArray* figureHandleOrEmpty_to_Matrix(const PropRecord* record, GObject* object
     return h < 0 ? nxCreateDoubleMatrix(0, 0) : nxCreateDoubleScalar(h);
 }
 
-// [] for none, a live object's handle, else a bad value.
+// [] for none, or the handle of this figure or of an object inside it (for a
+// default, of a figure or an object inside one); anything else, the root
+// included, is a bad value.
 int Matrix_to_figureHandleOrEmpty(const nxArray* value, GObject* object, const PropRecord* record,
                                   DefaultsNode* defaults, const char* defaultName, const EnumStrs*)
 {
     double h = -1.0;
     if (!nxIsEmpty(value)) {
         GObject* target = resolveHandleValue(value);
-        if (!target)
+        GObject* holder = target ? figureOf(target) : nullptr;
+        if (!holder || (object && holder != object))
             return propCONVERT_BAD;
         h = target->header.handle;
     }

@@ -8,6 +8,7 @@
 #include "objects/bridge/pxbridge.h"
 #include "objects/classproptable.h"
 #include "objects/forward_calls.h"
+#include "objects/objhold.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
 #include "platform/ox.h"
@@ -56,6 +57,8 @@ namespace {
 GObject* figureAsDefaultParent(void* figure) { return static_cast<GObject*>(figure); }
 }
 
+// The axes' CreateFcn may delete the axes or the figure itself: the answer is
+// then the figure's current axes as the callback left it, or null.
 GObject* get_figure_CurrentAxis(GObject* figure)
 {
     if (GObject* axes = get_figure_CurrentAxisDontCreate(figure))
@@ -66,7 +69,6 @@ GObject* get_figure_CurrentAxis(GObject* figure)
         // The axes belongs in this figure whatever its class's Parent record does.
         if (goParentObject(axes) != figure)
             goSetParent(axes, figure);
-        goCallCreateFcn(axes);
     } catch (...) {
         try {
             oxdDeleteObject(axes);
@@ -75,8 +77,24 @@ GObject* get_figure_CurrentAxis(GObject* figure)
         }
         throw;
     }
-    if (handle2pointer(axes->header.handle) != axes)
-        return get_figure_CurrentAxisDontCreate(figure);   // its CreateFcn deleted it
+    ObjectHold figureHold(figure);
+    ObjectHold axesHold(axes);
+    try {
+        goCallCreateFcn(axes);
+    } catch (...) {
+        if (GObject* still = axesHold.object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
+        }
+        throw;
+    }
+    if (!figureHold.object())
+        return nullptr;   // the CreateFcn deleted the figure
+    if (!axesHold.object())
+        return get_figure_CurrentAxisDontCreate(figure);   // it deleted the axes
     set_figure_CurrentAxes(figure, axes->header.handle);
     return axes;
 }

@@ -2,6 +2,7 @@
 // takes the figure's properties, the class-level property listeners, the
 // figure's child listeners, destruction, the title and the position.
 #include "figure/figwin.h"
+#include "figure/figwin_events.h"
 #include "figure/redraw.h"
 #include "figure/renderengine.h"
 
@@ -168,6 +169,7 @@ void doubleBufferPostSet(GObject* f)
 void onDoubleBuffer(PXInterface* s, void*, void*, int) { if (GObject* f = figureOf(s)) doubleBufferPostSet(f); }
 
 constexpr int kCustomPointer = 13;
+constexpr int kFullCrosshairPointer = 18;
 
 void makeCustomCursor(GObject* f)
 {
@@ -191,8 +193,22 @@ void pointerPostSet(GObject* f)
         return;
     makeCustomCursor(f);
     wm_ChangeCursor(w, fd(f)->pointer);
+    // The pre-set took the full crosshair away: a full crosshair comes back at
+    // its point, any other pointer forgets the point.
+    if (fd(f)->pointer != kFullCrosshairPointer)
+        sf_CrosshairPoint(f, Point{-1, -1});
+    else if (wm_IsWindowVisible(w))
+        figure_draw_full_pointer(f);
 }
 void onPointer(PXInterface* s, void*, void*, int) { if (GObject* f = figureOf(s)) pointerPostSet(f); }
+
+void onPointerPreSet(PXInterface* s, void*, void*, int)
+{
+    GObject* f = figureOf(s);
+    WindowRecord* w = gf_window(f);
+    if (w && wm_IsWindowVisible(w))
+        figureMoveCrosshair(f, nullptr);
+}
 
 void pointerShapePostSet(GObject* f)
 {
@@ -417,7 +433,7 @@ const ListenerEntry kListeners[] = {
     {"PointerShapeCData", 0, onPointerShape},
     {"PointerShapeHotSpot", 0, onPointerShape},
     {"FixedColors", 1, onFixedColorsPreGet},
-    {"Pointer", 2, nullptr},   // the full crosshair's erase comes with the crosshair drawing
+    {"Pointer", 2, onPointerPreSet},
     {"Visible", 2, onVisiblePreSet},
     {"Color", 2, onColorPreSet},
 };
@@ -575,9 +591,12 @@ void figwinInstallMethods(WindowRecord* window)
     const wmEventAccessors accessors{get_event_type, get_event_point, get_event_char, get_event_time,
                                      get_event_shift_key, get_event_select_type, copy_event};
     wm_SetEventAccessors(m, &accessors);
-    // Key and button handlers come with the window events.
     wm_SetExposeHandler(m, figwinExpose);
     wm_SetResizeHandler(m, figwinResize);
+    wm_SetKeyDownHandler(m, figwinKeyDown);
+    wm_SetButtonDownHandler(m, figwinButtonDown);
+    wm_SetButtonMotionHandler(m, figwinButtonMotion);
+    wm_SetButtonUpHandler(m, figwinButtonUp);
     wm_SetCloseHandler(m, figwinCloseRequestHandler);
 }
 

@@ -1,4 +1,5 @@
-// The figure window's close request and resize handlers.
+// The figure window's close request and resize handlers (the input handlers:
+// figure/figwin_events.h).
 #include "figure/figure.h"
 #include "figure/figwin.h"
 #include "include/tqpx_framework.h"
@@ -9,6 +10,7 @@
 #include "objects/objservices.h"
 #include "platform/ut.h"
 #include "platform/wm/callback.h"
+#include "platform/ws.h"
 
 namespace {
 
@@ -137,7 +139,9 @@ void figwinResize(WindowRecord* window, WindowEvent*)
     const int lastWidth = lastInner[3] - lastInner[1], lastHeight = lastInner[2] - lastInner[0];
     if (width != lastWidth || height != lastHeight) {
         sgo_bounds(figure, Rect{0, 0, height, width});
-        figureMarkAxesRenderDataStale(figure);
+        figureRecomputeAxesRenderData(figure);
+        if (void* edit = wm_GetCurrentEdit(window))
+            ws_UpdateTextEditProperties(edit, 0);
         if (rectZero(lastInner))
             return;   // the window's first sizing
         GO_InvalObject(figure);

@@ -23,6 +23,7 @@
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
+#include "figure/figwin_events.h"
 #include "figure/renderengine.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_framework.h"
@@ -137,11 +138,9 @@ void blitOffscreen(WindowRecord* w)
 }
 
 // ---- interim calls into modules not built yet ------------------------------------------------
-// The animated objects (erase modes), the full crosshair, text editing and
-// toolbars are built by their own modules; until then there is nothing of
-// them to draw or refresh.
+// The animated objects (erase modes), text editing and toolbars are built by
+// their own modules; until then there is nothing of them to draw or refresh.
 void renderAnimatedKidsInterim(GObject*, int, wsRegion*) {}
-void moveCrosshairInterim(GObject*) {}
 void uitoolbarRefreshInterim(GObject*) {}
 
 // ---- helpers -------------------------------------------------------------------------------------
@@ -417,7 +416,7 @@ wsRegion* figurePrepareRedraw(GObject* figure, Rect* rect)
     }
     if (!data->updateRegion)
         data->updateRegion = ws_CreateClipRegion();
-    moveCrosshairInterim(figure);
+    figureMoveCrosshair(figure, nullptr);   // the crosshair goes before the redraw
     wsRegion* saved = copyClip(w);
     ws_UnionRegions(data->updateRegion, saved);
     setClipFromRegion(w, data->updateRegion);
@@ -440,7 +439,7 @@ void figureFinishRedraw(GObject* figure, wsRegion* saved)
     WindowRecord* w = figure ? gf_window(figure) : nullptr;
     FigureWindowData* data = w ? figureWindowData(figure) : nullptr;
     if (w) {
-        moveCrosshairInterim(figure);
+        figure_draw_full_pointer(figure);   // and comes back after it
         setClipFromRegion(w, saved);
         if (!saved)
             drawStates().erase(w);

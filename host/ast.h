@@ -74,8 +74,36 @@ struct Expr {
     // AnonFcn
     std::vector<std::string> params;
 
+    // Levels of the tree below and including this node (1 for a leaf), as the
+    // parser measured it; the parser refuses trees higher than its limit.
+    int height = 1;
+
     explicit Expr(ExprKind k, int l) : kind(k), line(l) {}
+    // Frees the subtree with a work list, not recursion: however high a tree is,
+    // freeing it takes no more native stack than freeing one node.
+    ~Expr();
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
 };
+
+inline Expr::~Expr() {
+    std::vector<ExprPtr> work;
+    auto detach = [&work](Expr& e) {
+        for (ExprPtr* p : {&e.a, &e.b, &e.c})
+            if (*p) work.push_back(std::move(*p));
+        for (ExprPtr& x : e.args)
+            if (x) work.push_back(std::move(x));
+        for (auto& row : e.rows)
+            for (ExprPtr& x : row)
+                if (x) work.push_back(std::move(x));
+    };
+    detach(*this);
+    while (!work.empty()) {
+        ExprPtr e = std::move(work.back());
+        work.pop_back();
+        detach(*e);
+    }   // each node is freed here with no children left
+}
 
 enum class StmtKind {
     Expr,        // expression statement (display result unless ';')

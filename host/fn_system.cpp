@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,12 @@
 #include "host/fn_util.h"
 #if NUMORA_HAVE_NUJ
 #include "platform/nuj.h"
+#endif
+#if NUMORA_HAVE_UT
+#include "platform/ut.h"
+#endif
+#if NUMORA_HAVE_WS
+#include "platform/ws.h"
 #endif
 
 namespace numora {
@@ -688,7 +695,22 @@ void fnPause(Interpreter&, HostCall& c) {
     double s = scalarOf(c.args[0], "The pause length");
     if (!(s > 0)) return;
     if (s > 3600) s = 3600;
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+    // Waits in slices of at most 50 ms: windows keep answering (exposes,
+    // resizes, close requests, input) and an interrupt ends the pause.
+    const double end = nowSeconds() + s;
+    for (;;) {
+        const double left = end - nowSeconds();
+        if (left <= 0) break;
+        const int ms = static_cast<int>(std::clamp(std::ceil(left * 1000.0), 1.0, 50.0));
+#if NUMORA_HAVE_WS
+        if (wmHasApplication()) ws_ProcessEventsFor(ms);
+        else
+#endif
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#if NUMORA_HAVE_UT
+        utLongjmpIfInterruptPending();
+#endif
+    }
 }
 
 void fnExit(Interpreter&, HostCall& c) {

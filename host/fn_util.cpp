@@ -25,7 +25,7 @@ Dims sizeArguments(const std::vector<nxArray*>& args, size_t start, std::string*
     auto one = [](double v) -> size_t {
         if (std::isnan(v) || v != std::floor(v)) nxErrMsgTxt("Size inputs must be integers.");
         if (v < 0) return 0;
-        if (v > 1e12) nxErrMsg(18);
+        if (v > static_cast<double>(nxMaxDimension)) nxErrMsg(18);
         return static_cast<size_t>(v);
     };
     Dims d;

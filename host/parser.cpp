@@ -44,6 +44,10 @@ bool isIncompleteInputError(const std::string& message) {
 namespace {
 
 constexpr int kMaxNesting = 200;   // brackets, operators and blocks, together
+// Levels of one expression's tree (a chain like 1+1+...+1 is one level per
+// operator): the evaluator walks a tree recursively, so a higher one is refused
+// with the message the evaluator gives when its native stack runs short.
+constexpr int kMaxExprHeight = 1000;
 
 class Parser {
 public:
@@ -423,12 +427,31 @@ private:
 
     // ---- expressions ----------------------------------------------------------------
 
+    // Measures a new inner node from its children (already measured) and refuses
+    // a tree higher than the limit.
+    ExprPtr sized(ExprPtr e) {
+        int h = 0;
+        auto see = [&h](const ExprPtr& x) {
+            if (x && x->height > h) h = x->height;
+        };
+        see(e->a);
+        see(e->b);
+        see(e->c);
+        for (const ExprPtr& x : e->args) see(x);
+        for (const auto& row : e->rows)
+            for (const ExprPtr& x : row) see(x);
+        e->height = h + 1;
+        if (e->height > kMaxExprHeight)
+            failAt(e->line, "Maximum recursion depth reached: the interpreter's native stack is nearly exhausted.");
+        return e;
+    }
+
     ExprPtr binary(Op op, ExprPtr a, ExprPtr b, int line) {
         auto e = std::make_unique<Expr>(ExprKind::Binary, line);
         e->op = op;
         e->a = std::move(a);
         e->b = std::move(b);
-        return e;
+        return sized(std::move(e));
     }
 
     ExprPtr parseExpr() {
@@ -480,7 +503,7 @@ private:
         } else {
             r->b = std::move(b);
         }
-        return r;
+        return sized(std::move(r));
     }
     ExprPtr parseAdditive() {
         auto l = parseMultiplicative();
@@ -516,7 +539,7 @@ private:
             auto e = std::make_unique<Expr>(ExprKind::Unary, line);
             e->op = op;
             e->a = parseUnary();
-            return e;
+            return sized(std::move(e));
         }
         return parsePower();
     }
@@ -537,7 +560,7 @@ private:
             auto e = std::make_unique<Expr>(ExprKind::Unary, line);
             e->op = op;
             e->a = parsePowerOperand();
-            return e;
+            return sized(std::move(e));
         }
         return parsePostfix();
     }
@@ -553,7 +576,7 @@ private:
                 ix->brace = brace;
                 ix->a = std::move(e);
                 ix->args = parseArgs(brace == '(' ? Tok::RParen : Tok::RBrace);
-                e = std::move(ix);
+                e = sized(std::move(ix));
             } else if (is(Tok::Dot)) {
                 auto f = std::make_unique<Expr>(ExprKind::Field, peek().line);
                 next();
@@ -567,13 +590,13 @@ private:
                 } else {
                     unexpected();
                 }
-                e = std::move(f);
+                e = sized(std::move(f));
             } else if (is(Tok::Quote) || is(Tok::DotQuote)) {
                 auto p = std::make_unique<Expr>(ExprKind::Postfix, peek().line);
                 p->op = is(Tok::Quote) ? Op::CTranspose : Op::Transpose;
                 next();
                 p->a = std::move(e);
-                e = std::move(p);
+                e = sized(std::move(p));
             } else {
                 return e;
             }
@@ -642,7 +665,7 @@ private:
             if (!(is(Tok::Comma) || is(Tok::Semi) || is(close))) unexpected();
         }
         if (!row.empty()) m->rows.push_back(std::move(row));
-        return m;
+        return sized(std::move(m));
     }
 
     ExprPtr parsePrimary() {
@@ -712,7 +735,7 @@ private:
                 e->a = parseExpr();
                 size_t begin = t_[first].begin, end = t_[i_ > first ? i_ - 1 : first].end;
                 e->text = text + ") " + src_.substr(begin, end > begin ? end - begin : 0);
-                return e;
+                return sized(std::move(e));
             }
             if (!is(Tok::Ident)) unexpected();
             auto e = std::make_unique<Expr>(ExprKind::FcnHandle, line);

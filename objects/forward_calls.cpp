@@ -168,6 +168,11 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void recompute_parent_axis_limits(GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 
+// ---- figure window events -----------------------------------------------------------------------
+
+int get_axis_sortMode(GObject*) { return 0; }
+const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
+
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }

@@ -23,6 +23,8 @@
 //   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
 //                        mask, circle, image and lit workers draw nothing:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
+//   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
+//                        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -95,6 +97,12 @@ void renderAnimatedObject(GObject* object, int drawMode);
 
 // ---- framework properties: goFrameworkPropInfo and oxdGetInt ... oxdSetPointer are the
 // bridge's (include/tqpx_framework.h).
+
+// ---- figure window events: the hit test and the context menu of an alt click ----------------------
+// The sort mode of an axes' children (0: not depth-sorted).
+int get_axis_sortMode(GObject* axes);
+// A uicontextmenu's Callback (borrowed), or null.
+const MCallback* uicontextmenu_Callback(GObject* menu);
 
 // ---- wrappers and beans ------------------------------------------------------------------------------------------
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.

@@ -18,6 +18,7 @@
 #include "objects/callback_executor.h"
 #include "objects/classproptable.h"
 #include "objects/commonrecords.h"
+#include "figure/figwin_events.h"
 #include "objects/forward_calls.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
@@ -511,6 +512,8 @@ void GO_UpdateScreenResolutionTree(GObject* o)
     classFcnsOf(o)->UpdateScreenResolution(o);
     eachChild(o, [](GObject* c) { GO_UpdateScreenResolutionTree(c); });
 }
+
+void GO_ButtonDown(GObject* o, WindowRecord*, const WindowEvent* event) { goCallButtonDownFcn(o, event); }
 
 int HO_FindProperty(GObject* o, const char* name, PropRef** ref) { return o->propOps->FindProperty(o, name, ref); }
 nxArray* HO_GetProperty(GObject* o, PropRef* ref) { return o->propOps->GetProperty(o, ref); }

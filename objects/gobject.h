@@ -25,6 +25,8 @@ struct ClassPropTable;
 struct SelectionHandles;
 struct RenderBuffer;
 struct PropRef;
+struct WindowRecord;
+struct WindowEvent;
 class PXInterface;
 class PXEventListener;
 
@@ -256,6 +258,8 @@ void GO_RenderObject(GObject* object);
 void GO_LeaveFigureTree(GObject* object);               // children before parents
 void GO_EnterFigureTree(GObject* object);               // the object, then each child's subtree
 void GO_UpdateScreenResolutionTree(GObject* object);
+// The object's ButtonDownFcn for a press in the window (goCallButtonDownFcn).
+void GO_ButtonDown(GObject* object, WindowRecord* window, const WindowEvent* event);
 
 int HO_FindProperty(GObject* object, const char* name, PropRef** ref);
 nxArray* HO_GetProperty(GObject* object, PropRef* ref);

@@ -108,10 +108,10 @@ void unlinkAndFreePage(HandleTable* table, HandlePage* page)
     utFree(page);
 }
 
-// Takes an entry without a page for a new page: a fresh or freed entry first,
-// then a new one while the directory may grow; only when the directory is full
-// and nothing is free are retired entries given back (with the warning), so
-// stale handles of retired pages keep failing for as long as possible.
+// Takes an entry without a page for a new page. Whenever the directory is
+// full, retired entries are first given back (with the warning), so a retired
+// page may be made again once nothing new is left; then the first free entry
+// is taken, and only without one does the directory grow.
 int32_t freeDirectoryEntry(const HandleTable* table)
 {
     for (int32_t i = 0; i < table->entries; ++i)
@@ -122,25 +122,24 @@ int32_t freeDirectoryEntry(const HandleTable* table)
 
 int32_t newDirectoryEntry(HandleTable* table)
 {
-    int32_t found = freeDirectoryEntry(table);
+    const bool full = table->entries >= gDirectoryLimit;
+    if (full) {
+        nxWarningMsgTxt("Out of handles which have never been used before, handles will now be reused.");
+        for (int32_t i = 0; i < table->entries; ++i)
+            if (!table->directory[i].page && table->directory[i].floor == kHandleReuseLimit)
+                table->directory[i].floor = 1;
+    }
+    const int32_t found = freeDirectoryEntry(table);
     if (found >= 0)
         return found;
-    if (table->entries < gDirectoryLimit) {
-        int32_t first = table->entries;
-        int32_t grown = first + kHandleDirectoryGrowth;
-        if (grown > gDirectoryLimit)
-            grown = gDirectoryLimit;
-        growDirectory(table, grown);
-        return first;
-    }
-    nxWarningMsgTxt("Out of handles which have never been used before, handles will now be reused.");
-    for (int32_t i = 0; i < table->entries; ++i)
-        if (!table->directory[i].page && table->directory[i].floor == kHandleReuseLimit)
-            table->directory[i].floor = 1;
-    found = freeDirectoryEntry(table);
-    if (found < 0)
+    if (full)
         nxErrMsgTxt("Handle allocation failed: too many handles in use");
-    return found;
+    const int32_t first = table->entries;
+    int32_t grown = first + kHandleDirectoryGrowth;
+    if (grown > gDirectoryLimit)
+        grown = gDirectoryLimit;
+    growDirectory(table, grown);
+    return first;
 }
 
 HandlePage* makeNewPage(HandleTable* table)
@@ -245,12 +244,14 @@ void bindWholeNumber(HandleTable* table, int32_t n, void* object)
             HandleSlot* s = findSlot(it, gFigureCursor);
             if (!s || !s->object)
                 break;
+            // Reaching the highest number ends the search: that number is
+            // bound only when asked for, never handed out by the cursor.
+            gFigureCursor += 1;
             if (gFigureCursor >= kMaxFigureHandle) {
                 nxWarningMsgTxt("Integer handle array is now full - no more handles available");
                 gFigureCursor = kHandleIntegerLimit;
                 break;
             }
-            gFigureCursor += 1;
         }
     }
 }
@@ -397,7 +398,7 @@ bool bind_figure_handle(void* object, int32_t n)
 double new_figure_handle(void* object)
 {
     mainIntegerTable();
-    if (gFigureCursor > kMaxFigureHandle)
+    if (gFigureCursor >= kMaxFigureHandle)
         return -1.0;
     int32_t n = gFigureCursor;
     bind_figure_handle(object, n);

@@ -19,6 +19,7 @@
 #include "objects/commonprops.h"
 #include "objects/defaults.h"
 #include "objects/objbuiltins.h"
+#include "objects/objhold.h"
 #include "objects/objservices.h"
 #include "objects/propdatatype.h"
 #include "objects/propengine.h"
@@ -179,8 +180,9 @@ void pxCopyobj(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             goSetDrawNow(true);
             GO_MarkDirty(copy, 1);
             goSetDrawNow(false);
+            ObjectHold hold(copy);
             goCallCreateFcn(copy);
-            copy = handle2pointer(handle);
+            copy = hold.object();   // null when its CreateFcn deleted it
             if (copy && FIGURE_object >= 0 && copy->header.classNumber == FIGURE_object && ggo_visible(copy))
                 if (WindowRecord* window = gf_window(copy))
                     wm_ShowWindow(window);

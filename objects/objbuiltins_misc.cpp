@@ -50,13 +50,19 @@ namespace {
 constexpr size_t kAppDataNameBuffer = 32;   // 31 characters and the terminator
 
 // Reads an application-data name; false (after the property error) when the
-// value is not text or too long.
+// value is not text, too long, or holds a NUL (which would cut the name short;
+// the error shows it as \0).
 bool appDataName(GObject* object, const nxArray* value, char (&name)[kAppDataNameBuffer])
 {
-    if (nxGetString(value, name, sizeof name) == 0)
+    const bool read = nxGetString(value, name, sizeof name) == 0;
+    const std::string text = nxIsChar(value) ? nxToStdString(value) : std::string(name);
+    if (read && text.find('\0') == std::string::npos)
         return true;
+    std::string shown;
+    for (char c : read ? text : std::string(name))
+        shown += c ? std::string(1, c) : std::string("\\0");
     const std::string holder = std::string(goClassName(object)) + " user";
-    goPropertyError("Invalid", holder.c_str(), name);
+    goPropertyError("Invalid", holder.c_str(), shown.c_str());
     return false;
 }
 

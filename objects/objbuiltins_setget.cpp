@@ -37,12 +37,12 @@ GObject** gobjectsOf(const nxArray* value, size_t* count)
 }
 
 // The property names of get's second argument; "Invalid property name" for
-// anything but a non-empty text or a cell of them.
+// anything but a non-empty one-row text or a cell of them.
 std::vector<std::string> propertyNames(const nxArray* arg)
 {
     std::vector<std::string> names;
     auto one = [&](const nxArray* a) {
-        if (!a || !nxIsChar(a) || nxIsEmpty(a))
+        if (!a || !nxIsChar(a) || nxIsEmpty(a) || nxGetM(a) != 1 || nxGetNumberOfDimensions(a) > 2)
             nxErrMsgTxt("Invalid property name");
         names.push_back(nxToStdString(a));
     };

@@ -456,6 +456,11 @@ PROP_SET_CONVERT(Matrix_to_StringProp)
         nxErrMsgTxt("Value must be a string");
     if (nxGetNumberOfDimensions(value) > 2 || nxGetM(value) > 1)
         nxErrMsgTxt("Value must be a single-line string");
+    // Stored texts end at their first NUL: one inside would cut the value short.
+    const nxChar* chars = nxGetChars(value);
+    for (size_t i = 0, n = nxGetNumberOfElements(value); i < n; ++i)
+        if (chars[i] == 0)
+            nxErrMsgTxt("Value must be a string without NUL characters");
     Owned<char> text(Matrix_to_string(value), freeText);
     return storePointer(record, object, defaults, defaultName, text);
 }

@@ -65,11 +65,22 @@ void propRefPersist(PropRef* ref)
 
 // ---- name lookup ---------------------------------------------------------------------------------
 
+namespace {
+
+// Hidden and obsolete records step aside in a tie; a record that replaces the
+// common one of its name is as visible as a normal record and stays a candidate.
+bool leavesTheTie(const PropRecord* r)
+{
+    return r->status != propNORMAL && r->status != propREPLACES_COMMON;
+}
+
+} // namespace
+
 int goPreferNonModeName(const ClassPropTable* table, int first, int last)
 {
-    while (first <= last && table->records[first]->status != propNORMAL)
+    while (first <= last && leavesTheTie(table->records[first]))
         ++first;
-    while (last >= first && table->records[last]->status != propNORMAL)
+    while (last >= first && leavesTheTie(table->records[last]))
         --last;
     if (first > last)
         return -1;

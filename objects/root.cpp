@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "figure/displaymgr.h"
+#include "include/tqpx_access.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
@@ -212,7 +213,8 @@ void* get_PointerLocation(GObject* o, const PropRecord*)
 {
     int row = 0, col = 0;
     ws_FindPointer(rd(o)->rootWindow, &row, &col);
-    RealRect r{static_cast<double>(col) + 1.0, static_cast<double>(ws_ScreenHeight() - row), 0.0, 0.0};
+    RealRect r{static_cast<double>(col) + 1.0, static_cast<double>(ws_ScreenHeight()) - static_cast<double>(row),
+               0.0, 0.0};
     screenPixelsToUnits(o, &r);
     auto* p = static_cast<RealPoint*>(utMallocWithCheck(sizeof(RealPoint)));
     p->x = r.x;
@@ -254,8 +256,10 @@ void* get_ScreenSize(GObject* o, const PropRecord*)
 {
     const Rect& s = rd(o)->screenRect;
     auto* r = static_cast<RealRect*>(utMallocWithCheck(sizeof(RealRect)));
-    *r = RealRect{static_cast<double>(s.left) + 1.0, static_cast<double>(ws_ScreenHeight() - s.bottom) + 1.0,
-                  static_cast<double>(s.right - s.left), static_cast<double>(s.bottom - s.top)};
+    *r = RealRect{static_cast<double>(s.left) + 1.0,
+                  static_cast<double>(ws_ScreenHeight()) - static_cast<double>(s.bottom) + 1.0,
+                  static_cast<double>(s.right) - static_cast<double>(s.left),
+                  static_cast<double>(s.bottom) - static_cast<double>(s.top)};
     screenPixelsToUnits(o, r);
     return r;
 }
@@ -264,9 +268,33 @@ int get_ShowHiddenHandles(GObject* o, const PropRecord*) { return rd(o)->showHid
 void set_ShowHiddenHandles(GObject* o, int v, const PropRecord*) { rd(o)->showHiddenHandles = v ? 1 : 0; }
 
 int get_Units(GObject* o, const PropRecord*) { return rd(o)->units; }
-// ScreenSize's pre-set and post-set events around the store come with the
-// framework's property infos.
-void set_Units(GObject* o, int v, const PropRecord*) { rd(o)->units = v; }
+// ScreenSize follows Units, so its framework listeners hear the change: the
+// pre-set event carries the size in the new units while Units still holds the
+// old ones, the post-set event the same size after the store.
+void set_Units(GObject* o, int v, const PropRecord*)
+{
+    OXInterface* iface = o->oxi;
+    OXPropInfo* info = oxiIsDestroyed(iface) ? nullptr : iface->getProperty("ScreenSize");
+    if (!info) {
+        rd(o)->units = v;
+        return;
+    }
+    const Rect& s = rd(o)->screenRect;
+    RealRect size{static_cast<double>(s.left) + 1.0, static_cast<double>(ws_ScreenHeight() - s.bottom) + 1.0,
+                  static_cast<double>(s.right - s.left), static_cast<double>(s.bottom - s.top)};
+    convert_numoraRect(&size, 4, v, &s);
+    oxiGetReference(iface);
+    try {
+        oxiSendPropertyPreSetEvent(iface, info, &size, 0);
+        rd(o)->units = v;
+        if (!oxiIsDestroyed(iface))
+            oxiSendPropertyPostSetEvent(iface, info, &size, 0);
+    } catch (...) {
+        oxiReleaseReference(iface);
+        throw;
+    }
+    oxiReleaseReference(iface);
+}
 
 int get_AutomaticFileUpdates(GObject*, const PropRecord*) { return gAutomaticFileUpdates ? 1 : 0; }
 void set_AutomaticFileUpdates(GObject*, int v, const PropRecord*) { gAutomaticFileUpdates = v != 0; }
@@ -309,7 +337,7 @@ const EnumStrs rootFormatSpacingEnumStrs = {2, kFormatSpacingEntries};
 // ---- the record table (ORDER root records) -----------------------------------------------------
 
 PropRecord rootOwnRecords[kRootOwnRecordCount] = {
-    {.name = "RecursionLimit", .get = get_RecursionLimit, .getConvert = IntProp_to_Matrix, .set = set_RecursionLimit, .setConvert = Matrix_to_IntProp,
+    {.name = "RecursionLimit", .get = get_RecursionLimit, .getConvert = IntProp_to_Matrix, .set = set_RecursionLimit, .setConvert = Matrix_to_NonNegIntProp,
      .flags = 0x3ff, .dataType = pdtInt, .factoryInt = 2147483647},
     {.name = "FixedWidthFontName", .get = get_FixedWidthFontName, .getConvert = StringProp_to_Matrix, .set = set_FixedWidthFontName, .setConvert = Matrix_to_StringProp,
      .flags = 0x3f5, .dataType = pdtString, .factoryText = "Courier"},
@@ -571,7 +599,7 @@ void set_root_CurrentFigure(GObject* root, GObject* object)
     if (WindowRecord* w = gf_window(object)) {
         set_current_Window(w);
         if (DisplayFigure())
-            object->flags |= goFLAG_VISIBLE;   // Visible on; its window follows with the windows code
+            goSetInt(object, "Visible", 1);   // the setter shows the window and tells the listeners
     }
 }
 

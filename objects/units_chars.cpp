@@ -100,6 +100,12 @@ void measure(const UnitsFontDescription& f, double pixelsPerPoint, double* lineS
     const QFontMetrics metrics(font);
     *lineSpacing = metrics.lineSpacing();
     *xWidth = metrics.horizontalAdvance(QStringLiteral("x"));
+    // Whatever family the name resolves to, a cell is at least one pixel each
+    // way: some fonts give a 1-pixel "x" no advance at all.
+    if (!(*lineSpacing >= 1.0))
+        *lineSpacing = 1.0;
+    if (!(*xWidth >= 1.0))
+        *xWidth = 1.0;
 }
 
 } // namespace

@@ -22,7 +22,9 @@
 //
 // Reading trusts nothing in the file: every count is checked against the bytes
 // left in the file before anything is allocated, nesting is limited to
-// nmfMaxDepth levels, names to nmfMaxNameLength bytes; a truncated or corrupt file
+// nmfMaxDepth levels, names to nmfMaxNameLength bytes, and what costs no bytes (the
+// dimensions of an empty array, the elements of a struct array without fields) to
+// the host's own limit nxMaxDimension; a truncated or corrupt file
 // raises the host error "File '<name>' is corrupt or truncated." (the cause is in
 // nmfGetError). Writing refuses what reading would refuse, so a file that
 // nmfPutArray wrote always reads back.

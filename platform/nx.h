@@ -110,6 +110,10 @@ int nxSetErrorMode(int mode);            // returns the previous mode
 
 // ---- creation -------------------------------------------------------------
 
+// The largest length of one dimension, and the largest element count, of an
+// array the host makes from sizes it is given (larger ones are out of memory).
+constexpr size_t nxMaxDimension = 1000000000000;
+
 nxArray* nxCreateDoubleMatrix(size_t m, size_t n, nxComplexity complexity = nxREAL);
 nxArray* nxCreateDoubleScalar(double value);
 nxArray* nxCreateNumericMatrix(size_t m, size_t n, nxClassID classID, nxComplexity complexity = nxREAL);

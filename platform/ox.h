@@ -1036,6 +1036,7 @@ bool oxCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[], 
 //                       with the property's data type (the type's equality)
 //   -property NAME      the property exists
 //   -regexp NAME PAT    the property's type compares by regexp and its value matches PAT
+//                       (an invalid PAT, or a match past the limits of utRegexp, is an error)
 //   -not TERM           negation of the next term (may repeat)
 //   -and | -or | -xor   between terms (adjacent terms: -and)
 //   -depth N            0 <= N, Inf allowed (anywhere; the last one counts)

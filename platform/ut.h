@@ -42,9 +42,12 @@ void utPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 typedef void (*utPrintSink)(const char* text);
 utPrintSink utSetPrintSink(utPrintSink sink);
 
-// Regular expression: true when text matches pattern anywhere (ECMAScript syntax).
-// A bad pattern does not match.
+// Regular expressions (Perl-compatible syntax, UTF-8). utRegexp is true when text
+// matches pattern anywhere. Matching is bounded (steps, depth and memory), so any
+// pattern and any text are safe; an invalid pattern and a limit reached raise a host
+// error. utRegexpCheck raises the invalid-pattern error without matching.
 bool utRegexp(const char* pattern, const char* text);
+void utRegexpCheck(const char* pattern);
 
 // ---- enumeration tables -------------------------------------------------------
 

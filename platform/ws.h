@@ -37,13 +37,19 @@ wsCommitHook ws_SetCommitHook(wsCommitHook hook);
 // window whose expose-pending flag is set (kept set while the handler runs,
 // cleared afterwards; the canvas is then repainted from the surface). Windows
 // destroyed by a handler are skipped. Does nothing before the application
-// exists.
+// exists. Every pump repaints the windows it exposed at once and returns only
+// once the window system has been sent and has handled the new pixels; with
+// -1 it also waits (at most about a second, once per showing) for windows just
+// shown to be mapped, so that they are on the screen when it returns.
 void ws_ProcessPendingEvents(int n);
 // The commit hook, then only this window's pending expose ("drawnow expose").
 void ws_ProcessExposeEvents(WindowRecord* window);
 // Waits for one event (at most about 50 ms, so that callers may look at their
 // condition again) and processes it as ws_ProcessPendingEvents does.
 void ws_ProcessOneEventBlocking();
+// The same with a wait of at most the given milliseconds (0 to 50): the slice
+// of the host's pause and of every blocking wait.
+void ws_ProcessEventsFor(int milliseconds);
 // Waits for a key or button press in any figure window, processing events
 // (exposes included) meanwhile; the press goes to no handler. Answers a copy
 // of the event (free it with wm_free_event), or null when an interrupt
@@ -60,6 +66,23 @@ int wsEventNesting();
 int KIV_SetGinputMode(int mode);
 // Restores the input-queue requests after waitfor: Qt keeps none, nothing to do.
 void MSWIND_RestoreIqmRequests();
+
+// ---- in-place text edits and context menus ---------------------------------------------
+// The edit is what wm_GetCurrentEdit answered. Finishing commits it; updating
+// re-reads its info (1 after a String change, 0 for position and look).
+void ws_FinishTextEdit(void* edit);
+void ws_UpdateTextEditProperties(void* edit, int stringChanged);
+// Pops up a uicontextmenu at a screen point (h the column, v the row).
+struct GObject;
+void ws_ShowContextMenu(GObject* menu, int h, int v);
+// Tests: the calls of ws_ShowContextMenu so far, oldest first.
+struct wsContextMenuCall {
+    GObject* menu;
+    int h, v;
+};
+int wsContextMenuCallCountForTest();
+wsContextMenuCall wsContextMenuCallForTest(int index);   // {null, 0, 0} outside
+void wsClearContextMenuCallsForTest();
 
 // ---- regions ------------------------------------------------------------------------
 // A set of pixel rectangles (window coordinates). Made empty; the caller owns it.

@@ -127,6 +127,10 @@ OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int c
     GObject* parentObject = fFixedParent;
     if (!parentObject && parent && parent->getClass() && parent->getClass()->isGraphicsClass())
         parentObject = oxiGetObject(parent);
+    // The caller's reference, taken before any callback: the CreateFcn may
+    // delete the object, and the interface is what tells.
+    OXInterface* iface = object->oxi;
+    oxiGetReference(iface);
     try {
         if (fClassNumber != ROOT_object) {
             CreationParent chosen{parentObject, fDefaultParent};
@@ -134,17 +138,22 @@ OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int c
             goSetCreationPairs(objects, 1, count, args, chooseCreationParent, &chosen, nullptr, nullptr);
             markNewObjectDirty(object);
             goCallCreateFcn(object);
-            if (fClassNumber == FIGURE_object)
-                FigureConnectedListener::attach(object->oxi);
+            if (fClassNumber == FIGURE_object && !oxiIsDestroyed(iface))
+                FigureConnectedListener::attach(iface);
         } else {
-            oxiActivate(object->oxi);
+            oxiActivate(iface);
         }
     } catch (...) {
-        oxdDeleteObject(object);
+        if (!oxiIsDestroyed(iface))
+            oxdDeleteObject(object);
+        oxiReleaseReference(iface);
         throw;
     }
-    oxiGetReference(object->oxi);
-    return object->oxi;
+    if (oxiIsDestroyed(iface)) {
+        oxiReleaseReference(iface);   // its CreateFcn deleted it: nothing was made
+        return nullptr;
+    }
+    return iface;
 }
 
 OXInterface* PXClass::createInstance(OXInterface* parent) { return createInstance(parent, nullptr, 0); }

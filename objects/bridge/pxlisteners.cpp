@@ -111,7 +111,7 @@ int FigureConnectedListener::liveCount() { return gFigureConnectedLive; }
 
 FigureConnectedListener* FigureConnectedListener::attach(OXInterface* figure)
 {
-    if (!figure)
+    if (!figure || oxiIsDestroyed(figure))
         return nullptr;
     auto* listener = new FigureConnectedListener(figure);
     figure->addListener(listener, figure, &objectParentChangedEvent);

@@ -142,11 +142,16 @@ public:
         size_t ndim = nxGetNumberOfDimensions(a);
         if (ndim < 2 || ndim > nmfMaxDimensions)
             throw Refusal{"more than " + std::to_string(nmfMaxDimensions) + " dimensions"};
+        const size_t* dims = nxGetDimensions(a);
+        for (size_t i = 0; i < ndim; ++i)
+            if (dims[i] > nxMaxDimension)
+                throw Refusal{"a dimension larger than the host allows"};
+        if (c == nxSTRUCT_CLASS && nxGetNumberOfFields(a) == 0 && n > nxMaxDimension)
+            throw Refusal{"a struct array without fields larger than the host allows"};
         bool complex = nxIsComplex(a) && (c == nxDOUBLE_CLASS || c == nxSINGLE_CLASS);
         u8(static_cast<uint8_t>(c));
         u8(complex ? kComplexFlag : 0);
         u32(static_cast<uint32_t>(ndim));
-        const size_t* dims = nxGetDimensions(a);
         for (size_t i = 0; i < ndim; ++i) u64(dims[i]);
 
         if (c == nxLOGICAL_CLASS) {
@@ -278,6 +283,13 @@ public:
             if (__builtin_mul_overflow(n, dims[i], &n)) overflow = true;
         }
         if (overflow) corrupt(f_, "the element count overflows");
+        // An empty array costs no file bytes, so no size check below bounds its
+        // dimensions: refuse those the host could not make itself.
+        if (n == 0)
+            for (uint32_t i = 0; i < ndim; ++i)
+                if (dims[i] > nxMaxDimension)
+                    corrupt(f_, "dimension " + std::to_string(i + 1) + " of an empty array is " +
+                                    std::to_string(dims[i]) + ", more than the host allows");
 
         if (c == nxUNKNOWN_CLASS) {
             if (n != 0) corrupt(f_, "an array of no class holds elements");
@@ -335,6 +347,10 @@ public:
 
     nxArray* structure(size_t ndim, const size_t* dims, size_t n, size_t depth) {
         uint32_t nf = u32("the number of fields");
+        // Elements without fields cost no file bytes either.
+        if (nf == 0 && n > nxMaxDimension)
+            corrupt(f_, "a struct array without fields of " + std::to_string(n) +
+                            " elements is larger than the host allows");
         need(uint64_t{4} * nf, "the field names");   // a length word each
         if (nf > static_cast<uint32_t>(INT32_MAX)) corrupt(f_, "too many fields");
         std::vector<std::string> names;

@@ -15,6 +15,7 @@
 
 #include "platform/ox.h"
 #include "platform/ox/ox_internal.h"
+#include "platform/ut.h"
 
 using ox_detail::sameName;
 
@@ -131,6 +132,7 @@ void parse(Query& q, int nrhs, nxArray* prhs[])
                 if (i + 2 >= nrhs || !isText(prhs[i + 2]))
                     nxErrMsgTxt("Option \"-regexp\" of find must be followed by a property name and a pattern");
                 term.pattern = argText(prhs[i + 2]);
+                utRegexpCheck(term.pattern.c_str());   // a bad pattern fails even when nothing is tested
                 i += 3;
             } else {
                 nxErrMsgTxt("Invalid option \"%s\" for find", w);

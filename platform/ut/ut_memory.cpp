@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "platform/ut.h"
@@ -165,17 +164,5 @@ void utPrintf(const char* format, ...)
     } else {
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
-    }
-}
-
-bool utRegexp(const char* pattern, const char* text)
-{
-    if (!pattern || !text)
-        return false;
-    try {
-        std::regex re(pattern, std::regex::ECMAScript);
-        return std::regex_search(text, re);
-    } catch (const std::regex_error&) {
-        return false;
     }
 }

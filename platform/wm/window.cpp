@@ -61,6 +61,14 @@ int clampSize(int32_t a, int32_t b)
     return static_cast<int>(std::clamp<int64_t>(d, 0, 16384));
 }
 
+// A window coordinate plus an offset, kept where Qt's rectangle arithmetic
+// (right = left + width - 1) cannot overflow: far off any screen either way.
+int clampCoord(int32_t x, int64_t offset = 0)
+{
+    constexpr int64_t kLimit = 1 << 24;
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(x) + offset, -kLimit, kLimit));
+}
+
 void applyResizable(WindowRecord* w)
 {
     wmFrame* f = frameOf(w);
@@ -133,7 +141,7 @@ Point get_event_point(const WindowEvent* e)
 }
 uint8_t get_event_char(const WindowEvent* e) { return e ? e->character : 0; }
 int get_event_modifier_keys(const WindowEvent* e) { return e ? e->modifiers : 0; }
-int get_event_keycode(const WindowEvent* e) { return e ? e->keycode : 0; }
+int get_event_keycode(const WindowEvent* e) { return e ? e->keycode : -1; }
 double get_event_time(const WindowEvent* e) { return e ? e->time : 0.0; }
 bool get_event_shift_key(const WindowEvent* e) { return e && (e->modifiers & wmMOD_SHIFT); }
 int get_event_select_type(const WindowEvent* e) { return e ? e->selectType : 0; }
@@ -288,6 +296,7 @@ void wm_ShowWindow(WindowRecord* window)
     if (!window->frame->isVisible()) {
         window->frame->show();
         window->exposePending = true;
+        window->mapAwaited = false;
     }
     window->frame->raise();
 }
@@ -362,8 +371,8 @@ void wm_SetWindowRect(WindowRecord* window, Rect rect)
     if (!f)
         return;
     int extra = f->topExtra();
-    setClientGeometry(window, QRect(rect.left, rect.top - extra, clampSize(rect.left, rect.right),
-                                    clampSize(rect.top, rect.bottom) + extra));
+    setClientGeometry(window, QRect(clampCoord(rect.left), clampCoord(rect.top, -extra),
+                                    clampSize(rect.left, rect.right), clampSize(rect.top, rect.bottom) + extra));
 }
 
 Rect wm_GetWindowOuterRect(WindowRecord* window)
@@ -383,7 +392,7 @@ void wm_SetWindowOuterRect(WindowRecord* window, Rect rect)
     QRect outer = f->isVisible() ? f->frameGeometry() : inner;
     int l = inner.left() - outer.left(), t = inner.top() - outer.top();
     int r = outer.right() - inner.right(), b = outer.bottom() - inner.bottom();
-    QRect client(rect.left + l, rect.top + t, std::max(0, clampSize(rect.left, rect.right) - l - r),
+    QRect client(clampCoord(rect.left, l), clampCoord(rect.top, t), std::max(0, clampSize(rect.left, rect.right) - l - r),
                  std::max(0, clampSize(rect.top, rect.bottom) - t - b));
     setClientGeometry(window, client);
 }

@@ -64,7 +64,7 @@ struct WindowEvent {
     int v, h;             // the point in screen pixels (row, column)
     uint8_t character;    // key events: the character byte, 0 for none
     int modifiers;        // wmMOD_* bits
-    int keycode;          // key events: the key-table code, 0 when unknown
+    int keycode;          // key events: the key-table code, -1 when unknown
     double time;          // seconds since the application started
     int button;           // 1 left, 2 middle, 3 right; 0 for none
     int selectType;       // 1 normal, 2 open (double click), 3 extend, 4 alt
@@ -267,6 +267,17 @@ bool wmHasCapturedEvent();
 // processing, as the window system would).
 void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button);
 void wmPostKeyPressForTest(WindowRecord* window, char character);
+// The canvas widget of a figure window (for QTest), or null.
+class QWidget;
+QWidget* wmCanvasForTest(WindowRecord* window);
+// Posted input at a client point with a button (1 left, 2 middle, 3 right, 0
+// none) and Qt keyboard modifiers; motion carries the button held. A key is a
+// Qt key code with Qt modifiers and its text (UTF-16, null for none).
+void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button, int modifiers);
+void wmPostButtonReleaseForTest(WindowRecord* window, int x, int y, int button, int modifiers);
+void wmPostDoubleClickForTest(WindowRecord* window, int x, int y, int button, int modifiers);
+void wmPostMotionForTest(WindowRecord* window, int x, int y, int button, int modifiers);
+void wmPostKeyForTest(WindowRecord* window, int key, int modifiers, const char16_t* text);
 // Sends the window a close request as the window system would (delivered by
 // the next event processing).
 void wmPostCloseRequestForTest(WindowRecord* window);

@@ -39,16 +39,6 @@ int modifiersOf(Qt::KeyboardModifiers m)
     return bits;
 }
 
-// Codes of the figure's key-name table for the keys the system tests by code.
-int keycodeOf(int key)
-{
-    switch (key) {
-    case Qt::Key_F1: return 37;
-    case Qt::Key_Help: return 103;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 double wmEventClock()
@@ -249,7 +239,7 @@ void wmCanvas::keyPressEvent(QKeyEvent* event)
     QByteArray text = event->text().toLatin1();
     e.character = text.isEmpty() ? 0 : static_cast<uint8_t>(text[0]);
     e.modifiers = modifiersOf(event->modifiers());
-    e.keycode = keycodeOf(event->key());
+    e.keycode = wmKeycodeOf(event->key(), static_cast<int>(event->modifiers()));
     e.time = wmEventClock();
     if (capture(e))
         return;

@@ -57,3 +57,5 @@ void wmResizeSurface(WindowRecord* window, int width, int height);
 bool wmDispatch(WindowRecord* window, int which, WindowEvent* event);
 enum : int { wmH_EXPOSE, wmH_RESIZE, wmH_KEY, wmH_DOWN, wmH_MOTION, wmH_UP, wmH_CLOSE };
 double wmEventClock();
+// The key-name table code of a Qt key with its Qt modifiers; -1 for none.
+int wmKeycodeOf(int key, int modifiers);

@@ -51,6 +51,10 @@ struct WindowRecord {
     // Palette visual only: the pixel value of each surface pixel (surface
     // width x height, row by row), made at the first index blit; -1 unset.
     std::vector<int16_t> indexSurface;
+    int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
+    double xorBackground[3] = {0.0, 0.0, 0.0};
+    double foreground[3] = {0.0, 0.0, 0.0};
+    int penX = 0, penY = 0;               // window pixels
 
     // Window state.
     std::string title;
@@ -62,6 +66,7 @@ struct WindowRecord {
     bool fixedMenuBar = false;
     bool exposePending = false;
     bool resizeQueued = false;
+    bool mapAwaited = false;          // the event pump waited for this showing's map
     int cursorCode = 0;
     int lastHandledWidth = -1;        // client size at the last resize handler call
     int lastHandledHeight = -1;

@@ -1,6 +1,7 @@
 // Screen metrics, pointer and event processing on Qt.
 #include "platform/ws.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -69,7 +70,10 @@ void ws_FindPointer(WindowRecord*, int* row, int* column)
 void ws_WarpPointer(int column, int row)
 {
     wmEnsureApplication();
-    QCursor::setPos(column, row);
+    // Far off any screen is as far as the pointer goes: Qt's point arithmetic
+    // must not overflow.
+    constexpr int kLimit = 1 << 24;
+    QCursor::setPos(std::clamp(column, -kLimit, kLimit), std::clamp(row, -kLimit, kLimit));
 }
 
 WindowRecord* ws_FindWindow()

@@ -469,12 +469,13 @@ TEST_F(FigureTest, CurrentPointAndCurrentObject)
 {
     GObject* f = callFigure();
     sf_CurrentPointPixels(f, Point{10, 20});   // row 10, column 20 of the 660-by-520 figure
-    expectNear(getNumbers(f, "CurrentPoint"), {21, 511});
+    // The pixel on row 10 is row 520 - 10 = 510 counted 1-based from the bottom.
+    expectNear(getNumbers(f, "CurrentPoint"), {21, 510});
     Point p = gf_CurrentPointPixels(f);
     EXPECT_EQ(p.v, 10);
     EXPECT_EQ(p.h, 20);
     GO_Set(f, "Units", str("normalized"));
-    expectNear(getNumbers(f, "CurrentPoint"), {20 / 660.0, 510 / 520.0}, 1e-9);
+    expectNear(getNumbers(f, "CurrentPoint"), {20 / 660.0, 509 / 520.0}, 1e-9);
 
     EXPECT_TRUE(getNumbers(f, "CurrentObject").empty());
     GObject* a = get_figure_CurrentAxis(f);

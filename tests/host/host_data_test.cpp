@@ -79,4 +79,88 @@ TEST_F(HostTest, DataFileFailuresAreClearErrors) {
     EXPECT_EQ(describeVar("small"), "undefined") << "a failed load sets nothing";
 }
 
+namespace fs = std::filesystem;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+size_t filesIn(const std::string& dir) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+
+// Regression: save truncated the file before writing, so a variable that cannot
+// be stored left an 8-byte file in place of the old data.
+TEST_F(HostTest, AFailedSaveLeavesTheOldFileByteForByte) {
+    std::string dir = tempDir() + "/keep";
+    fs::create_directory(dir);
+    std::string file = dir + "/d.nmf";
+    ASSERT_EQ(run("a = 1:50; b = 'text'; save('" + file + "', 'a', 'b');"), "");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string before = bytesOf(file);
+    ASSERT_GT(before.size(), 400u);
+    const char* failing[] = {
+        "f = @sin; save('%s', 'a', 'f');",                 // the second variable cannot be stored
+        "f = @sin; save('%s', 'f');",
+        "c = {1, @cos}; save('%s', 'c');",                  // deep inside a cell
+    };
+    for (const char* form : failing) {
+        char code[512];
+        std::snprintf(code, sizeof code, form, file.c_str());
+        EXPECT_NE(run(code).find("Unable to write variable"), std::string::npos) << code;
+        EXPECT_EQ(bytesOf(file), before) << code;
+        EXPECT_EQ(filesIn(dir), 1u) << "no temporary file is left behind: " << code;
+    }
+    // A successful save replaces the file and keeps its permissions.
+    ASSERT_EQ(run("a = 7; save('" + file + "', 'a'); clear a; load('" + file + "');"), "");
+    EXPECT_EQ(describeVar("a"), "double 1x1 [7]");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(filesIn(dir), 1u);
+}
+
+// Saving through a symbolic link replaces the file it names; the link stays.
+TEST_F(HostTest, SaveThroughALinkReplacesItsTarget) {
+    std::string dir = tempDir() + "/link";
+    fs::create_directories(dir + "/real");
+    ASSERT_EQ(run("a = 1; save('" + dir + "/real/d.nmf', 'a');"), "");
+    fs::create_symlink(dir + "/real/d.nmf", dir + "/l.nmf");
+    ASSERT_EQ(run("a = 2; save('" + dir + "/l.nmf', 'a'); clear a; load('" + dir + "/real/d.nmf');"), "");
+    EXPECT_EQ(describeVar("a"), "double 1x1 [2]");
+    EXPECT_TRUE(fs::is_symlink(dir + "/l.nmf"));
+    EXPECT_EQ(run("save('" + dir + "/nofolder/x.nmf', 'a')").rfind("Unable to write file '" + dir + "/nofolder/x.nmf': ", 0), 0u);
+}
+
+// Regression: load handed over empty arrays of absurd dimensions from crafted
+// files, and [c c], repmat or a for over them ran until killed.
+TEST_F(HostTest, LoadRefusesCraftedDimensions) {
+    auto u64 = [](std::string& b, uint64_t v) {
+        for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto file = [&](uint8_t cls, uint64_t m, uint64_t n, bool noFields) {
+        std::string b("\x89NMF\x01\0\0\0\x01\0\0\0c", 13);
+        b.push_back(static_cast<char>(cls));
+        b.push_back(0);
+        b.append("\x02\0\0\0", 4);
+        u64(b, m);
+        u64(b, n);
+        if (noFields) b.append(4, '\0');
+        return b;
+    };
+    const std::string crafted[] = {
+        file(nxDOUBLE_CLASS, 0, 1ULL << 63, false),
+        file(nxCELL_CLASS, 1ULL << 63, 0, false),
+        file(nxSTRUCT_CLASS, 1000000000, 1000000000, true),
+    };
+    std::string path = tempDir() + "/crafted.nmf";
+    for (const std::string& bytes : crafted) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(run("load('" + path + "'); [c c]"), "File '" + path + "' is corrupt or truncated.");
+        EXPECT_EQ(describeVar("c"), "undefined");
+    }
+}
+
 }  // namespace

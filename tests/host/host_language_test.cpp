@@ -331,6 +331,47 @@ TEST_F(HostTest, DeepNestingIsAParseErrorNotAStackOverflow) {
     EXPECT_EQ(run(blocks), "Parse error at line 100: The expression or block nesting is too deep.");
 }
 
+// Regression: a 200 000-term sum built a tree whose recursive destructors
+// overflowed the native stack after the evaluator had refused it. Every chain
+// the parser builds in a loop is measured and refused at the same limit.
+TEST_F(HostTest, LongOperatorChainsAreRefusedAndTheInterpreterLives) {
+    const std::string refused =
+        "Parse error at line 1: Maximum recursion depth reached: the interpreter's native stack is nearly exhausted.";
+    auto chain = [](const std::string& first, const std::string& link, int n) {
+        std::string s = first;
+        s.reserve(first.size() + link.size() * static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) s += link;
+        return s;
+    };
+    const std::string chains[] = {
+        "x = " + chain("1", " + 1", 200000),  "x = " + chain("1", "*1", 200000),
+        "x = " + chain("1", "^1", 200000),    "x = " + chain("1", "<1", 200000),
+        "x = " + chain("1", "&1", 200000),    "x = " + chain("1", "||1", 200000),
+        "x = " + chain("1", "'", 200000),     "x = " + chain("s", "(1)", 200000),
+        "x = " + chain("s", ".f", 200000),    "x = " + chain("s", "{1}", 200000),
+        chain("s", ".f", 200000) + " = 1",    "x = [" + chain("1", " + 1", 200000) + "]",
+        "x = @() " + chain("1", "-1", 200000),
+    };
+    for (const std::string& code : chains) EXPECT_EQ(run(code), refused) << code.substr(0, 12);
+    // Just under the limit, a chain evaluates (the tree is as high as its terms).
+    ASSERT_EQ(run("x = " + chain("1", " + 1", 999) + ";"), "");
+    EXPECT_EQ(describeVar("x"), "double 1x1 [1000]");
+    EXPECT_EQ(run("x = " + chain("1", " + 1", 1000) + ";"), refused);
+}
+
+// Freeing a tree takes no native stack per level, whoever built it.
+TEST(HostSyntaxTree, FreeingAMillionLevelTreeDoesNotRecurse) {
+    auto root = std::make_unique<numora::Expr>(numora::ExprKind::Number, 1);
+    for (int i = 0; i < 1000000; ++i) {
+        auto up = std::make_unique<numora::Expr>(i % 2 ? numora::ExprKind::Unary : numora::ExprKind::Index, 1);
+        if (i % 2) up->a = std::move(root);
+        else up->args.push_back(std::move(root));
+        root = std::move(up);
+    }
+    root.reset();
+    SUCCEED();
+}
+
 // ---- errors in files carry the file and line -----------------------------------------------------------------
 
 TEST_F(HostTest, FileErrorsNameTheInnermostFileAndLine) {

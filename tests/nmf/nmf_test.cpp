@@ -722,6 +722,26 @@ TEST(NmfCorrupt, HostileRecordsAreRefusedWithACause) {
              "d").text("e").text("f").text("g").text("h"),
          "overflows"},
         {"nested too deep", deep, "nested deeper"},
+        // Regression: empty arrays of absurd dimensions and struct arrays without
+        // fields cost no file bytes; loaded, they made [c c], repmat and for run
+        // until killed.
+        {"double 0 by 2^63", Bytes().text("x").head(nxDOUBLE_CLASS, 0, 0, 1ULL << 63),
+         "dimension 2 of an empty array is 9223372036854775808, more than the host allows"},
+        {"char 2^63 by 0", Bytes().text("x").head(nxCHAR_CLASS, 0, 1ULL << 63, 0), "dimension 1 of an empty"},
+        {"logical 0 by 10^12+1", Bytes().text("x").head(nxLOGICAL_CLASS, 0, 0, 1000000000001ULL),
+         "dimension 2 of an empty"},
+        {"cell 0 by 2^63", Bytes().text("x").head(nxCELL_CLASS, 0, 0, 1ULL << 63), "dimension 2 of an empty"},
+        {"no class 0 by 2^63", Bytes().text("x").head(nxUNKNOWN_CLASS, 0, 0, 1ULL << 63),
+         "dimension 2 of an empty"},
+        {"struct 0 by 2^63", Bytes().text("x").head(nxSTRUCT_CLASS, 0, 0, 1ULL << 63).u32(1).text("a"),
+         "dimension 2 of an empty"},
+        {"int8 0 by 2^40 by 2^40", Bytes().text("x").u8(nxINT8_CLASS).u8(0).u32(3).u64(0).u64(1ULL << 40).u64(1ULL << 40),
+         "dimension 2 of an empty"},
+        {"struct 10^9 by 10^9 without fields",
+         Bytes().text("x").head(nxSTRUCT_CLASS, 0, 1000000000, 1000000000).u32(0),
+         "a struct array without fields of 1000000000000000000 elements is larger than the host allows"},
+        {"inside a cell", Bytes().text("x").head(nxCELL_CLASS, 0, 1, 1).head(nxDOUBLE_CLASS, 0, 0, 1ULL << 63),
+         "dimension 2 of an empty"},
     };
     TempDir dir;
     std::string path = dir.file("hostile.nmf");
@@ -805,6 +825,39 @@ TEST(NmfCorrupt, TrailingSingletonDimensionsAreAccepted) {
     EXPECT_EQ(nxGetM(a), 2u);
     EXPECT_EQ(nxGetN(a), 1u);
     nmfClose(r);
+}
+
+// The host's own limits are no corruption: an empty array with a dimension of
+// exactly nxMaxDimension and a struct array without fields of a million elements
+// read back; past the limit the writer refuses as the reader would.
+TEST(NmfCorrupt, ArraysAtTheHostLimitsReadBackAndLargerAreNotWritten) {
+    TempDir dir;
+    std::string path = dir.file("limits.nmf");
+    Bytes b;
+    b.text("e").head(nxDOUBLE_CLASS, 0, 0, nxMaxDimension);
+    b.text("s").head(nxSTRUCT_CLASS, 0, 1000, 1000).u32(0);
+    writeBytes(path, b.b, b.b.size());
+    nxCallContext context;
+    nmfFile* r = nmfOpen(path.c_str(), "r");
+    ASSERT_NE(r, nullptr);
+    nxArray* e = nmfGetNextArray(r);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(nxGetN(e), nxMaxDimension);
+    nxArray* s = nmfGetNextArray(r);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(nxGetNumberOfElements(s), 1000000u);
+    EXPECT_EQ(nmfGetNextArray(r), nullptr);
+    nmfClose(r);
+
+    nxArray* big = nxCreateDoubleMatrix(0, 0);
+    const size_t dims[2] = {0, nxMaxDimension + 1};
+    nxSetDimensions(big, dims, 2);
+    nxSetName(big, "big");
+    nmfFile* w = nmfOpen(path.c_str(), "w");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(nmfPutArray(w, big), 1);
+    EXPECT_STREQ(nmfGetError(w), "a dimension larger than the host allows");
+    nmfClose(w);
 }
 
 }  // namespace

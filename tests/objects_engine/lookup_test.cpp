@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_class.h"
+#include "objects/builtins.h"
 
 using namespace enginetest;
 
@@ -60,6 +61,55 @@ TEST(Lookup, GadgetNames)
         propRefRelease(ref);
     }
     HO_Delete(o);
+}
+
+// The root and figure tables hold records that replace common ones (status
+// 1): they are as visible as any other, so an abbreviation shared with them
+// stays ambiguous instead of silently naming the one normal record left.
+struct ClassLookupRow {
+    bool onFigure;
+    const char* name;
+    const char* found;   // null: the error below
+    const char* error;
+};
+
+const ClassLookupRow kClassRows[] = {
+    {false, "U", nullptr, "Ambiguous root property: 'U'"},
+    {false, "Units", "Units", nullptr},
+    {false, "un", "Units", nullptr},
+    {false, "Us", "UserData", nullptr},
+    {true, "Se", nullptr, "Ambiguous figure property: 'Se'"},
+    {true, "SelectionType", "SelectionType", nullptr},
+    {true, "SelectionT", "SelectionType", nullptr},
+    {true, "Selected", "Selected", nullptr},
+    {true, "SelectionH", "SelectionHighlight", nullptr},
+    {true, "Vis", "Visible", nullptr},
+};
+
+TEST(Lookup, RootAndFigureAbbreviations)
+{
+    setUp();
+    nxCallContext context;
+    nxArray* out[1] = {nullptr};
+    pxFigure(1, out, 0, nullptr);
+    GObject* f = handle2pointer(nxGetScalar(out[0]));
+    ASSERT_NE(f, nullptr);
+    for (const ClassLookupRow& row : kClassRows) {
+        SCOPED_TRACE(row.name);
+        PropRef* ref = nullptr;
+        GObject* o = row.onFigure ? f : get_root_object();
+        std::string error = errorOf([&] { goFindPropertyOp(o, row.name, &ref); });
+        if (row.error) {
+            EXPECT_EQ(error, row.error);
+            EXPECT_EQ(ref, nullptr);
+            continue;
+        }
+        ASSERT_EQ(error, "(no error)");
+        ASSERT_NE(ref, nullptr);
+        EXPECT_STREQ(ref->record->name, row.found);
+        propRefRelease(ref);
+    }
+    HO_Delete(f);
 }
 
 TEST(Lookup, ModeTieBreakNeedsTheExactModeSuffix)

@@ -164,53 +164,86 @@ TEST(HandleTable, WholeNumberRangeErrors)
     EXPECT_EQ(max_figure_handle(), 2147483646);
 }
 
+// The bind that moves the cursor onto the highest number warns and ends the
+// numbering: 2147483646 is bound only when asked for by number.
 TEST(HandleTable, FullIntegerArrayWarnsAndStopsHandingOutNumbers)
 {
     WarningLog log;
-    handleTableSetFigureCursorForTest(2147483645);
-    EXPECT_EQ(new_figure_handle(obj(1)), 2147483645.0);
+    handleTableSetFigureCursorForTest(2147483644);
+    EXPECT_EQ(new_figure_handle(obj(1)), 2147483644.0);
     EXPECT_TRUE(log.texts.empty());
-    EXPECT_EQ(new_figure_handle(obj(2)), 2147483646.0);
-    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(new_figure_handle(obj(2)), 2147483645.0);
+    ASSERT_EQ(log.texts.size(), 1u) << "the warning comes at the bind that reaches the highest number";
     EXPECT_EQ(log.texts[0], "Integer handle array is now full - no more handles available");
     EXPECT_EQ(new_figure_handle(obj(3)), -1.0);
-    EXPECT_EQ(handle2figure(2147483646.0), static_cast<GObject*>(obj(2)));
-    // 2147483646 is freed: it is below the cursor, so it is handed out again.
-    destroy_handle(2147483646.0);
-    EXPECT_EQ(new_figure_handle(obj(4)), 2147483646.0);
+    EXPECT_EQ(handle2figure(2147483646.0), nullptr) << "never handed out automatically";
+    EXPECT_EQ(log.texts.size(), 1u);
+    // Asked for by number it binds; a freed number below the cursor is handed out again.
+    EXPECT_TRUE(bind_figure_handle(obj(4), 2147483646));
+    EXPECT_EQ(handle2figure(2147483646.0), static_cast<GObject*>(obj(4)));
+    destroy_handle(2147483645.0);
+    EXPECT_EQ(new_figure_handle(obj(5)), 2147483645.0);
+    EXPECT_EQ(new_figure_handle(obj(6)), -1.0);
 }
 
+// Limit 2: the first page grows the directory to its limit, so every later
+// new entry is taken from a full directory and warns, whether or not a free
+// entry is left.
 TEST(HandleTable, ExhaustionWarnsThenFails)
 {
     WarningLog log;
     handleTableSetDirectoryLimitForTest(2);
     std::vector<double> hs;
-    for (size_t i = 0; i < 1024; ++i)
+    for (size_t i = 0; i < 512; ++i)
         hs.push_back(new_handle(obj(i)));
     EXPECT_TRUE(log.texts.empty());
-    EXPECT_EQ(errorOf([] { new_handle(obj(5000)); }), "Handle allocation failed: too many handles in use");
-    ASSERT_EQ(log.texts.size(), 1u);
+    for (size_t i = 512; i < 1024; ++i)
+        hs.push_back(new_handle(obj(i)));
+    ASSERT_EQ(log.texts.size(), 1u) << "the second page's entry comes from a full directory";
     EXPECT_EQ(log.texts[0], "Out of handles which have never been used before, handles will now be reused.");
+    EXPECT_EQ(errorOf([] { new_handle(obj(5000)); }), "Handle allocation failed: too many handles in use");
+    ASSERT_EQ(log.texts.size(), 2u);
+    EXPECT_EQ(log.texts[1], "Out of handles which have never been used before, handles will now be reused.");
     for (size_t i = 0; i < 1024; ++i)
         ASSERT_EQ(handle2pointer(hs[i]), static_cast<GObject*>(obj(i))) << "a failed allocation binds nothing";
     // A freed slot makes room again without a new page.
     destroy_handle(hs[600]);
     EXPECT_EQ(new_handle(obj(6000)), 600 + 2 * kStep);
+    EXPECT_EQ(log.texts.size(), 2u);
 }
 
 TEST(HandleTable, FullDirectoryReusesRetiredPages)
 {
     WarningLog log;
     handleTableSetDirectoryLimitForTest(1);
+    // Every page after the first comes from the full directory and warns.
     for (int i = 1; i <= 8191; ++i)
         destroy_handle(new_handle(obj(1)));
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_EQ(log.texts.size(), 8190u);
+    log.texts.clear();
     // Page 0 is retired and the directory is full: the floors are reset and the
     // page is made again, so counts start over.
     double h = new_handle(obj(2));
     EXPECT_EQ(h, 1 * kStep);
     ASSERT_EQ(log.texts.size(), 1u);
     EXPECT_EQ(log.texts[0], "Out of handles which have never been used before, handles will now be reused.");
+}
+
+// With the directory full, a new entry warns even when an emptied entry is
+// free to take: page 0, emptied and freed, is made again from a full directory.
+TEST(HandleTable, FullDirectoryWarnsEvenWithAFreeEntry)
+{
+    WarningLog log;
+    handleTableSetDirectoryLimitForTest(2);
+    for (int i = 0; i < 512; ++i)
+        new_handle(obj(1));   // page 0 full; the directory grew to its limit
+    new_handle(obj(2));       // page 1 from the full directory
+    ASSERT_EQ(log.texts.size(), 1u);
+    for (int i = 0; i < 512; ++i)
+        destroy_handle(i + 1 * kStep);   // page 0 emptied and freed
+    EXPECT_EQ(new_handle(obj(3)), 0 + 2 * kStep) << "page 0 made again at its floor";
+    ASSERT_EQ(log.texts.size(), 2u) << "every new entry from a full directory warns";
+    EXPECT_EQ(log.texts[1], "Out of handles which have never been used before, handles will now be reused.");
 }
 
 TEST(HandleTable, RebindNeedsABoundSlotWithItsCount)

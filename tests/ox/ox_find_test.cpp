@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PropertyWithNumber", {S("-property"), N(3)}, "Option \"-property\" of find must be followed by a property name"},
         BadCase{"RegexpWithoutPattern", {S("-regexp"), S("Name")},
                 "Option \"-regexp\" of find must be followed by a property name and a pattern"},
+        // Regression: an invalid pattern matched nothing, silently.
+        BadCase{"RegexpInvalidPattern", {S("-regexp"), S("NoSuchProperty"), S("[")},
+                "Invalid regular expression '[': missing terminating ] for character class at character 2."},
         BadCase{"OperatorFirst", {S("-or"), S("Size"), N(1)}, "Operator \"-or\" of find must stand between two terms"},
         BadCase{"TwoOperators", {S("Size"), N(1), S("-or"), S("-and"), S("Size"), N(2)},
                 "Operator \"-and\" of find must stand between two terms"},

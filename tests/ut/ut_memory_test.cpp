@@ -137,7 +137,7 @@ TEST(UtStrings, MultiByteLeadOnlyInTheDoubleByteMode)
     EXPECT_FALSE(utIsMultiByteLead(0xFF));
 }
 
-TEST(UtStrings, RegexpSearchesAndRefusesBadPatterns)
+TEST(UtStrings, RegexpSearches)
 {
     struct Case {
         const char* pattern;
@@ -145,7 +145,7 @@ TEST(UtStrings, RegexpSearchesAndRefusesBadPatterns)
         bool expected;
     } cases[] = {
         {"^fig", "figure", true}, {"ure$", "figure", true}, {"a+b", "xaab", true},
-        {"^axes$", "axes2", false}, {"[0-9]+", "line", false}, {"(", "(", false},
+        {"^axes$", "axes2", false}, {"[0-9]+", "line", false},
         {"", "anything", true},
     };
     for (const Case& c : cases)

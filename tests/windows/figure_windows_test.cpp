@@ -18,6 +18,7 @@
 #include "test_errors.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
+#include "include/tqpx_access.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -277,8 +278,22 @@ TEST_F(FigureWindows, UserResizeUpdatesPositionAndRunsResizeFcnAfterTheFirstSizi
 {
     GObject* f = figure();
     set(f, "ResizeFcn", nxCreateString("resized"));
+    pump();
+    // The first sizing of a window (no rectangle seen yet) stores the size and
+    // runs no ResizeFcn, whenever it comes.
+    FigureData* d = figureData(f);
+    std::fill(d->lastWindowRect, d->lastWindowRect + 4, 0);
+    std::fill(d->lastOuterRect, d->lastOuterRect + 4, 0);
+    wmUserResizeForTest(gf_window(f), 240, 170);
+    pump();
+    EXPECT_EQ(gResizeRuns, 0) << "the window's first sizing runs no ResizeFcn";
+    nxArray* first = GO_Get(f, "Position");
+    EXPECT_EQ(nxGetPr(first)[2], 240.0);
+    EXPECT_EQ(nxGetPr(first)[3], 170.0);
+    nxDestroyArray(first);
     set(f, "Position", rect(20, 20, 200, 150));
     pump();
+    EXPECT_EQ(gResizeRuns, 1) << "a new size from Position is a resize like any other";
     const int runsAfterShow = gResizeRuns;
     WindowRecord* w = gf_window(f);
     wmUserResizeForTest(w, 260, 180);
@@ -493,6 +508,74 @@ TEST_F(FigureWindows, OuterPositionPlacesTheWholeWindow)
     const Rect position = gf_PixelPositionFast(f);
     EXPECT_EQ(width(position), width(inner));
     EXPECT_EQ(height(position), height(inner));
+}
+
+// Counts the framework's pre-set and post-set events of one property of one
+// interface, with the property's value as the listeners see it.
+class SetEventCounter : public OXListener {
+public:
+    SetEventCounter(OXInterface* iface, const char* property) : fProperty(property)
+    {
+        iface->addListener(this, nullptr, &propertyPreSetEvent);
+        iface->addListener(this, nullptr, &propertyPostSetEvent);
+    }
+    bool eventFired(OXEvent* event) override
+    {
+        if (!event->getPropInfo() || fProperty != event->getPropInfo()->getName())
+            return true;
+        auto* set = dynamic_cast<OXPropertySetEvent*>(event);
+        if (event->getEventKind() == oxEVENT_PROPERTY_PRE_SET) {
+            ++pre;
+            if (set && set->getNewValue())
+                preValue = *static_cast<const RealRect*>(set->getNewValue());
+            unitsAtPre = goGetInt(get_root_object(), "Units");
+        } else if (event->getEventKind() == oxEVENT_PROPERTY_POST_SET) {
+            ++post;
+        }
+        return true;
+    }
+    int pre = 0;
+    int post = 0;
+    int unitsAtPre = -1;
+    RealRect preValue{0, 0, 0, 0};
+
+private:
+    std::string fProperty;
+};
+
+// ScreenSize depends on Units: its listeners hear the change, the pre-set
+// event carrying the size in the new units while Units is still the old.
+TEST_F(FigureWindows, RootUnitsAnnounceTheScreenSize)
+{
+    GObject* root = get_root_object();
+    SetEventCounter heard(root->oxi, "ScreenSize");
+    set(root, "Units", nxCreateString("normalized"));
+    EXPECT_EQ(heard.pre, 1);
+    EXPECT_EQ(heard.post, 1);
+    EXPECT_EQ(heard.unitsAtPre, 4) << "pixels until the store";
+    EXPECT_DOUBLE_EQ(heard.preValue.width, 1.0);
+    EXPECT_DOUBLE_EQ(heard.preValue.height, 1.0);
+    EXPECT_EQ(goGetInt(root, "Units"), 2);
+    set(root, "Units", nxCreateString("pixels"));
+}
+
+// Making a hidden figure current shows it through its Visible setter: the
+// framework hears Visible, and the window is shown.
+TEST_F(FigureWindows, MakingAHiddenFigureCurrentShowsIt)
+{
+    GObject* f = figure();
+    GObject* g = figure();
+    set(f, "Visible", nxCreateString("off"));
+    pump();
+    WindowRecord* w = gf_window(f);
+    ASSERT_FALSE(wm_IsWindowVisible(w));
+    SetEventCounter heard(f->oxi, "Visible");
+    EXPECT_EQ(figure(f->header.handle), f);
+    pump();
+    EXPECT_EQ(heard.post, 1);
+    EXPECT_EQ(goGetInt(f, "Visible"), 1);
+    EXPECT_TRUE(wm_IsWindowVisible(w));
+    EXPECT_NE(g, f);
 }
 
 } // namespace

@@ -1,0 +1,273 @@
+// Figure windows on a real X server (a virtual one started for this program by
+// scripts/with-xserver, Qt's xcb platform). What the tests check is what the
+// screen shows, read back through the tests' own X connection (xprobe.h), not
+// the back buffer: a repaint that never reaches the screen fails them. The
+// windows are driven through the host interpreter, as a user's script would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/interp.h"
+#include "include/tqpx_startup.h"
+#include "platform/nx.h"
+#include "xprobe.h"
+
+namespace {
+
+std::string hex(uint32_t rgb)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06x", rgb);
+    return buf;
+}
+
+class Display : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.connected()) << "no X server at DISPLAY";
+        in.out = [this](const std::string& s) { output += s; };
+        in.err = [this](const std::string& s) { errors += s; };
+        in.installHooks();
+        pxInitialize();
+    }
+    void TearDown() override
+    {
+        nxCallContext ctx;
+        in.clearAllVariables();
+        pxCloseAllWindows();
+        pxTerminate();
+    }
+
+    // Runs host code in the base workspace; an error fails the test.
+    void run(const std::string& code)
+    {
+        errors.clear();
+        ASSERT_TRUE(in.runTextReporting(code)) << code << "\n" << errors;
+    }
+    std::vector<double> values(const std::string& expression)
+    {
+        nxCallContext ctx;
+        std::vector<nxArray*> r = in.evalText(expression, 1);
+        std::vector<double> v;
+        if (!r.empty() && r[0] && nxIsDouble(r[0]))
+            v.assign(nxGetPr(r[0]), nxGetPr(r[0]) + nxGetNumberOfElements(r[0]));
+        return v;
+    }
+    double value(const std::string& expression)
+    {
+        std::vector<double> v = values(expression);
+        return v.size() == 1 ? v[0] : -1e300;
+    }
+    // Pumps window events through drawnow until the condition holds (at most
+    // about two seconds); answers whether it did.
+    template <typename Condition>
+    bool drawnowUntil(Condition condition)
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (condition())
+                return true;
+            run("drawnow;");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+    xcb_window_t window(const std::string& title)
+    {
+        xcb_window_t w = x.findByName(title);
+        EXPECT_NE(w, 0u) << "no viewable window titled \"" << title << "\"";
+        return w;
+    }
+    // The client rectangle Position names (pixels from the bottom left, through
+    // the root's ScreenSize), in top-down screen pixels.
+    XRect fromPosition(const std::string& figure)
+    {
+        std::vector<double> p = values("get(" + figure + ", 'Position')");
+        std::vector<double> s = values("get(0, 'ScreenSize')");
+        XRect r;
+        if (p.size() != 4 || s.size() != 4)
+            return r;
+        r.left = static_cast<int>(p[0]) - 1;
+        r.top = static_cast<int>(s[3] - (p[1] - 1) - p[3]);
+        r.width = static_cast<int>(p[2]);
+        r.height = static_cast<int>(p[3]);
+        return r;
+    }
+    static bool same(const XRect& a, const XRect& b)
+    {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    }
+    static std::string text(const XRect& r)
+    {
+        return "[" + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width) + " " +
+               std::to_string(r.height) + "]";
+    }
+
+    numora::Interpreter in;
+    XProbe x;
+    std::string output, errors;
+};
+
+TEST_F(Display, TheScreenAndTheRootAgree)
+{
+    std::vector<double> s = values("get(0, 'ScreenSize')");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[2], x.screenWidth());
+    EXPECT_EQ(s[3], x.screenHeight());
+}
+
+// After set and drawnow, with no event processing after it, the screen shows
+// the new colour: drawnow delivered the paint and the server drew it.
+TEST_F(Display, DrawnowPutsEachNewColourOnTheScreen)
+{
+    run("f = figure('Name', 'colours', 'Color', [1 1 1], 'Position', [100 100 300 200]); drawnow;");
+    xcb_window_t w = window("Figure No. 1: colours");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    EXPECT_TRUE(x.shows(r, 0xffffff)) << "after the first drawnow: " << hex(x.pixel(r.left + 10, r.top + 10));
+    struct Case {
+        const char* colour;
+        const char* form;
+        uint32_t rgb;
+    } cases[] = {
+        {"[1 0 0]", "drawnow;", 0xff0000},
+        {"[0 0 1]", "drawnow;", 0x0000ff},
+        {"[0.2 0.4 0.6]", "drawnow;", 0x336699},
+        {"[0 1 0]", "drawnow('expose');", 0x00ff00},
+        {"[1 1 0]", "drawnow expose;", 0xffff00},
+    };
+    for (const Case& c : cases) {
+        run(std::string("set(f, 'Color', ") + c.colour + "); " + c.form);
+        EXPECT_TRUE(x.shows(r, c.rgb)) << c.colour << " then " << c.form << ": the screen shows "
+                                       << hex(x.pixel(r.left + r.width / 2, r.top + r.height / 2));
+    }
+}
+
+// A pause pumps window events: the deferred update commits and the window
+// repaints while the script waits.
+TEST_F(Display, PauseShowsTheNewColourBeforeItEnds)
+{
+    run("f = figure('Name', 'pausing', 'Color', [1 1 1], 'Position', [50 50 200 150]); drawnow;");
+    xcb_window_t w = window("Figure No. 1: pausing");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    ASSERT_TRUE(x.shows(r, 0xffffff));
+
+    std::atomic<bool> paused{false}, seen{false};
+    std::thread watcher([&] {
+        XProbe own;   // one connection per thread
+        while (!paused.load()) {
+            if (own.shows(r, 0x00ff00)) {
+                seen = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    run("set(f, 'Color', [0 1 0]); pause(0.5);");
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    paused = true;
+    watcher.join();
+    EXPECT_TRUE(seen.load()) << "the new colour did not reach the screen during the pause";
+    EXPECT_GE(waited, 0.49) << "the pause still lasts what it was asked";
+}
+
+TEST_F(Display, ClientAreaFollowsPosition)
+{
+    run("f = figure('Name', 'where', 'Color', [1 0 0], 'Position', [100 120 300 200]); drawnow;");
+    xcb_window_t w = window("Figure No. 1: where");
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(same(x.rect(w), fromPosition("f"))) << "created: screen " << text(x.rect(w)) << ", Position "
+                                                    << text(fromPosition("f"));
+    struct Case {
+        const char* what;
+        const char* position;
+    } cases[] = {
+        {"moved", "[250 180 300 200]"},
+        {"resized", "[250 180 420 260]"},
+        {"moved and shrunk", "[10 20 150 100]"},
+    };
+    for (const Case& c : cases) {
+        run(std::string("set(f, 'Position', ") + c.position + "); drawnow;");
+        const XRect r = x.rect(w);
+        EXPECT_TRUE(same(r, fromPosition("f")))
+            << c.what << ": screen " << text(r) << ", Position " << text(fromPosition("f"));
+        EXPECT_TRUE(x.shows(r, 0xff0000)) << c.what << ": the whole client area shows the colour";
+    }
+}
+
+TEST_F(Display, ResizeFromOutsideUpdatesPositionAndRunsResizeFcnOnce)
+{
+    run("n = 0; f = figure('Name', 'outside', 'Color', [0 0 1], 'Position', [100 100 300 200], "
+        "'ResizeFcn', 'n = n + 1;'); drawnow; n = 0;");
+    xcb_window_t w = window("Figure No. 1: outside");
+    ASSERT_NE(w, 0u);
+    const XRect before = x.rect(w);
+    x.resize(w, 360, 240);
+    ASSERT_TRUE(drawnowUntil([&] { return values("get(f, 'Position')") == std::vector<double>{100, 60, 360, 240}; }))
+        << "Position is " << text(fromPosition("f"));
+    for (int i = 0; i < 5; ++i)
+        run("drawnow;");
+    EXPECT_EQ(value("n"), 1.0);
+    const XRect after = x.rect(w);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_TRUE(same(after, fromPosition("f"))) << text(after) << " " << text(fromPosition("f"));
+    EXPECT_TRUE(x.shows(after, 0x0000ff)) << "the grown client area is painted";
+}
+
+TEST_F(Display, CloseRequestFromOutsideRunsCloseRequestFcn)
+{
+    run("closed = 0; f = figure('Name', 'asked', 'CloseRequestFcn', 'closed = closed + 1;'); drawnow;");
+    xcb_window_t w = window("Figure No. 1: asked");
+    ASSERT_NE(w, 0u);
+    x.requestClose(w);
+    ASSERT_TRUE(drawnowUntil([&] { return value("closed") == 1.0; }));
+    for (int i = 0; i < 5; ++i)
+        run("drawnow;");
+    EXPECT_EQ(value("closed"), 1.0);
+    EXPECT_EQ(value("double(ishandle(f))"), 1.0);
+    EXPECT_EQ(x.findByName("Figure No. 1: asked"), w) << "the window stays";
+    run("set(f, 'CloseRequestFcn', 'closereq');");
+}
+
+// The default closereq deletes the figure, here while the script pauses: the
+// pause delivers the close request.
+TEST_F(Display, DefaultCloseRequestDuringAPauseDeletesFigureAndWindow)
+{
+    run("f = figure('Name', 'closing'); drawnow;");
+    xcb_window_t w = window("Figure No. 1: closing");
+    ASSERT_NE(w, 0u);
+    x.requestClose(w);
+    run("pause(0.3);");
+    EXPECT_EQ(value("double(ishandle(f))"), 0.0);
+    x.sync();
+    std::vector<xcb_window_t> all = x.children();
+    EXPECT_EQ(std::count(all.begin(), all.end(), w), 0) << "the window is gone from the server";
+}
+
+// waitfor(f) at the end of a script keeps the figure until its window is closed.
+TEST_F(Display, WaitforReturnsWhenTheWindowIsClosed)
+{
+    run("f = figure('Name', 'until closed'); drawnow;");
+    xcb_window_t w = window("Figure No. 1: until closed");
+    ASSERT_NE(w, 0u);
+    std::thread user([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        XProbe own;
+        own.requestClose(w);
+    });
+    run("waitfor(f); done = 1;");
+    user.join();
+    EXPECT_EQ(value("done"), 1.0);
+    EXPECT_EQ(value("double(ishandle(f))"), 0.0);
+}
+
+} // namespace
