@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/figure_records.h"
 #include "figure/redraw.h"
+#include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -176,6 +178,8 @@ GObject* figure_DefaultParent() { return get_root_object(); }
 
 void figure_RegisterClass()
 {
+    // Colormap and Dithermap reach framework clients as colormaps.
+    pxSetColormapGetConvert(figureColorList_to_Matrix);
     pxRegisterOXClass(GObject_class, FIGURE_object, figureClassTable(), figure_DefaultParent, nullptr);
 }
 

@@ -178,7 +178,16 @@ const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
 
-// ---- selection handles ------------------------------------------------------------------------------------------
+// ---- axes transforms -----------------------------------------------------------------------------------------------
 
-void goFreeSelectionHandles(SelectionHandles*) {}
+void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject*, PixelPoint* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double depth = z ? z[i] : 0.0;
+        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(depth))
+            out[i] = PixelPoint{x[i], y[i], depth};
+        else
+            out[i] = PixelPoint{-32768.0, -32768.0, 0.0};
+    }
+}
 

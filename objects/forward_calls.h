@@ -19,10 +19,12 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   selection handles    goFreeSelectionHandles: nothing (none are made yet)
 //   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
 //                        mask, circle, image and lit workers draw nothing:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
+//   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
+//                        y and z as the depth (no axes transforms yet); a
+//                        non-finite coordinate gives the invalid point
 //   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
 //                        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
@@ -109,5 +111,15 @@ const MCallback* uicontextmenu_Callback(GObject* menu);
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
 
-// ---- selection handles ----------------------------------------------------------------------------------
-void goFreeSelectionHandles(SelectionHandles* handles);
+// ---- selection handles: figure/selection_handles.h -------------------------------------------------------
+#include "figure/selection_handles.h"
+
+// ---- axes transforms --------------------------------------------------------------------------------------
+// A pixel point as doubles; (-32768, -32768, 0) is the invalid point.
+struct PixelPoint {
+    double x;
+    double y;
+    double depth;
+};
+// The data points (z may be null: 0) through the axes' transform into count pixel points.
+void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject* axes, PixelPoint* out, int count);

@@ -5,6 +5,7 @@
 // Divisions: class numbers and the header; class function tables; registration;
 // construction; record parts; dispatchers; destruction and deletion.
 #include "objects/gobject.h"
+#include "objects/objservices.h"
 
 #include <cmath>
 #include <cstring>
@@ -597,7 +598,12 @@ void goDeleteFcnListener(PXInterface* iface, void*, void*, int)
         set_current_Window(window);
         wm_HideWindow(window);
     } else {
+        // Erase-now on, so that an object drawn in an erase mode is erased in
+        // place or, when it cannot be drawn now, invalidated like any other.
+        const bool eraseNow = goEraseNowIsOn();
+        goSetEraseNow(true);
         GO_InvalObject(object);
+        goSetEraseNow(eraseNow);
     }
     oxdSetObjectBeingDeleted(object, true);
     PXEventListener* listener = object->destroyListener;

@@ -55,6 +55,7 @@ struct WindowRecord {
     double xorBackground[3] = {0.0, 0.0, 0.0};
     double foreground[3] = {0.0, 0.0, 0.0};
     int penX = 0, penY = 0;               // window pixels
+    int lineType = 0;                     // wmLINE_* (platform/wm/drawing.h)
 
     // Window state.
     std::string title;

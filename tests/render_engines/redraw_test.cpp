@@ -17,6 +17,7 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
+#include "objects/gobject.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "platform/nuj.h"
@@ -157,6 +158,32 @@ TEST_F(Redraw, OnlyTheUpdateRegionIsRedrawn)
     EXPECT_EQ(redrawSurfacePixel(w, 24, 14), 0xFFFF00L);
     EXPECT_EQ(redrawSurfacePixel(w, 40, 40), 0x0000FFL);   // outside: untouched
     EXPECT_EQ(redrawSurfacePixel(w, 25, 10), 0x0000FFL);
+}
+
+// An object drawn in an erase mode other than normal is not invalidated by
+// the usual pattern outside a set; its deletion turns erase-now on, so the
+// rectangle it covered reaches the update region (it cannot be erased in place
+// here: its class has no OkToRender) and is redrawn with the figure's colour.
+TEST_F(Redraw, DeletingAnEraseModeObjectRedrawsWhereItWas)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(1, 1, 0));
+    pump();
+    WindowRecord* w = gf_window(f);
+    auto* o = static_cast<GObject*>(utCreateTQObject(AXES_object));
+    oxiSetParent(o->oxi, f->oxi);
+    oxiActivate(o->oxi);
+    o->flags = (o->flags & ~goFLAG_ERASEMODE) | 2u | goFLAG_VISIBLE;   // xor
+    sgo_bounds(o, Rect{10, 20, 30, 50});
+    pump();
+    ASSERT_EQ(gf_UpdateRegion(f), nullptr);
+    smear(w);
+    oxdDeleteObject(o);
+    EXPECT_NE(gf_UpdateRegion(f), nullptr) << "the deleted object's rectangle is to be redrawn";
+    pump();
+    EXPECT_EQ(redrawSurfacePixel(w, 25, 15), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 49, 29), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 60, 40), 0x0000FFL);   // outside: untouched
 }
 
 TEST_F(Redraw, TwoChangesBeforeTheEventLoopGiveOneRedrawCoveringBoth)

@@ -514,7 +514,9 @@ TEST_F(FigureWindows, OuterPositionPlacesTheWholeWindow)
 // interface, with the property's value as the listeners see it.
 class SetEventCounter : public OXListener {
 public:
-    SetEventCounter(OXInterface* iface, const char* property) : fProperty(property)
+    // rectValued: the property's values are rectangles (kept in preValue).
+    SetEventCounter(OXInterface* iface, const char* property, bool rectValued = true)
+        : fProperty(property), fRectValued(rectValued)
     {
         iface->addListener(this, nullptr, &propertyPreSetEvent);
         iface->addListener(this, nullptr, &propertyPostSetEvent);
@@ -526,7 +528,7 @@ public:
         auto* set = dynamic_cast<OXPropertySetEvent*>(event);
         if (event->getEventKind() == oxEVENT_PROPERTY_PRE_SET) {
             ++pre;
-            if (set && set->getNewValue())
+            if (fRectValued && set && set->getNewValue())
                 preValue = *static_cast<const RealRect*>(set->getNewValue());
             unitsAtPre = goGetInt(get_root_object(), "Units");
         } else if (event->getEventKind() == oxEVENT_PROPERTY_POST_SET) {
@@ -541,6 +543,7 @@ public:
 
 private:
     std::string fProperty;
+    bool fRectValued;
 };
 
 // ScreenSize depends on Units: its listeners hear the change, the pre-set
@@ -569,7 +572,7 @@ TEST_F(FigureWindows, MakingAHiddenFigureCurrentShowsIt)
     pump();
     WindowRecord* w = gf_window(f);
     ASSERT_FALSE(wm_IsWindowVisible(w));
-    SetEventCounter heard(f->oxi, "Visible");
+    SetEventCounter heard(f->oxi, "Visible", false);
     EXPECT_EQ(figure(f->header.handle), f);
     pump();
     EXPECT_EQ(heard.post, 1);
