@@ -12,6 +12,9 @@
 #if __has_include("platform/wm/drawing.h")
 #include "platform/wm/drawing.h"
 #endif
+#if __has_include("platform/wm/font.h")
+#include "platform/wm/font.h"
+#endif
 #if __has_include("platform/wm/callback.h")
 #include "platform/wm/callback.h"
 #endif
