@@ -1200,11 +1200,15 @@ void hookCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[]
 }
 
 // Callback runs (text and function handles): the host shows the error, then it
-// goes on to the caller, which records the failure.
+// goes on to the caller, which records the failure. An exit the callback asked
+// for ends the callback without an error: the interpreter leaves at its next
+// statement.
 template <typename Fn>
 void reported(Interpreter& in, Fn fn) {
     try {
-        guarded(in, fn);
+        fn();
+    } catch (const ExitRequest& x) {
+        in.deferExit(x.status);
     } catch (const nxError& e) {
         in.err(in.describeError(e.message()) + "\n");
         throw;

@@ -212,16 +212,25 @@ int main(int argc, char** argv) {
             status = x.status;
         }
         // Variables may hold library objects: release them before the library goes.
-        try {
-            nxCallContext ctx;
+        // Callbacks of the close-all walk may ask for an exit: its status stands,
+        // and the library is shut down all the same.
+        auto shutDownStep = [&](auto step) {
+            try {
+                nxCallContext ctx;
+                step();
+            } catch (const nxError& e) {
+                in.err("Error: " + std::string(e.message()) + "\n");
+                if (status == 0) status = 1;
+            } catch (const numora::ExitRequest& x) {
+                in.deferExit(x.status);
+            }
+            if (in.exitPending()) status = in.exitStatus();
+        };
+        shutDownStep([&] {
             in.clearAllVariables();
             pxCloseAllWindows();
-            pxTerminate();
-        } catch (const nxError& e) {
-            in.err("Error: " + std::string(e.message()) + "\n");
-            if (status == 0) status = 1;
-        } catch (const numora::ExitRequest&) {
-        }
+        });
+        shutDownStep([] { pxTerminate(); });
     }
     return status;
 }
