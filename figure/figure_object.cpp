@@ -102,6 +102,7 @@ void setUpClass()
     GOClassFcns* t = newClassFcnTable();
     sfn_Transform(t, figure_Transform);
     sfn_Render(t, figure_Render);
+    sfn_ZbufferRender(t, figure_ZbufferRender);
     sfn_Destroy(t, figure_Destroy);
     sfn_ObjectInRect(t, figureObjectInRect);
     sfn_UpdateScreenResolution(t, figure_UpdateScreenResolution);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/wm/window.h"
 
@@ -49,6 +50,11 @@ struct WindowRecord {
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
+    bool hasClip = false;             // the clip rectangle of blits (platform/wm/bitmap.h)
+    Rect clip{0, 0, 0, 0};
+    // Palette visual only: the pixel value of each surface pixel (surface
+    // width x height, row by row), made at the first index blit; -1 unset.
+    std::vector<int16_t> indexSurface;
     int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
     double xorBackground[3] = {0.0, 0.0, 0.0};
     double foreground[3] = {0.0, 0.0, 0.0};
