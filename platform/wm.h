@@ -9,6 +9,9 @@
 #if __has_include("platform/wm/window.h")
 #include "platform/wm/window.h"
 #endif
+#if __has_include("platform/wm/bitmap.h")
+#include "platform/wm/bitmap.h"
+#endif
 #if __has_include("platform/wm/drawing.h")
 #include "platform/wm/drawing.h"
 #endif
