@@ -165,7 +165,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 void recompute_parent_axis_limits(GObject*) {}
 
-GOTransformResult* axes_Transform(GObject*, int, void*) { return nullptr; }
 void axes_Render(GObject*, int, GOTransformResult*, int) {}
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
@@ -194,17 +193,3 @@ const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- axes transforms -----------------------------------------------------------------------------------------------
-
-void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject*, PixelPoint* out, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const double depth = z ? z[i] : 0.0;
-        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(depth))
-            out[i] = PixelPoint{x[i], y[i], depth};
-        else
-            out[i] = PixelPoint{-32768.0, -32768.0, 0.0};
-    }
-}
-
