@@ -1,6 +1,7 @@
 // Window records, window methods, the native figure windows and their state,
 // events, the current window, device font caches and the process's Qt
 // application.
+#include "platform/wm/text_private.h"
 #include "platform/wm/window_frame.h"
 
 #include <QApplication>
@@ -183,6 +184,7 @@ void wr_Destroy(WindowRecord* window)
         gCurrent = nullptr;
     wm_DestroyWindow(window);
     std::erase(gLive, window);
+    wmForgetTextState(window);
     delete window;
 }
 
