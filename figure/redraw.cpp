@@ -67,6 +67,7 @@ int gAxisTotal = 0;
 
 QImage* targetOf(WindowRecord* w)
 {
+    wmEnsureSurface(w);   // made when first drawn
     DrawState& s = stateOf(w);
     if (s.offscreen && w->offscreenEnabled && !w->offscreen.isNull())
         return &w->offscreen;

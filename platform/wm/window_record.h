@@ -40,8 +40,12 @@ struct WindowRecord {
     QPointer<QWidget> frame;          // the native window, when made
     wmFrame* figureFrame = nullptr;   // the same frame when create_common_window made it
 
-    // Drawing state.
-    QImage surface;                   // RGB32, client size
+    // Drawing state. The surface exists only while it is needed: it is made
+    // when the window is first drawn or shown, and freed when the window is
+    // hidden; surfaceWidth/Height keep the client size it is made at.
+    QImage surface;                   // RGB32, client size; null while not needed
+    int surfaceWidth = 0;             // pixels, 0 and up
+    int surfaceHeight = 0;
     QImage offscreen;                 // allocated while off-screen drawing is enabled
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
