@@ -7,14 +7,10 @@
 //                      zbRgbTriangleTextureRGB
 //   lit triangles      zbRgbLitTriangleRGB, zbRgbLitTriangleInterpRGB,
 //                      zbRgbLitTriangleInterpIndex, zbRgbLitTriangleTextureRGB
-//   lines and dashes   zbRgbLitLineRGB, zbRgbLitLineInterpRGB,
-//                      zbRgbLitLineInterpIndex, zbRgbLitLinePatternRGB,
-//                      zbIndexLineIndex, zbRgbLineRGB, zbIndexLineInterpIndex,
-//                      zbRgbLineInterpIndex, zbRgbLineInterpRGB,
-//                      zbIndexLineTextureIndex, zbRgbLineTextureRGB,
-//                      zbIndexLinePatternIndex, zbRgbLinePatternRGB
-//   points, bitmaps, masks, circles, images
-//                      zbIndexPointIndex, zbRgbPointRGB, zbIndexBumpIndex,
+//   lit lines          zbRgbLitLineRGB, zbRgbLitLineInterpRGB,
+//                      zbRgbLitLineInterpIndex, zbRgbLitLinePatternRGB
+//   bitmaps, masks, circles, images
+//                      zbIndexBumpIndex,
 //                      zbRgbBumpRGB, zbIndexMaskIndex, zbRgbMaskRGB,
 //                      zbIndexCircleIndex, zbRgbCircleRGB, zbIndexRingIndex,
 //                      zbRgbRingRGB, zbIndexImageIndex, zbRgbImageIndex,
@@ -41,19 +37,8 @@ void zbRgbLitLineRGB(RenderBuffer*, V, V, ColorPtr, int, ZB_LIT) {}
 void zbRgbLitLineInterpRGB(RenderBuffer*, V, V, const VertexColors*, int, ZB_LIT) {}
 void zbRgbLitLineInterpIndex(RenderBuffer*, V, V, double, double, int, ZB_LIT) {}
 void zbRgbLitLinePatternRGB(RenderBuffer*, V, V, const DashPattern*, ColorPtr, ColorPtr, int, ZB_LIT) {}
-void zbIndexLineIndex(RenderBuffer*, V, V, double, int) {}
-void zbRgbLineRGB(RenderBuffer*, V, V, ColorPtr, int) {}
-void zbIndexLineInterpIndex(RenderBuffer*, V, V, double, double, int) {}
-void zbRgbLineInterpIndex(RenderBuffer*, V, V, double, double, int) {}
-void zbRgbLineInterpRGB(RenderBuffer*, V, V, const VertexColors*, int) {}
-void zbIndexLineTextureIndex(RenderBuffer*, V, V, const TextureCoords*, const IndexTexture*, int) {}
-void zbRgbLineTextureRGB(RenderBuffer*, V, V, const TextureCoords*, const RgbTexture*, int) {}
-void zbIndexLinePatternIndex(RenderBuffer*, V, V, const DashPattern*, double, double, int) {}
-void zbRgbLinePatternRGB(RenderBuffer*, V, V, const DashPattern*, ColorPtr, ColorPtr, int) {}
 
 // ---- points, bitmaps, masks, circles and images ------------------------------------------------------
-void zbIndexPointIndex(RenderBuffer*, V, double) {}
-void zbRgbPointRGB(RenderBuffer*, V, ColorPtr) {}
 void zbIndexBumpIndex(RenderBuffer*, V, const Bump*, double) {}
 void zbRgbBumpRGB(RenderBuffer*, V, const Bump*, ColorPtr) {}
 void zbIndexMaskIndex(RenderBuffer*, const Rect*, double, const uint8_t*, double) {}
