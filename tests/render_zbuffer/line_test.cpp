@@ -17,6 +17,7 @@
 #include "platform/ut.h"
 #include "platform/wm/window.h"
 #include "render/zbuffer/renderbuffer.h"
+#include "render/zbuffer/zb_lighting.h"
 #include "render/zbuffer/zb_line.h"
 
 namespace {
@@ -542,6 +543,197 @@ TEST_F(Lines, BothKindsThroughTheSlots)
     indexed->ops.lineInterpRGB(indexed, &a, &c, &ends, 1);   // dithered to entries 2 and 6
     EXPECT_EQ(at8(indexed, 0, 1), 2);
     EXPECT_EQ(at8(indexed, 4, 1), 6);
+}
+
+// ---- lit lines ------------------------------------------------------------------------------------------------
+
+// A fake lighting model: the answer depends on the normal (not linearly, so
+// that per-pixel and per-end lighting differ) and on the position.
+double gFakeScale = 1.0;
+bool gFakeNaN = false;
+void fakeLitColor(LitColor* out, const double*, const double* n, const double* p, LightingMaterial*, LightingViewer*,
+                  LightList*)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    *out = gFakeNaN ? LitColor{nan, nan, nan, 0}
+                    : LitColor{0.01 * n[0] * n[0], 0.1 * n[1], 0.1 * p[0], 0};
+}
+void fakeIntensities(double* d, double* s, const double* n, const double* p, LightingMaterial*, LightingViewer*,
+                     LightList*)
+{
+    for (int k = 0; k < 3; ++k) {
+        d[k] = 0.1 * n[k] * gFakeScale;
+        s[k] = 0.1 * p[k];
+    }
+}
+
+class LitLines : public Lines {
+protected:
+    void SetUp() override
+    {
+        Lines::SetUp();
+        gFakeScale = 1.0;
+        gFakeNaN = false;
+        fGeometry = LitTriangle{{{1, 2, 3}, {5, 4, 3}, {0, 0, 0}}, {{1, 2, 0}, {3, 4, 0}, {0, 0, 0}}, {9, 9, 9}};
+        fMaterial = LightingMaterial{0, 0, 0.3, 0.6, 0.9, 1.0, 10};
+    }
+    void TearDown() override
+    {
+        zbSetLightingModelForTest(nullptr, nullptr);
+        Lines::TearDown();
+    }
+    uint32_t packed(RenderBuffer* b, double r, double g, double bl) { return zbPackRGB(r, g, bl, &b->pixelFormat); }
+    uint32_t px(RenderBuffer* b, int x) { return zbRgbPixels(b)[1 * b->width + x]; }
+
+    LitTriangle fGeometry{};
+    LightingMaterial fMaterial{};
+    const RenderVertex fA{0.5, 1.5, 10}, fC{4.5, 1.5, 10};   // five pixels of row 1
+};
+
+TEST_F(LitLines, ModesOutsideOneToThreeDrawAsTheUnlitSlot)
+{
+    zbSetLightingModelForTest(fakeLitColor, fakeIntensities);
+    const VertexColors colors{{0.2, 0.8, 0}, {0.4, 0.6, 0}, {1, 0, 0}, 0, 2};
+    const DashPattern dash = lineStylePatterns[3];
+    for (int mode : {0, 4, -1}) {
+        fMaterial.lightingMode = mode;
+        struct Pair {
+            const char* name;
+            std::function<void(RenderBuffer*)> lit, unlit;
+        } pairs[] = {
+            {"litLineRGB", [&](RenderBuffer* b) { b->ops.litLineRGB(b, &fA, &fC, fFixed[1], 3, &fGeometry, &fMaterial, nullptr, nullptr); },
+             [&](RenderBuffer* b) { b->ops.lineRGB(b, &fA, &fC, fFixed[1], 3); }},
+            {"litLineInterpRGB",
+             [&](RenderBuffer* b) { b->ops.litLineInterpRGB(b, &fA, &fC, &colors, 2, &fGeometry, &fMaterial, nullptr, nullptr); },
+             [&](RenderBuffer* b) { b->ops.lineInterpRGB(b, &fA, &fC, &colors, 2); }},
+            {"litLineInterpIndex",
+             [&](RenderBuffer* b) { b->ops.litLineInterpIndex(b, &fA, &fC, 1, 6, 1, &fGeometry, &fMaterial, nullptr, nullptr); },
+             [&](RenderBuffer* b) { b->ops.lineInterpIndex(b, &fA, &fC, 1, 6, 1); }},
+            {"litLinePatternRGB",
+             [&](RenderBuffer* b) {
+                 b->ops.litLinePatternRGB(b, &fA, &fC, &dash, fFixed[1], nullptr, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+             },
+             [&](RenderBuffer* b) { b->ops.linePatternRGB(b, &fA, &fC, &dash, fFixed[1], nullptr, 1); }},
+        };
+        for (const Pair& p : pairs) {
+            RenderBuffer* lit = make(kRenderBufferTrueColor, 8, 8);
+            RenderBuffer* unlit = make(kRenderBufferTrueColor, 8, 8);
+            *zbDashPhase(kRenderBufferTrueColor) = 0;
+            p.lit(lit);
+            *zbDashPhase(kRenderBufferTrueColor) = 0;
+            p.unlit(unlit);
+            EXPECT_EQ(std::memcmp(lit->colorBuffer, unlit->colorBuffer, 64 * 4), 0) << p.name << " mode " << mode;
+            EXPECT_FALSE(runs(lit).empty()) << p.name;
+        }
+    }
+}
+
+TEST_F(LitLines, FlatGouraudAndPhongLightWhereTheyShould)
+{
+    zbSetLightingModelForTest(fakeLitColor, fakeIntensities);
+    // Ends: normal (1, 2) at x 1 gives (0.01, 0.2, 0.1); normal (3, 4) at x 5 gives (0.09, 0.4, 0.5).
+    struct Case {
+        const char* name;
+        int mode;
+        int pixel;
+        double r, g, b;
+    } cases[] = {
+        {"flat: the sum of the normals at the first end", 1, 0, 0.16, 0.6, 0.1},
+        {"flat: the same on every pixel", 1, 4, 0.16, 0.6, 0.1},
+        {"gouraud: the first end", 2, 0, 0.01, 0.2, 0.1},
+        {"gouraud: the last end", 2, 4, 0.09, 0.4, 0.5},
+        {"gouraud: interpolated between the ends", 2, 2, 0.05, 0.3, 0.3},
+        {"phong: lit at the stepped normal and position", 3, 2, 0.04, 0.3, 0.3},
+        {"phong: the last end", 3, 4, 0.09, 0.4, 0.5},
+    };
+    for (const Case& c : cases) {
+        RenderBuffer* b = make(kRenderBufferTrueColor, 8, 8);
+        fMaterial.lightingMode = c.mode;
+        b->ops.litLineRGB(b, &fA, &fC, fFixed[1], 1, &fGeometry, &fMaterial, nullptr, nullptr);
+        const uint32_t want = packed(b, c.r, c.g, c.b);
+        const uint32_t got = px(b, c.pixel);
+        // Stepped doubles may land a unit away from the exact value.
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 1)
+                << c.name;
+    }
+    // Phong and gouraud differ in the middle (the fake is not linear in the normal).
+    RenderBuffer* g = make(kRenderBufferTrueColor, 8, 8);
+    RenderBuffer* p = make(kRenderBufferTrueColor, 8, 8);
+    fMaterial.lightingMode = 2;
+    g->ops.litLineRGB(g, &fA, &fC, fFixed[1], 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    fMaterial.lightingMode = 3;
+    p->ops.litLineRGB(p, &fA, &fC, fFixed[1], 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    EXPECT_NE(px(g, 2), px(p, 2));
+    // litLineInterpRGB, flat: each end lit with the face normal (9, 9, 9) at the first end.
+    RenderBuffer* f = make(kRenderBufferTrueColor, 8, 8);
+    fMaterial.lightingMode = 1;
+    const VertexColors colors{{0.2, 0.8, 0}, {0.4, 0.6, 0}, {1, 0, 0}, 0, 2};
+    f->ops.litLineInterpRGB(f, &fA, &fC, &colors, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    EXPECT_EQ(px(f, 0), packed(f, 0.81, 0.9, 0.1));
+    EXPECT_EQ(px(f, 4), packed(f, 0.81, 0.9, 0.1));
+}
+
+TEST_F(LitLines, FactorColoursFollowTheReflectanceRuleAndAreCut)
+{
+    zbSetLightingModelForTest(fakeLitColor, fakeIntensities);
+    // Flat: D = 0.1 x (4, 6, 0), P = 0.1 x (1, 2, 3); C = entry 3 = (3/8, 5/8, 1/2).
+    struct Case {
+        const char* name;
+        double reflectance, scale;
+        double r, g, b;
+    } cases[] = {
+        {"r = 0: S = C", 0.0, 1.0, 0.375 * 0.5, 0.625 * 0.8, 0.5 * 0.3},
+        {"r = 1: S = white", 1.0, 1.0, 0.375 * 0.4 + 0.1, 0.625 * 0.6 + 0.2, 0.3},
+        {"r = 0.5", 0.5, 1.0, 0.375 * 0.4 + 0.1 * 0.6875, 0.625 * 0.6 + 0.2 * 0.8125, 0.3 * 0.75},
+        {"cut to 1", 1.0, 10.0, 1.0, 1.0, 0.3},
+    };
+    for (const Case& c : cases) {
+        gFakeScale = c.scale;
+        fMaterial.lightingMode = 1;
+        fMaterial.specularColorReflectance = c.reflectance;
+        RenderBuffer* b = make(kRenderBufferTrueColor, 8, 8);
+        b->ops.litLineInterpIndex(b, &fA, &fC, 3, 3, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+        EXPECT_EQ(px(b, 2), packed(b, c.r, c.g, c.b)) << c.name;
+    }
+    // Gouraud dashes step D and P between the ends.
+    gFakeScale = 1.0;
+    fMaterial.lightingMode = 2;
+    fMaterial.specularColorReflectance = 1.0;
+    RenderBuffer* b = make(kRenderBufferTrueColor, 8, 8);
+    *zbDashPhase(kRenderBufferTrueColor) = 0;
+    b->ops.litLinePatternRGB(b, &fA, &fC, &lineStylePatterns[0], fFixed[1], nullptr, 1, &fGeometry, &fMaterial,
+                             nullptr, nullptr);
+    // White dash colour: D x 1 + P x 1 at the first end: (0.1 + 0.1, 0.2 + 0.2, 0 + 0.3).
+    EXPECT_EQ(px(b, 0), packed(b, 0.2, 0.4, 0.3));
+}
+
+TEST_F(LitLines, NaNFromTheModelGivesBlackPixels)
+{
+    zbSetLightingModelForTest(fakeLitColor, fakeIntensities);
+    gFakeNaN = true;
+    for (int mode : {1, 2, 3}) {
+        fMaterial.lightingMode = mode;
+        RenderBuffer* b = make(kRenderBufferTrueColor, 8, 8);
+        b->ops.litLineRGB(b, &fA, &fC, fFixed[1], 2, &fGeometry, &fMaterial, nullptr, nullptr);
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(px(b, x), 0u) << "mode " << mode << " x " << x;
+    }
+}
+
+TEST_F(LitLines, IndexedBuffersLeaveTheLitSlotsEmpty)
+{
+    fMaterial.lightingMode = 2;
+    RenderBuffer* b = make(kRenderBufferIndexed, 8, 8);
+    b->ops.litLineIndex(b, &fA, &fC, 3, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    b->ops.litLinePatternIndex(b, &fA, &fC, &lineStylePatterns[0], 3, 0, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    b->ops.litLineRGB(b, &fA, &fC, fFixed[1], 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    EXPECT_EQ(runs(b), "");
+    // On a true-colour buffer the index forms look the colormap up: the
+    // interim model (lit colour = colour) gives the entry itself.
+    RenderBuffer* t = make(kRenderBufferTrueColor, 8, 8);
+    t->ops.litLineIndex(t, &fA, &fC, 5, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    EXPECT_EQ(px(t, 2), zbPackRGB(5 / 8.0, 3 / 8.0, 0.5, &t->pixelFormat));
 }
 
 } // namespace
