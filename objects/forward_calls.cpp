@@ -67,8 +67,6 @@ PX_NOT_BUILT(pxUimenufcn, "uimenufcn")
 PX_NOT_BUILT(pxUipushtool, "uipushtool")
 PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
 PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
-PX_NOT_BUILT(pxHandle2struct, "handle2struct")
-PX_NOT_BUILT(pxStruct2handle, "struct2handle")
 
 #undef PX_NOT_BUILT
 
@@ -166,6 +164,8 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void recompute_parent_axis_limits(GObject*) {}
+int axes_label_index(GObject*, GObject*) { return -1; }
+void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------

@@ -16,6 +16,8 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
+//   axis labels          axes_label_index: -1 (no object is a label yet);
+//                        set_axis_label_of_parent: nothing
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -85,6 +87,10 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
+// Which of the axes' labels the child is (0 Title, 1 XLabel, 2 YLabel, 3
+// ZLabel), or -1; and making an object one of them (copyobj, struct2handle).
+int axes_label_index(GObject* axes, GObject* child);
+void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
