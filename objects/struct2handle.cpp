@@ -183,10 +183,31 @@ void setSavedDefaults(GObject* object, const nxArray* props)
     }
 }
 
+// True when the class's framework property of that name takes the value (a
+// saved value it cannot convert is dropped here like any other).
+bool takesValue(OXClass* cls, const char* name, const nxArray* value)
+{
+    OXPropInfo* info = cls ? cls->getProperty(name) : nullptr;
+    OXDataType* type = oxpiGetDataType(info);
+    NumoraConversion* conversion = type ? type->getNumoraConversion() : nullptr;
+    if (!conversion)
+        return false;
+    try {
+        type->destroyValue(conversion->convertFromNumora(value));
+    } catch (const GenericException&) {
+        return false;
+    } catch (const nxError&) {
+        return false;
+    }
+    return true;
+}
+
 // The creation pairs: Units, Position, and IntegerHandle for a figure or
-// Style for a uicontrol, in saved order (the values are borrowed).
+// Style for a uicontrol, in saved order (the values are borrowed). Names the
+// class lacks and values it cannot convert are left out.
 std::vector<const nxArray*> creationPairs(int32_t cls, const nxArray* props)
 {
+    OXClass* framework = pxGetPXClass(cls);
     std::vector<const nxArray*> args;
     if (!props)
         return args;
@@ -199,7 +220,7 @@ std::vector<const nxArray*> creationPairs(int32_t cls, const nxArray* props)
         const bool wanted = strcasecmp(name, "Units") == 0 || strcasecmp(name, "Position") == 0 ||
                             (cls == FIGURE_object && strcasecmp(name, "IntegerHandle") == 0) ||
                             (cls == UICONTROL_object && strcasecmp(name, "Style") == 0);
-        if (!wanted)
+        if (!wanted || !takesValue(framework, name, value))
             continue;
         args.push_back(nxCreateString(name));
         args.push_back(value);
@@ -272,6 +293,8 @@ double createElement(Run& run, const nxArray* s, size_t e, GObject* parent, int 
             nxErrMsgTxt("Invalid parent handle");
         setSavedDefaults(object, props);
     } else {
+        if (!goCanBeParentClass(cls, parent->header.classNumber))
+            nxErrMsgTxt("Invalid parent handle");
         void* raw = utCreateTQObject(cls);
         if (!raw) {
             nxWarningMsgTxt("Unrecognized object type: %s", type.c_str());
