@@ -389,6 +389,9 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             size_t cols = m ? total / m : 0;
             const std::string& var = s.lhs[0]->text;
             for (size_t j = 0; j < cols; ++j) {
+#if NUMORA_HAVE_UT
+                utLongjmpIfInterruptPending();   // also when the body is empty
+#endif
                 {
                     nxCallContext it;
                     Subscript col;
@@ -413,6 +416,9 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
         }
         case StmtKind::While:
             for (;;) {
+#if NUMORA_HAVE_UT
+                utLongjmpIfInterruptPending();   // also when the body is empty
+#endif
                 {
                     nxCallContext ctx;
                     if (!isTrue(eval(*s.expr))) break;
@@ -1194,11 +1200,15 @@ void hookCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[]
 }
 
 // Callback runs (text and function handles): the host shows the error, then it
-// goes on to the caller, which records the failure.
+// goes on to the caller, which records the failure. An exit the callback asked
+// for ends the callback without an error: the interpreter leaves at its next
+// statement.
 template <typename Fn>
 void reported(Interpreter& in, Fn fn) {
     try {
-        guarded(in, fn);
+        fn();
+    } catch (const ExitRequest& x) {
+        in.deferExit(x.status);
     } catch (const nxError& e) {
         in.err(in.describeError(e.message()) + "\n");
         throw;

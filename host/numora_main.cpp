@@ -6,11 +6,21 @@
 // Exit status: 0 when everything ran; 1 when a file or string stopped at an
 // error (the message is on standard error); the status given to exit().
 // Options: -e CODE (may repeat), -p DIR (adds DIR to the search path), --.
+//
+// Ctrl-C (SIGINT) raises the host interrupt: the running code stops with the
+// interrupt error at its next check (a statement, a loop turn, a wait), so a
+// script or -e code ends with that message and status 1, while at the command
+// line the next command runs as usual (an interrupt that arrives between
+// commands is dropped). A second SIGINT within a second of the first ends the
+// process at once, as SIGINT does by default.
 // The search path also holds NUMORA_PATH (colon-separated) and the library's
 // share/ directory.
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -20,8 +30,57 @@
 #include "host/interp.h"
 #include "host/parser.h"
 #include "include/tqpx_startup.h"
+#if NUMORA_HAVE_UT
+#include "platform/ut.h"
+#endif
 
 namespace {
+
+// ---- Ctrl-C ------------------------------------------------------------------------------------
+
+#if NUMORA_HAVE_UT
+
+std::atomic<long long> lastInterruptNs{-1};   // CLOCK_MONOTONIC of the last SIGINT, -1: none
+static_assert(std::atomic<long long>::is_always_lock_free, "used from a signal handler");
+
+// Async-signal-safe: an atomic exchange, clock_gettime, and for the second
+// press write, signal, pthread_sigmask and raise.
+void onInterruptSignal(int) {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const long long now = static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    const long long last = lastInterruptNs.exchange(now);
+    if (last >= 0 && now - last < 1000000000LL) {
+        static const char text[] = "\nnumora: interrupted twice, stopping.\n";
+        ssize_t ignored = ::write(2, text, sizeof text - 1);
+        (void)ignored;
+        // End as an unhandled SIGINT does (the signal is blocked while its handler runs).
+        ::signal(SIGINT, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        ::raise(SIGINT);
+        ::_exit(130);
+    }
+    utRaiseInterrupt();
+}
+
+void installInterruptSignal() {
+    struct sigaction sa {};
+    sa.sa_handler = onInterruptSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;   // reads of standard input go on after Ctrl-C
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void dropPendingInterrupt() { utClearInterrupt(); }
+#else
+void installInterruptSignal() {}
+void dropPendingInterrupt() {}
+#endif
+
+// ---- the program ---------------------------------------------------------------------------------
 
 bool isDirectory(const std::string& p) {
     struct stat st;
@@ -81,6 +140,7 @@ int interactive(numora::Interpreter& in) {
         }
         std::string code;
         code.swap(pending);
+        dropPendingInterrupt();   // a Ctrl-C while waiting for input is not this command's
         in.runTextReporting(code);
     }
     if (!pending.empty()) in.runTextReporting(pending);
@@ -122,6 +182,7 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    installInterruptSignal();
     {
         numora::Interpreter in;
         in.installHooks();
@@ -151,16 +212,25 @@ int main(int argc, char** argv) {
             status = x.status;
         }
         // Variables may hold library objects: release them before the library goes.
-        try {
-            nxCallContext ctx;
+        // Callbacks of the close-all walk may ask for an exit: its status stands,
+        // and the library is shut down all the same.
+        auto shutDownStep = [&](auto step) {
+            try {
+                nxCallContext ctx;
+                step();
+            } catch (const nxError& e) {
+                in.err("Error: " + std::string(e.message()) + "\n");
+                if (status == 0) status = 1;
+            } catch (const numora::ExitRequest& x) {
+                in.deferExit(x.status);
+            }
+            if (in.exitPending()) status = in.exitStatus();
+        };
+        shutDownStep([&] {
             in.clearAllVariables();
             pxCloseAllWindows();
-            pxTerminate();
-        } catch (const nxError& e) {
-            in.err("Error: " + std::string(e.message()) + "\n");
-            if (status == 0) status = 1;
-        } catch (const numora::ExitRequest&) {
-        }
+        });
+        shutDownStep([] { pxTerminate(); });
     }
     return status;
 }

@@ -169,15 +169,13 @@ void setNamed(GObject* object, const goNamedRecord& n, PropValueKind kind, int32
     case pvkPointer: {
         // The list takes what it is given; the caller's value stays the
         // caller's, as in a plain set, so the list gets a copy.
-        PropCopyValueFcn copy = prop_copy_value(n.record);
-        if (!copy)
+        if (!goPropValuesCopyable(n.record))
             return;
-        void* mine = copy(p);
+        void* mine = goCopyPropValue(n.record, p);
         try {
             goStorePointerDefault(key.c_str(), mine, object->defaults);
         } catch (...) {
-            if (PropReleaseFcn release = prop_free_value(n.record); release && mine)
-                release(mine);
+            goFreePropValue(n.record, mine);
             throw;
         }
         break;
@@ -267,8 +265,7 @@ void* goCopyPointer(GObject* object, const char* name, const void* value)
     goNamedRecord n;
     if (!resolve(object, name, pvkPointer, &n))
         return nullptr;
-    PropCopyValueFcn copy = prop_copy_value(n.record);
-    return copy ? copy(value) : nullptr;
+    return goCopyPropValue(n.record, value);
 }
 
 // ---- go list form -------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "objects/forward_calls.h"
 #include "objects/propengine.h"
 #include "objects/propengine_fwd.h"
+#include "objects/proplistings.h"
 #include "objects/root.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
@@ -46,11 +47,30 @@ DefaultsNode* nextHead(const DefaultsNode* head)
     return n;
 }
 
+// Pointer values are released and copied as their record's values (which
+// covers records whose values belong to an outside framework type); an entry
+// without a record uses the functions it was given.
 void releaseValue(DefaultsNode* node)
 {
-    if (node->pointerValue && node->release)
-        node->release(node->pointerValue);
+    if (node->pointerValue) {
+        if (node->record)
+            goFreePropValue(node->record, node->pointerValue);
+        else if (node->release)
+            node->release(node->pointerValue);
+    }
     node->pointerValue = nullptr;
+}
+
+void* copyValue(const DefaultsNode* node)
+{
+    if (node->record)
+        return goCopyPropValue(node->record, node->pointerValue);
+    return node->copy ? node->copy(node->pointerValue) : nullptr;
+}
+
+bool copyable(const DefaultsNode* node)
+{
+    return node->record ? goPropValuesCopyable(node->record) : node->copy != nullptr;
 }
 
 } // namespace
@@ -120,8 +140,8 @@ void goCopyDefaults(const DefaultsNode* source, DefaultsNode* destination)
             tail->next = c;
             tail = c;
             c->name = utStrdup(s->name ? s->name : "");
-            if (s->pointerValue && s->copy) {
-                c->pointerValue = s->copy(s->pointerValue);
+            if (s->pointerValue && copyable(s)) {
+                c->pointerValue = copyValue(s);
                 if (!c->pointerValue)
                     nxErrMsg(18);
             }
@@ -562,36 +582,76 @@ std::string raisedFirst(const char* text)
     return s;
 }
 
-struct FieldSet {
+// The fields of a listing: collected into a struct for an output, else
+// printed one per line, "\t<name> : <value>", the value as its short printed
+// form or, in mode 1, as the record's printer gives the possible values.
+struct Listing {
+    nxArray** out;
+    int mode;
     std::vector<std::string> names;
     std::vector<nxArray*> values;
-    nxArray* build()
+
+    Listing(nxArray** o, int m) : out(o), mode(m) {}
+    ~Listing()
     {
+        for (nxArray* v : values)
+            nxDestroyArray(v);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    // value: the converted value (mode 0) or the enumeration names (mode 1).
+    void add(std::string name, const PropRecord* record, nxArray* value)
+    {
+        if (out) {
+            names.push_back(std::move(name));
+            values.push_back(value ? value : nxCreateDoubleMatrix(0, 0));
+            return;
+        }
+        try {
+            utPrintf("\t%s : ", name.c_str());
+            if (mode == 1) {
+                if (PropPrinterFcn printer = prop_print_values(record))
+                    printer(nullptr, record);
+            } else {
+                goPrintShortValue(value);
+            }
+            utPrintf("\n");
+        } catch (...) {
+            nxDestroyArray(value);
+            throw;
+        }
+        nxDestroyArray(value);
+    }
+    void finish()
+    {
+        if (!out)
+            return;
         std::vector<const char*> n;
         for (const std::string& s : names)
             n.push_back(s.c_str());
-        return goStructFromSet(n.data(), values.data(), static_cast<int>(n.size()));
+        *out = goStructFromSet(n.data(), values.data(), static_cast<int>(n.size()));
+        values.clear();   // the struct holds them now
     }
 };
 
 } // namespace
 
-nxArray* goDefaultsListing(const DefaultsNode* head, int32_t classNumber, int mode)
+void goDefaultsListing(const DefaultsNode* head, int32_t classNumber, nxArray** out, int mode)
 {
-    FieldSet set;
+    Listing listing(out, mode);
     for (const DefaultsNode* e = head ? head->next : nullptr; e && !isHead(e); e = e->next) {
         if (classNumber >= 0 && e->classNumber != classNumber)
             continue;
         nxArray* v = mode == 1 ? goEnumValuesCell(e->record) : goGetDefaultValue(e->classNumber, e->record, e);
-        set.names.push_back("default" + raisedFirst(e->name));
-        set.values.push_back(v ? v : nxCreateDoubleMatrix(0, 0));
+        listing.add("default" + raisedFirst(e->name), e->record, v);
     }
-    return set.build();
+    listing.finish();
 }
 
-nxArray* goFactoryListing(int32_t classNumber, int mode)
+void goFactoryListing(int32_t classNumber, nxArray** out, int mode)
 {
-    FieldSet set;
+    Listing listing(out, mode);
     const int count = static_cast<int>(utGetClassCount());
     for (int c = 0; c < count; ++c) {
         if (classNumber >= 0 ? c != classNumber : !goIsKnownClass(c))
@@ -606,9 +666,8 @@ nxArray* goFactoryListing(int32_t classNumber, int mode)
             if (r->status != propNORMAL && r->status != propREPLACES_COMMON && goHideUndocumented())
                 continue;
             nxArray* v = mode == 1 ? goEnumValuesCell(r) : goGetDefaultValue(c, r, nullptr);
-            set.names.push_back("factory" + raisedFirst(utGetClassName(c)) + r->name);
-            set.values.push_back(v ? v : nxCreateDoubleMatrix(0, 0));
+            listing.add("factory" + raisedFirst(utGetClassName(c)) + r->name, r, v);
         }
     }
-    return set.build();
+    listing.finish();
 }

@@ -130,8 +130,11 @@ nxArray* goStructFromSet(const char* const* names, nxArray* const* values, int c
 // The own defaults of head (only those of classNumber unless it is -1) as a
 // struct of "default<Name>" fields, the entry name's first letter raised; mode
 // 1 gives each property's enumeration names instead of the value.
-nxArray* goDefaultsListing(const DefaultsNode* head, int32_t classNumber, int mode);
+// With out the struct is stored in *out; without, each field is printed as
+// "\t<name> : <value>\n" (mode 1: the record's printer of possible values).
+void goDefaultsListing(const DefaultsNode* head, int32_t classNumber, nxArray** out, int mode);
 // The factory values of a class (every known class for -1, in class-number
 // order) as a struct of "factory<Class><Property>" fields, for each record that
 // may have a default and is not hidden while HideUndocumented is on.
-nxArray* goFactoryListing(int32_t classNumber, int mode);
+// Output or printing as for goDefaultsListing.
+void goFactoryListing(int32_t classNumber, nxArray** out, int mode);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "objects/commonrecords.h"
 #include "figure/figwin_events.h"
 #include "objects/forward_calls.h"
+#include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
 #include "platform/ut.h"
@@ -543,7 +545,14 @@ void goDestroyObject(GObject* object)
         object->destroyCallback = nullptr;
         cb(object);
     }
-    classFcnsOf(object)->Destroy(object);
+    // A class's Destroy may raise once its own record is freed (a pending
+    // interrupt): the object is finished all the same, then the error goes on.
+    std::exception_ptr raised;
+    try {
+        classFcnsOf(object)->Destroy(object);
+    } catch (...) {
+        raised = std::current_exception();
+    }
     if ((object->flags & goFLAG_VISIBLE) && goParentObject(object))
         recompute_parent_axis_limits(object);
     goFreeSelectionHandles(object->selectionHandles);
@@ -578,11 +587,18 @@ void goDestroyObject(GObject* object)
     }
     hoReleaseHandle(&object->header);
     object->header.handle = -1.0;
+    if (raised)
+        std::rethrow_exception(raised);
 }
 
 void goDestroyOp(GObject* object)
 {
-    goDestroyObject(object);
+    try {
+        goDestroyObject(object);
+    } catch (...) {
+        utFree(object);
+        throw;
+    }
     utFree(object);
 }
 
@@ -597,7 +613,12 @@ void goDeleteFcnListener(PXInterface* iface, void*, void*, int)
         set_current_Window(window);
         wm_HideWindow(window);
     } else {
+        // Erase-now on, so that an object drawn in an erase mode is erased in
+        // place or, when it cannot be drawn now, invalidated like any other.
+        const bool eraseNow = goEraseNowIsOn();
+        goSetEraseNow(true);
         GO_InvalObject(object);
+        goSetEraseNow(eraseNow);
     }
     oxdSetObjectBeingDeleted(object, true);
     PXEventListener* listener = object->destroyListener;

@@ -335,9 +335,10 @@ void writeElement(Writer& w, GObject* object, GObject* top, nxArray* array, size
         writeElement(w, child, top, children, k);
         ++k;
         if (isAxes) {
-            const int label = axes_label_index(object, child);
-            if (label >= 0 && label < 4)
-                nxGetPr(special)[label] = static_cast<double>(k);
+            // Rows: Title, XLabel, YLabel, ZLabel; slots: XLabel, YLabel, ZLabel, Title.
+            const int slot = axes_label_index(object, child);
+            if (slot >= 0 && slot < 4)
+                nxGetPr(special)[slot == 3 ? 0 : slot + 1] = static_cast<double>(k);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "objects/bridge/pxfwtyped.h"
 #include "objects/hobject.h"
 #include "objects/propengine_fwd.h"
 #include "objects/valuetypes.h"
@@ -940,12 +941,18 @@ static constexpr PropDataType dataTypes[] = {
      POINTER_KIND, copyCallback, freeCallback, equalPointers<MCallback, callbackEqual>, fromCallback},
     // Java values and framework-typed values: their operations belong to the Java
     // bean and framework data-type modules, which name them in their records.
+    // Framework-typed values convert, compare, copy and release through the
+    // outside type, which only the record knows: the plain conversion takes the
+    // record; equality, copy and release go through goPropValuesEqual,
+    // goCopyPropValue and goFreePropValue.
     {pdtJavaObject, pvkPointer, nullptr, nullptr, nullptr, POINTER_KIND, nullptr, nullptr, nullptr, nullptr},
     {pdtJavaArray, pvkPointer, nullptr, nullptr, nullptr, POINTER_KIND, nullptr, nullptr, nullptr, nullptr},
-    {pdtFrameworkInt, pvkInt, nullptr, nullptr, nullptr, INT_KIND, nullptr, nullptr, nullptr, nullptr},
-    {pdtFrameworkDouble, pvkDouble, nullptr, nullptr, nullptr, DOUBLE_KIND, nullptr, nullptr, nullptr, nullptr},
+    {pdtFrameworkInt, pvkInt, nullptr, nullptr, nullptr, INT_KIND, nullptr, nullptr, nullptr,
+     pxFrameworkTypedFromMatrix},
+    {pdtFrameworkDouble, pvkDouble, nullptr, nullptr, nullptr, DOUBLE_KIND, nullptr, nullptr, nullptr,
+     pxFrameworkTypedFromMatrix},
     {pdtFrameworkPointer, pvkPointer, nullptr, nullptr, nullptr, POINTER_KIND, nullptr, nullptr, nullptr,
-     nullptr},
+     pxFrameworkTypedFromMatrix},
     {pdtInt, pvkInt, nullptr, nullptr, nullptr, INT_KIND, nullptr, nullptr, equalInts, fromInt},
     {pdtReal, pvkDouble, nullptr, nullptr, nullptr, DOUBLE_KIND, nullptr, nullptr, equalDoubles, fromReal},
     {pdtIntB, pvkInt, nullptr, nullptr, nullptr, INT_KIND, nullptr, nullptr, equalInts, fromInt},
@@ -1092,8 +1099,42 @@ PropFromMatrixFcn prop_from_matrix(const PropRecord* record)
     return t ? t->fromMatrix : nullptr;
 }
 
+static bool standsForOutside(const PropRecord* record)
+{
+    return record && record->dataType >= pdtFrameworkInt && record->dataType <= pdtFrameworkPointer &&
+           pxOutsidePropInfo(record);
+}
+
+bool goPropValuesCopyable(const PropRecord* record)
+{
+    return standsForOutside(record) ? record->dataType == pdtFrameworkPointer : prop_copy_value(record) != nullptr;
+}
+
+void* goCopyPropValue(const PropRecord* record, const void* value)
+{
+    if (standsForOutside(record))
+        return record->dataType == pdtFrameworkPointer ? pxFrameworkTypedCopy(record, value) : nullptr;
+    PropCopyValueFcn copy = prop_copy_value(record);
+    return copy ? copy(value) : nullptr;
+}
+
+void goFreePropValue(const PropRecord* record, void* value)
+{
+    if (!value)
+        return;
+    if (standsForOutside(record)) {
+        if (record->dataType == pdtFrameworkPointer)
+            pxFrameworkTypedDestroy(record, value);
+        return;
+    }
+    if (PropReleaseFcn release = prop_free_value(record))
+        release(value);
+}
+
 bool goPropValuesEqual(const PropRecord* record, const void* a, const void* b)
 {
+    if (standsForOutside(record))
+        return pxFrameworkTypedEqual(record, a, b);
     if (PropCompareFcn compare = prop_compare(record))
         return compare(a, b);
     switch (propValueKind(record)) {

@@ -63,6 +63,14 @@ PropFromMatrixFcn prop_from_matrix(const PropRecord* record);
 // type's; a type without equality compares the raw bytes of the kind).
 bool goPropValuesEqual(const PropRecord* record, const void* a, const void* b);
 
+// Copy and release of a pointer value of a record: its data type's, and for a
+// record that stands for an outside framework property the outside type's.
+// goCopyPropValue answers null when the record's values cannot be copied
+// (goPropValuesCopyable tells beforehand); goFreePropValue takes null.
+bool goPropValuesCopyable(const PropRecord* record);
+void* goCopyPropValue(const PropRecord* record, const void* value);
+void goFreePropValue(const PropRecord* record, void* value);
+
 // ---- get-converts (PropGetConvertFcn) -----------------------------------------------------------
 
 nxArray* get_EnumValue_as_Matrix(const PropRecord*, GObject*, DefaultsNode*, const void*, const EnumStrs*);

@@ -449,7 +449,12 @@ namespace {
 // A defaults or factory listing collected into a struct.
 nxArray* listing(DefaultsNode* head, int32_t cls, bool factory, int mode)
 {
-    return factory ? goFactoryListing(cls, mode) : goDefaultsListing(head, cls, mode);
+    nxArray* out = nullptr;
+    if (factory)
+        goFactoryListing(cls, &out, mode);
+    else
+        goDefaultsListing(head, cls, &out, mode);
+    return out;
 }
 
 } // namespace
@@ -493,12 +498,13 @@ nxArray* goGetSetInfoOp(GObject* object, PropRef* ref)
     if (!ref)
         return goGetAllProperties(object, true);
     PropRecord* record = ref->record;
-    if (ref->kind == propRefFACTORY)
-        nxErrMsgTxt("Factory properties can only be queried, not set");
+    // A read-only record is reported as such first, whatever the prefix.
     if (record && (!record->set || !(record->flags & propSETTABLE)))
         goPropertyErrorClass("Attempt to modify read-only", ref->kind == propRefCLASS ? object->header.classNumber
                                                                                       : ref->classNumber,
                              record->name);
+    if (ref->kind == propRefFACTORY)
+        nxErrMsgTxt("Factory properties can only be queried, not set");
     if (ref->kind == propRefCLASS)
         return goEnumValuesCell(record);
     if (record) {
@@ -529,12 +535,7 @@ void releaseTypedPointer(const PropRecord* record, GObject* object, void* value)
 
 void releaseArray(const PropRecord*, GObject*, void* value) { nxDestroyArray(static_cast<nxArray*>(value)); }
 
-void releaseWithTypeRelease(const PropRecord* record, GObject*, void* value)
-{
-    if (PropReleaseFcn f = prop_free_value(record))
-        if (value)
-            f(value);
-}
+void releaseWithTypeRelease(const PropRecord* record, GObject*, void* value) { goFreePropValue(record, value); }
 
 } // namespace
 

@@ -169,19 +169,6 @@ void printBothLists(GObject* object, int mode)
     printRecords(goCommonRecords, kCommonRecordCount, mode, object, handle);
 }
 
-// Prints "\t<name> : <value>\n" for every field of a listing struct.
-void printDefaultsStruct(const nxArray* listing)
-{
-    if (!listing || !nxIsStruct(listing) || nxGetNumberOfElements(listing) == 0)
-        return;
-    const int fields = nxGetNumberOfFields(listing);
-    for (int f = 0; f < fields; ++f) {
-        utPrintf("\t%s : ", nxGetFieldNameByNumber(listing, f));
-        goPrintShortValue(nxGetFieldByNumber(listing, 0, f));
-        utPrintf("\n");
-    }
-}
-
 } // namespace
 
 void goPrintPropertiesOp(GObject* object) { printBothLists(object, goLIST_VALUES); }
@@ -197,11 +184,9 @@ void goPrintSetInfo(GObject* object, const char* name)
                 case propRefCLASS:
                     goSetClassProperty(object, ref, nullptr);
                     break;
-                case propRefDEFAULT: {
-                    TempArray listing(goDefaultsListing(object->defaults, ref->classNumber, 0));
-                    printDefaultsStruct(listing.a);
+                case propRefDEFAULT:
+                    goDefaultsListing(object->defaults, ref->classNumber, nullptr, 0);
                     break;
-                }
                 default:
                     nxErrMsgTxt("Factory properties can only be queried, not set");
                 }
@@ -347,4 +332,23 @@ int goWriteProperties(FILE* file, GObject* object, int n, const char* prefix)
         writeOne(r);
     }
     return n;
+}
+
+int goWriteDefaults(FILE* file, int count, const char* prefix, const DefaultsNode* head)
+{
+    if (!gPairWriter)
+        nxErrMsgTxt("Saving properties as code is not available in this build.");
+    for (const DefaultsNode* e = head ? head->next : nullptr; e && e->classNumber >= 0; e = e->next) {
+        if (!isWrittenWhenSaved(e->record))
+            continue;
+        nxArray* value = goGetDefaultValue(e->classNumber, e->record, e);
+        if (!value)
+            continue;
+        TempArray owned(value);
+        const std::string name = std::string("Default") + (e->name ? e->name : "");
+        std::fputs(count > 0 ? ", ...\n\t" : (prefix ? prefix : ""), file);
+        gPairWriter(file, name.c_str(), value);
+        ++count;
+    }
+    return count;
 }

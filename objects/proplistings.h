@@ -80,6 +80,14 @@ nxArray* goNonDefaultValue(GObject* object, PropRecord* record);
 // available in this build.".
 int goWriteProperties(FILE* file, GObject* object, int n, const char* prefix);
 
+// The own default values of a defaults list in generated code (the defaults
+// module's writer, beside goWriteProperties for the shared pair writer): each
+// own entry whose record is written when saved (flag bit 4), with the
+// separator (", ...\n\t" once count is above 0, else the prefix) and the pair
+// "Default<entry name>" and its value. Answers count plus the pairs written.
+// Without an installed writer it raises as goWriteProperties does.
+int goWriteDefaults(FILE* file, int count, const char* prefix, const DefaultsNode* head);
+
 // The writer of one pair (the save-as-code module's gs_write_prop) and the
 // axes's query of properties set by hand (axis_prop_is_manual; without one
 // every property counts as set by hand). Each setter returns the previous one.

@@ -8,7 +8,6 @@
 #include "include/tqpx_startup.h"
 
 #include <iterator>
-#include <vector>
 
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
@@ -68,68 +67,78 @@ void pxInitialize()
     install_java_handle_converter();
 }
 
-// Each child of the root is visited at most once per call: a figure whose close
-// request leaves it alive and hidden is moved behind the ones already kept, and
-// the walk goes on with the first child not yet visited.
+namespace {
+
+// Deletes the object; a callback error of its DeleteFcn does not stop the walk.
+void deleteQuietly(GObject* object)
+{
+    try {
+        oxdDeleteObject(object);
+    } catch (const nxError&) {
+        // Reported by the callback executor; the object is gone all the same.
+    }
+}
+
+// The close request of the figure; a request that raises answers false.
+bool closeRequest(GObject* figure)
+{
+    try {
+        return figwinCloseRequest(gf_window(figure));
+    } catch (const nxError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+// The walk visits the children the root has when it starts, each once, in
+// sibling order (a held snapshot: each step costs the same however many
+// children there are). Figures that callbacks make meanwhile are not visited:
+// they are deleted with the root at termination, when no callback runs any
+// more, so no callback can keep the walk going. A figure whose close request
+// leaves it alive and hidden is moved behind the ones already kept.
 bool pxCloseAllWindows()
 {
     GObject* root = get_root_object();
     if (!root || !root->oxi)
         return false;
-    std::vector<OXInterface*> visited;   // held
-    OXInterface* kept = nullptr;         // the last hidden figure kept (in visited)
-    bool answer = false;
-    auto nextUnvisited = [&]() -> OXInterface* {
-        for (OXInterface* c = oxiGetChildren(root->oxi); c; c = oxiGetNextSibling(c)) {
-            bool seen = false;
-            for (OXInterface* v : visited)
-                seen = seen || v == c;
-            if (!seen)
-                return c;
-        }
-        return nullptr;
+    OXInterface* rootInterface = root->oxi;
+    OXInterfaceVector walk;   // holds each child
+    for (OXInterface* c = oxiGetChildren(rootInterface); c; c = oxiGetNextSibling(c))
+        walk.add(c);
+    OXInterface* kept = nullptr;   // the last hidden figure kept (held by walk)
+    auto gone = [&](OXInterface* c) {
+        return oxiIsDestroyed(c) || !oxiGetObject(c) || c->getParent() != rootInterface;
     };
-    try {
-        while (OXInterface* child = nextUnvisited()) {
-            oxiGetReference(child);
-            visited.push_back(child);
-            GObject* object = oxiGetObject(child);
-            if (!object)
-                continue;
-            if (!goIsA(object, FIGURE_object)) {
-                oxdDeleteObject(object);
-                continue;
-            }
-            if (child != oxiGetChildren(root->oxi))
-                set_root_CurrentFigureNoRaise(root, object);
-            if (gf_IsKvetaFigure(object)) {
-                if (!oxiIsDestroyed(child))
-                    oxdDeleteObject(object);
-            } else {
-                bool closed = figwinCloseRequest(gf_window(object));
-                if (!closed && !oxiIsDestroyed(child) && oxiGetObject(child))
-                    oxdDeleteObject(oxiGetObject(child));
-            }
-            if (oxiIsDestroyed(child) || !oxiGetObject(child))
-                continue;
-            if (oxiGetObject(child)->flags & goFLAG_VISIBLE) {
-                answer = true;
-                break;
-            }
-            if (kept)
-                oxiInsertAfterSibling(child, kept);
-            else
-                oxiMoveInFrontOfSiblings(child);
-            kept = child;
+    for (size_t k = 0; k < walk.size(); ++k) {
+        OXInterface* child = walk.at(k);
+        if (gone(child))
+            continue;
+        GObject* object = oxiGetObject(child);
+        if (!goIsA(object, FIGURE_object)) {
+            deleteQuietly(object);
+            continue;
         }
-    } catch (...) {
-        for (OXInterface* v : visited)
-            oxiReleaseReference(v);
-        throw;
+        if (child != oxiGetChildren(rootInterface))
+            set_root_CurrentFigureNoRaise(root, object);
+        if (gone(child))
+            continue;
+        if (gf_IsKvetaFigure(object)) {
+            deleteQuietly(object);
+        } else if (!closeRequest(object) && !gone(child)) {
+            deleteQuietly(oxiGetObject(child));
+        }
+        if (gone(child))
+            continue;
+        if (oxiGetObject(child)->flags & goFLAG_VISIBLE)
+            return true;
+        if (kept && !gone(kept))
+            oxiInsertAfterSibling(child, kept);
+        else
+            oxiMoveInFrontOfSiblings(child);
+        kept = child;
     }
-    for (OXInterface* v : visited)
-        oxiReleaseReference(v);
-    return answer;
+    return false;
 }
 
 void pxTerminate()

@@ -244,6 +244,7 @@ void createChildren(Run& run, const nxArray* s, size_t e, GObject* object, int d
     if (!present(children))
         return;
     const nxArray* special = nxGetFieldByNumber(s, e, 4);
+    // Rows of an axes' "special": Title, XLabel, YLabel, ZLabel (label slots 3, 0, 1, 2).
     const bool isAxes = isClass(object, AXES_object) && present(special);
     const double handle = object->header.handle;
     const size_t n = nxGetNumberOfElements(children);
@@ -259,7 +260,7 @@ void createChildren(Run& run, const nxArray* s, size_t e, GObject* object, int d
             const double at = std::trunc(nxGetPr(special)[r]);
             if (std::isfinite(at) && at == static_cast<double>(k + 1))
                 if (GObject* label = handle2pointer(child))
-                    set_axis_label_of_parent(object, static_cast<int>(r), label);
+                    set_axis_label_of_parent(object, r == 0 ? 3 : static_cast<int>(r) - 1, label);
         }
     }
 }

@@ -678,13 +678,9 @@ void split_NStrings(NStrings* list, char delimiter)
     char set[2] = {delimiter, '\0'};
     StringsBuilder b;
     for (int i = 0; i < list->count; ++i) {
-        const char* s = list->strings[i];
-        if (!*s) {
-            b.addCopy("");   // an empty string stays one (empty) piece
-            continue;
-        }
+        // An empty string gives no pieces, so it leaves the list.
         NStringsHolder pieces;
-        pieces.list = delimited_string_to_NStrings(s, set);
+        pieces.list = delimited_string_to_NStrings(list->strings[i], set);
         for (int k = 0; k < pieces.list->count; ++k)
             b.addCopy(pieces.list->strings[k]);
     }
@@ -730,6 +726,8 @@ bool Matrix_is_string(const nxArray* value, const char* text)
 {
     if (!value || !text || !nxIsChar(value))
         return false;
+    if (nxGetNumberOfDimensions(value) > 2 || nxGetM(value) > 1)
+        return false;   // rows of characters are not one string
     std::u16string wanted = toUtf16(text);
     if (nxGetNumberOfElements(value) != wanted.size())
         return false;

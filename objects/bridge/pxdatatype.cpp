@@ -128,10 +128,8 @@ void* PXDataType::copyValue(const void* value)
     switch (kind()) {
     case pvkInt: return value ? new int(*static_cast<const int*>(value)) : nullptr;
     case pvkDouble: return value ? new double(*static_cast<const double*>(value)) : nullptr;
-    default: {
-        PropCopyValueFcn copy = prop_copy_value(fRecord);
-        return copy ? copy(value) : const_cast<void*>(value);
-    }
+    default:
+        return goPropValuesCopyable(fRecord) ? goCopyPropValue(fRecord, value) : const_cast<void*>(value);
     }
 }
 
@@ -143,8 +141,7 @@ void PXDataType::destroyValue(void* value)
     case pvkInt: delete static_cast<int*>(value); break;
     case pvkDouble: delete static_cast<double*>(value); break;
     default:
-        if (PropReleaseFcn release = prop_free_value(fRecord))
-            release(value);
+        goFreePropValue(fRecord, value);
         break;
     }
 }
@@ -334,20 +331,26 @@ void* PXColormapType::convertFromNumora(const nxArray* value)
     std::string message;
     const bool ok = pxHostErrorTrap(
         [&] {
-            if (!value || !(nxIsDouble(value) || nxIsSingle(value) || nxIsSparse(value)))
+            // The figure's own rules: double, single or sparse (or the plain
+            // empty array); M-by-3 or empty. An empty map is a map of no colours.
+            const bool empty = value && nxIsEmpty(value);
+            if (!value || !(nxIsDouble(value) || nxIsSingle(value) || nxIsSparse(value) ||
+                            (empty && nxGetClassID(value) == nxUNKNOWN_CLASS)))
                 nxErrMsgTxt("Colormap must be an array of type double, float or sparse");
-            if (nxGetNumberOfDimensions(value) != 2 || nxGetN(value) != 3 || nxGetM(value) == 0)
+            if (!empty && (nxGetNumberOfDimensions(value) != 2 || nxGetN(value) != 3))
                 nxErrMsgTxt("Colormap must be an M-by-3 array of RGB color intensities");
-            nxArray* d = nxIsDouble(value) ? nullptr : nxMustBe(value, nxDOUBLE_CLASS);
-            const double* pr = nxGetPr(d ? d : value);
-            const size_t n = nxGetNumberOfElements(value);
+            const size_t n = empty ? 0 : nxGetNumberOfElements(value);
+            nxArray* d = n == 0 || (nxIsDouble(value) && !nxIsSparse(value)) ? nullptr
+                                                                            : nxMustBe(value, nxDOUBLE_CLASS);
+            const double* pr = n ? nxGetPr(d ? d : value) : nullptr;
             for (size_t k = 0; k < n; ++k)
                 if (!(pr[k] >= 0.0 && pr[k] <= 1.0))
                     nxErrMsgTxt("All colormap intensities must be between 0 and 1");
             if (n > static_cast<size_t>(INT32_MAX))
                 nxErrMsg(18);
             result = create_NReals(static_cast<int>(n));
-            std::memcpy(result->values, pr, n * sizeof(double));
+            if (n)
+                std::memcpy(result->values, pr, n * sizeof(double));
         },
         &message);
     if (!ok) {

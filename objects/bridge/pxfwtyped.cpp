@@ -210,17 +210,24 @@ int doubleSetConvert(const nxArray* value, GObject* object, const PropRecord* re
     return propCONVERT_OK;
 }
 
-int pointerSetConvert(const nxArray* value, GObject* object, const PropRecord* record, DefaultsNode*,
-                      const char*, const EnumStrs*)
+int pointerSetConvert(const nxArray* value, GObject* object, const PropRecord* record, DefaultsNode* defaults,
+                      const char* defaultName, const EnumStrs*)
 {
-    // A defaults list frees its values with the data type's release, which the
-    // framework pointer code does not have: such defaults are refused.
-    if (!object)
-        return propCONVERT_BAD;
     OXDataType* type = typeOf(record);
     void* converted = oxdtConvertFromNumora(type, value);
     if (!converted)
         return propCONVERT_BAD;
+    if (!object) {
+        // The defaults list owns the value from here; it copies and releases
+        // it through the outside type (goCopyPropValue, goFreePropValue).
+        try {
+            goStorePointerDefault(defaultName, converted, defaults);
+        } catch (...) {
+            oxdtDestroy(type, converted);
+            throw;
+        }
+        return propCONVERT_OK;
+    }
     try {
         goSetPointerProp(record, object, converted);
     } catch (...) {
@@ -284,6 +291,32 @@ bool pxFrameworkTypedEqual(const PropRecord* record, const void* a, const void* 
     case pdtFrameworkDouble: return compareDoubles(a, b, record);
     default: return comparePointers(a, b, record);
     }
+}
+
+bool pxFrameworkTypedFromMatrix(const nxArray* value, const PropRecord* record, void* out)
+{
+    if (!record || !outsideOf(record) || !out)
+        return false;
+    switch (record->dataType) {
+    case pdtFrameworkInt: return plainInt(value, record, static_cast<int*>(out));
+    case pdtFrameworkDouble: return plainDouble(value, record, static_cast<double*>(out));
+    default: {
+        void* converted = oxdtConvertFromNumora(typeOf(record), value);
+        std::memcpy(out, &converted, sizeof converted);
+        return converted != nullptr;
+    }
+    }
+}
+
+void* pxFrameworkTypedCopy(const PropRecord* record, const void* value)
+{
+    return value ? oxdtCopy(typeOf(record), value) : nullptr;
+}
+
+void pxFrameworkTypedDestroy(const PropRecord* record, void* value)
+{
+    if (value)
+        oxdtDestroy(typeOf(record), value);
 }
 
 PropRecord* pxNewFrameworkTypedRecord(OXPropInfo* outside)

@@ -42,6 +42,15 @@ OXPropInfo* pxOutsidePropInfo(const PropRecord* record);
 // types compare through this.
 bool pxFrameworkTypedEqual(const PropRecord* record, const void* a, const void* b);
 
+// The plain conversion from a host array of such a record (the data-type
+// table's for codes 6, 7 and 8): the outside type converts, the result is read
+// at its storage size into *out (an int, a double, or the converted pointer,
+// which the caller owns). False when the outside type refuses the value.
+bool pxFrameworkTypedFromMatrix(const nxArray* value, const PropRecord* record, void* out);
+// Copy and release of a pointer value of such a record, through the outside type.
+void* pxFrameworkTypedCopy(const PropRecord* record, const void* value);
+void pxFrameworkTypedDestroy(const PropRecord* record, void* value);
+
 // The interface on which a wrapper object's outside properties are read: the
 // wrapper module installs its own; by default the object's own interface.
 typedef OXInterface* (*pxWrappedInterfaceFcn)(GObject* object);

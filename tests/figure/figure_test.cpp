@@ -41,6 +41,55 @@ TEST_F(FigureTest, NewFigureHasTheDefaultColormap)
     }
 }
 
+// A framework client converts with the property's own data type, so the
+// colour lists take the figure's colormap rules: an M-by-3 map (or an empty
+// one) is stored, anything else is refused before it reaches the figure.
+TEST_F(FigureTest, FrameworkClientSetsColourListsThroughTheirInfos)
+{
+    GObject* f = callFigure();
+    struct Row {
+        const char* property;
+        std::vector<double> values;
+        size_t rows;
+        const char* refusal;   // null: stored
+    };
+    const Row rows[] = {
+        {"Colormap", {0, 0.5, 1, 0.25, 0.75, 0}, 2, nullptr},
+        {"Dithermap", {1, 0, 0.5}, 1, nullptr},
+        {"Colormap", {7, 7, 7, 7, 7}, 1, "Colormap must be an M-by-3 array of RGB color intensities"},
+        {"Dithermap", {7, 7, 7, 7, 7}, 1, "Colormap must be an M-by-3 array of RGB color intensities"},
+        {"Colormap", {0, 2, 0}, 1, "All colormap intensities must be between 0 and 1"},
+        {"Colormap", {}, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.property);
+        OXPropInfo* info = f->oxi->getProperty(row.property);
+        ASSERT_NE(info, nullptr);
+        NumoraConversion* c = info->getDataType()->getNumoraConversion();
+        ASSERT_NE(c, nullptr);
+        const std::vector<double> before = getNumbers(f, row.property);
+        nxArray* a = row.values.empty() ? nxCreateDoubleMatrix(0, 0) : num(row.values, row.rows);
+        std::string refused = "(none)";
+        void* v = nullptr;
+        try {
+            v = c->convertFromNumora(a);
+        } catch (const GenericException& e) {
+            refused = e.getMessage();
+        }
+        nxDestroyArray(a);
+        if (row.refusal) {
+            EXPECT_EQ(refused, row.refusal);
+            EXPECT_EQ(v, nullptr);
+            EXPECT_EQ(getNumbers(f, row.property), before);
+            continue;
+        }
+        ASSERT_EQ(refused, "(none)");
+        oxiSet(f->oxi, info, v, nullptr, nullptr);
+        info->getDataType()->destroyValue(v);
+        EXPECT_EQ(getNumbers(f, row.property), row.values);
+    }
+}
+
 TEST_F(FigureTest, FactoryTablesOfDithermapAlphamapAndPointer)
 {
     GObject* f = callFigure();
@@ -494,7 +543,9 @@ namespace {
 TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
 {
     GObject* f = callFigure();
-    get_figure_CurrentAxis(f);
+    GObject* toolbar = static_cast<GObject*>(uitoolbar_Create());   // a class without a Transform yet
+    goSetParent(toolbar, f);
+    oxiActivate(toolbar->oxi);
     GObject* control = static_cast<GObject*>(uicontrol_Create());
     goSetParent(control, f);
     oxiActivate(control->oxi);

@@ -4,10 +4,13 @@
 // conversions that store nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "objects/bridge/pxdatatype.h"
 #include "objects/bridge/pxfwtyped.h"
+#include "objects/defaults.h"
 #include "objects/propdatatype.h"
 #include "objects_startup/test_support.h"
 #include "probe_class.h"
@@ -141,9 +144,109 @@ TEST_F(BridgeFrameworkTyped, DoublesAndPointersRoundTrip)
     ASSERT_NE(got, nullptr);
     EXPECT_STREQ(static_cast<const char*>(got), "outer");
     goReleasePointerProp(name, wrapper_, got);
-    // A default of a framework pointer property is refused (nothing could free it).
-    EXPECT_EQ(prop_set_convert(name)(nxCreateString("d"), nullptr, name, nullptr, "probeName", nullptr),
-              propCONVERT_BAD);
+}
+
+// The plain conversion from host arrays is the data type's for codes 6, 7 and
+// 8: a framework client converts through the outside type, and a refused value
+// is an exception, not a stored zero.
+TEST_F(BridgeFrameworkTyped, FrameworkClientsConvertThroughTheOutsideType)
+{
+    struct Case {
+        const char* name;
+        nxArray* value;
+        double expected;   // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"Count", nxCreateDoubleScalar(300), 300},  {"Small", nxCreateDoubleScalar(-2), -2},
+        {"Ratio", nxCreateDoubleScalar(0.5), 0.5},  {"Weight", nxCreateDoubleScalar(0.1), 0.1},
+        {"Count", nxCreateString("many"), refused}, {"Weight", nxCreateCellMatrix(1, 1), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropRecord* r = record(c.name);
+        ASSERT_NE(prop_from_matrix(r), nullptr);
+        PXDataType type(r, "outsideConversion");
+        void* v = nullptr;
+        std::string error = "(none)";
+        try {
+            v = type.convertFromNumora(c.value);
+        } catch (const GenericException& e) {
+            error = e.getMessage();
+        }
+        if (std::isnan(c.expected)) {
+            EXPECT_NE(error, "(none)");
+            EXPECT_EQ(v, nullptr);
+            continue;
+        }
+        ASSERT_EQ(error, "(none)");
+        ASSERT_NE(v, nullptr);
+        if (r->dataType == pdtFrameworkInt)
+            EXPECT_EQ(*static_cast<int*>(v), c.expected);
+        else
+            EXPECT_EQ(*static_cast<double*>(v), c.expected);
+        type.destroyValue(v);
+    }
+    PropRecord* name = record("Name");
+    PXDataType type(name, "outsideConversion");
+    void* text = type.convertFromNumora(nxCreateString("outer"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(text), "outer");
+    type.destroyValue(text);
+}
+
+// Equality, copy and release of the engine (goPropValuesEqual, goCopyPropValue,
+// goFreePropValue) go through the outside type, as the bridge's own do.
+TEST_F(BridgeFrameworkTyped, EngineComparesAndCopiesThroughTheOutsideType)
+{
+    PropRecord* tiny = record("Tiny");
+    const int a = 256, b = 0;
+    EXPECT_TRUE(goPropValuesEqual(tiny, &a, &b)) << "equal at the outside type's one byte";
+    PropRecord* ratio = record("Ratio");
+    const double x = 0.1, y = 0.1 + 1e-12;
+    EXPECT_TRUE(goPropValuesEqual(ratio, &x, &y)) << "equal as floats";
+
+    PropRecord* name = record("Name");
+    void* first = oxdtConvertFromNumora(oxpiGetDataType(cls_->getProperty("Name")), nxCreateString("one"));
+    ASSERT_TRUE(goPropValuesCopyable(name));
+    void* copy = goCopyPropValue(name, first);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, first) << "a copy of its own";
+    EXPECT_STREQ(static_cast<const char*>(copy), "one");
+    EXPECT_TRUE(goPropValuesEqual(name, &first, &copy));
+    goFreePropValue(name, first);
+    EXPECT_STREQ(static_cast<const char*>(copy), "one");
+    PXDataType type(name, "outsideCopy");
+    void* again = type.copyValue(copy);
+    EXPECT_NE(again, copy);
+    type.destroyValue(again);
+    goFreePropValue(name, copy);
+    EXPECT_FALSE(goPropValuesCopyable(record("Count"))) << "int values are copied by value, not as pointers";
+}
+
+// A pointer-kind default is kept by a defaults list, copied with the list and
+// released with it through the outside type (the sanitizers see no leak or
+// double release).
+TEST_F(BridgeFrameworkTyped, PointerDefaultsAreCopiedAndReleasedWithTheirList)
+{
+    PropRecord* name = record("Name");
+    DefaultsNode* head = goNewDefaultsNode();
+    DefaultsNode* entry = goNewDefaultsNode();
+    entry->classNumber = probeClassNumber();
+    entry->record = name;
+    entry->name = utStrdup("probeName");
+    entry->pointerValue = oxdtConvertFromNumora(oxpiGetDataType(cls_->getProperty("Name")), nxCreateString("kept"));
+    head->next = entry;
+    DefaultsNode* other = goNewDefaultsNode();
+    goCopyDefaults(head, other);
+    ASSERT_NE(other->next, nullptr);
+    ASSERT_NE(other->next->pointerValue, nullptr);
+    EXPECT_NE(other->next->pointerValue, entry->pointerValue);
+    EXPECT_STREQ(static_cast<const char*>(other->next->pointerValue), "kept");
+    nxArray* shown = prop_get_convert(name)(name, nullptr, other, &other->next->pointerValue, nullptr);
+    EXPECT_EQ(nxToStdString(shown), "kept");
+    goFreeDefaultsList(head);
+    goFreeDefaultsList(other);
 }
 
 } // namespace

@@ -296,3 +296,100 @@ TEST(BuiltinsListings, WrittenPropertiesAreTheChangedSavedOnes)
     std::fclose(file);
     oxdDeleteObject(a);
 }
+
+namespace {
+// The printer's own text for a record, as the listings must show it.
+std::string printerText(const PropRecord* record)
+{
+    Console console;
+    if (PropPrinterFcn printer = prop_print_values(record))
+        printer(nullptr, record);
+    return Console::text();
+}
+} // namespace
+
+// Without an output a listing prints one line per entry: the value in its
+// short form, or in mode 1 the record's own print of its possible values;
+// with an output it answers the struct and prints nothing.
+TEST(BuiltinsListings, DefaultsAndFactoryListingsPrintWithoutAnOutput)
+{
+    setUp();
+    nxCallContext context;
+    GObject* root = get_root_object();
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoShape"), str("square")}); }
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoWidth"), num(2)}); }
+    const int cls = gizmo().number;
+    const PropRecord* shape = goClassPropTableFind(&gizmo().table, "Shape");
+    const PropRecord* width = goClassPropTableFind(&gizmo().table, "Width");
+    struct Row {
+        int mode;
+        std::string printed;
+    };
+    const Row rows[] = {
+        {0, "\tdefaultGizmoShape : square\n\tdefaultGizmoWidth : [2]\n"},
+        {1, "\tdefaultGizmoShape : " + printerText(shape) + "\n\tdefaultGizmoWidth : " + printerText(width) + "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        std::string text;
+        {
+            Console console;
+            goDefaultsListing(root->defaults, cls, nullptr, row.mode);
+            text = Console::text();
+        }
+        EXPECT_EQ(text, row.printed);
+        nxArray* out = nullptr;
+        {
+            Console console;
+            goDefaultsListing(root->defaults, cls, &out, row.mode);
+            EXPECT_EQ(Console::text(), "");
+        }
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(nxGetNumberOfFields(out), 2);
+        nxDestroyArray(out);
+    }
+    std::string factory;
+    {
+        Console console;
+        goFactoryListing(cls, nullptr, 0);
+        factory = Console::text();
+    }
+    const std::vector<std::string> lines = linesOf(factory);
+    EXPECT_LT(indexOf(lines, "\tfactoryGizmoLabel : untitled"), lines.size());
+    EXPECT_LT(indexOf(lines, "\tfactoryGizmoWidth : [0.5]"), lines.size());
+    EXPECT_EQ(countPrefix(lines, "\tfactoryGizmo"), lines.size()) << "one line per field, nothing else";
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoShape"), str("remove")}); }
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoWidth"), str("remove")}); }
+}
+
+// The own defaults that are saved are written as "Default..." pairs after the
+// pairs already written; the defaults a child inherits are not its own.
+TEST(BuiltinsListings, WrittenDefaultsAreTheOwnSavedOnes)
+{
+    setUp();
+    nxCallContext context;
+    GObject* root = get_root_object();
+    GObject* a = makeGizmo();
+    goSetParent(a, root);
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoLabel"), str("x")}); }
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoWidth"), num(2)}); }
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(errorOf([&] { goWriteDefaults(file, 0, "(", root->defaults); }),
+              "Saving properties as code is not available in this build.");
+    writtenPairs().clear();
+    const goPropertyPairWriterFcn previous = goSetPropertyPairWriter(recordPair);
+    EXPECT_EQ(goWriteDefaults(file, 0, "(", a->defaults), 0) << "inherited defaults are not the child's own";
+    EXPECT_EQ(goWriteDefaults(file, 0, "(", root->defaults), 2);
+    EXPECT_EQ(goWriteDefaults(file, 5, "(", root->defaults), 7) << "counting on from the pairs given";
+    goSetPropertyPairWriter(previous);
+    // The entry's name is the class's own name and the property's.
+    EXPECT_EQ(writtenPairs(), (std::vector<std::string>{"DefaultgizmoLabel=x", "DefaultgizmoWidth=2.000000",
+                                                         "DefaultgizmoLabel=x", "DefaultgizmoWidth=2.000000"}));
+    EXPECT_EQ(fileText(file), "('DefaultgizmoLabel',<value>, ...\n\t'DefaultgizmoWidth',<value>, ...\n\t"
+                              "'DefaultgizmoLabel',<value>, ...\n\t'DefaultgizmoWidth',<value>");
+    std::fclose(file);
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoLabel"), str("remove")}); }
+    { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoWidth"), str("remove")}); }
+    oxdDeleteObject(a);
+}

@@ -160,24 +160,28 @@ TEST_F(Defaults, ListingsCapitaliseTheClass)
     EXPECT_STREQ(nxGetFieldNameByNumber(all, 0), "defaultLineTag");
     EXPECT_STREQ(nxGetFieldNameByNumber(all, 1), "defaultAxesVisible");
     EXPECT_EQ(text(nxGetFieldByNumber(all, 0, 0)), "x");
-    nxArray* lines = goDefaultsListing(root()->defaults, LINE_object, 0);
+    nxArray* lines = nullptr;
+    goDefaultsListing(root()->defaults, LINE_object, &lines, 0);
     ASSERT_EQ(nxGetNumberOfFields(lines), 1);
     EXPECT_STREQ(nxGetFieldNameByNumber(lines, 0), "defaultLineTag");
-    nxArray* none = goDefaultsListing(make(FIGURE_object, root())->defaults, -1, 0);
+    nxArray* none = nullptr;
+    goDefaultsListing(make(FIGURE_object, root())->defaults, -1, &none, 0);
     EXPECT_TRUE(nxIsStruct(none));
     EXPECT_EQ(nxGetNumberOfElements(none), 0u);
 }
 
 TEST_F(Defaults, FactoryListingOfAClass)
 {
-    nxArray* f = goFactoryListing(LINE_object, 0);
+    nxArray* f = nullptr;
+    goFactoryListing(LINE_object, &f, 0);
     ASSERT_TRUE(nxIsStruct(f));
     int visible = nxGetFieldNumber(f, "factoryLineVisible");
     ASSERT_GE(visible, 0);
     EXPECT_EQ(text(nxGetFieldByNumber(f, 0, visible)), "on");
     EXPECT_LT(nxGetFieldNumber(f, "factoryLineParent"), 0) << "Parent may have no default";
     EXPECT_LT(nxGetFieldNumber(f, "factoryLineSerializable"), 0) << "hidden while HideUndocumented is on";
-    nxArray* enums = goFactoryListing(LINE_object, 1);
+    nxArray* enums = nullptr;
+    goFactoryListing(LINE_object, &enums, 1);
     nxArray* cell = nxGetFieldByNumber(enums, 0, nxGetFieldNumber(enums, "factoryLineBusyAction"));
     ASSERT_TRUE(cell && nxIsCell(cell));
     EXPECT_EQ(nxGetNumberOfElements(cell), 2u);

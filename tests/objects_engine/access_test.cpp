@@ -228,6 +228,13 @@ TEST(Access, SetInfoAnswersPossibleValues)
     EXPECT_TRUE(nxIsCell(none));
     EXPECT_EQ(nxGetNumberOfElements(none), 0u);
     EXPECT_EQ(errorOf([&] { GO_SetInfo(o, "ReadOnly"); }), "Attempt to modify read-only gadget property: 'ReadOnly'");
+    // Read-only is told before the Factory refusal: the record names the problem.
+    EXPECT_EQ(errorOf([&] { GO_SetInfo(get_root_object(), "FactoryFigureBeingDeleted"); }),
+              "Attempt to modify read-only figure property: 'BeingDeleted'");
+    EXPECT_EQ(errorOf([&] { GO_SetInfo(get_root_object(), "FactoryGadgetReadOnly"); }),
+              "Attempt to modify read-only gadget property: 'ReadOnly'");
+    EXPECT_EQ(errorOf([&] { GO_SetInfo(get_root_object(), "FactoryGadgetWidth"); }),
+              "Factory properties can only be queried, not set");
     nxArray* all = GO_SetInfo(o, nullptr);
     ASSERT_TRUE(nxIsStruct(all));
     EXPECT_GE(nxGetFieldNumber(all, "Shape"), 0);

@@ -173,6 +173,17 @@ TEST_F(StringsTest, SplitInPlaceKeepsKindAndLeavesListsWithoutDelimiter)
     free_NStrings(list);
 }
 
+// Each string is cut as delimited_string_to_NStrings cuts it: an empty string
+// has no pieces and leaves the list, while pieces between adjacent delimiters
+// stay as empty strings.
+TEST_F(StringsTest, SplitInPlaceDropsEmptyStrings)
+{
+    NStrings* list = Matrix_to_NStrings(cell({str("a|b"), str(""), str("c||"), str("")}));
+    split_NStrings(list, '|');
+    EXPECT_EQ(strings(list), (std::vector<std::string>{"a", "b", "c", "", ""}));
+    free_NStrings(list);
+}
+
 TEST_F(StringsTest, NewlinesSplitAndJoin)
 {
     NStrings* list = string_to_NStrings("one\ntwo\n");
@@ -212,6 +223,11 @@ TEST_F(StringsTest, MatrixIsStringIsExactAndCaseSensitive)
     EXPECT_FALSE(Matrix_is_string(str("removed"), "remove"));
     EXPECT_FALSE(Matrix_is_string(str("remov"), "remove"));
     EXPECT_FALSE(Matrix_is_string(row({1}), "remove"));
+    // A matrix of rows is no string, whatever its characters read in column order.
+    const char* rows[] = {"rmv", "eoe"};
+    EXPECT_FALSE(Matrix_is_string(nxCreateCharMatrixFromStrings(2, rows), "remove"));
+    const char* column[] = {"a", "b"};
+    EXPECT_FALSE(Matrix_is_string(nxCreateCharMatrixFromStrings(2, column), "ab"));
 }
 
 TEST_F(StringsTest, MatchPrefixIgnoresCase)

@@ -13,10 +13,12 @@
 #include "figure/figure.h"
 #include "figure/redraw.h"
 #include "figure/renderengine.h"
+#include "figure/saved_figures.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
+#include "objects/gobject.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "platform/nuj.h"
@@ -159,6 +161,32 @@ TEST_F(Redraw, OnlyTheUpdateRegionIsRedrawn)
     EXPECT_EQ(redrawSurfacePixel(w, 25, 10), 0x0000FFL);
 }
 
+// An object drawn in an erase mode other than normal is not invalidated by
+// the usual pattern outside a set; its deletion turns erase-now on, so the
+// rectangle it covered reaches the update region (it cannot be erased in place
+// here: its class has no OkToRender) and is redrawn with the figure's colour.
+TEST_F(Redraw, DeletingAnEraseModeObjectRedrawsWhereItWas)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(1, 1, 0));
+    pump();
+    WindowRecord* w = gf_window(f);
+    auto* o = static_cast<GObject*>(utCreateTQObject(LINE_object));
+    oxiSetParent(o->oxi, f->oxi);
+    oxiActivate(o->oxi);
+    o->flags = (o->flags & ~goFLAG_ERASEMODE) | 2u | goFLAG_VISIBLE;   // xor
+    sgo_bounds(o, Rect{10, 20, 30, 50});
+    pump();
+    ASSERT_EQ(gf_UpdateRegion(f), nullptr);
+    smear(w);
+    oxdDeleteObject(o);
+    EXPECT_NE(gf_UpdateRegion(f), nullptr) << "the deleted object's rectangle is to be redrawn";
+    pump();
+    EXPECT_EQ(redrawSurfacePixel(w, 25, 15), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 49, 29), 0xFFFF00L);
+    EXPECT_EQ(redrawSurfacePixel(w, 60, 40), 0x0000FFL);   // outside: untouched
+}
+
 TEST_F(Redraw, TwoChangesBeforeTheEventLoopGiveOneRedrawCoveringBoth)
 {
     GObject* f = figure();
@@ -198,6 +226,67 @@ TEST_F(Redraw, InterruptDuringTheRedrawIsRaisedAfterItFinishes)
     EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0xFF00FFL);   // the redraw completed first
     EXPECT_EQ(gf_UpdateRegion(f), nullptr);
     EXPECT_EQ(redrawCurrentClip(w), nullptr);
+}
+
+// An interrupt that arrives while a figure is destroyed is raised once the
+// figure is gone: the handle no longer resolves, its window and its mark as
+// saved are gone with it (the sanitizer build checks that nothing leaks).
+TEST_F(Redraw, InterruptDuringFigureDestructionIsRaisedAfterIt)
+{
+    GObject* f = figure();
+    GObject* g = figure();
+    pump();
+    const double h = f->header.handle;
+    setFigureSavedAsFigFile(f, true);
+    setFigureSavedAsFigFile(g, true);
+    ASSERT_TRUE(isFigureSavedAsFigFile(f));
+    const bool previous = utSetInterruptEnabled(true);
+    utRaiseInterrupt();
+    std::string error = "(no error)";
+    try {
+        oxdDeleteObject(f);
+    } catch (const nxError& e) {
+        error = e.message();
+    }
+    utSetInterruptEnabled(previous);
+    utClearInterrupt();
+    EXPECT_EQ(error, utInterruptMessage());
+    EXPECT_EQ(handle2pointer(h), nullptr);
+    EXPECT_FALSE(isFigureSavedAsFigFile(f)) << "destruction leaves the set";
+    EXPECT_TRUE(isFigureSavedAsFigFile(g));
+    EXPECT_NE(gf_window(g), nullptr);
+    setFigureSavedAsFigFile(g, false);
+}
+
+// Setters that change nothing ask for no redraw; DithermapMode asks for one
+// only where dithering shows (a palette window drawn from a true-colour
+// Z-buffer), so not on this true-colour window.
+TEST_F(Redraw, ColourListsAndDitheringRedrawOnlyForAChange)
+{
+    GObject* f = figure();
+    pump();
+    struct Step {
+        const char* property;
+        nxArray* value;
+        bool redraws;
+    };
+    nxArray* map = GO_Get(f, "Colormap");
+    nxArray* dither = GO_Get(f, "Dithermap");
+    const Step steps[] = {
+        {"Colormap", nxDuplicateArray(map), false},
+        {"Dithermap", nxDuplicateArray(dither), false},
+        {"DithermapMode", nxCreateString("auto"), false},
+        {"DithermapMode", nxCreateString("manual"), false},
+        {"Colormap", rgb(1, 0, 0), true},
+        {"Dithermap", rgb(0, 1, 0), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.property);
+        ASSERT_EQ(gf_UpdateRegion(f), nullptr);
+        set(f, step.property, step.value);
+        EXPECT_EQ(gf_UpdateRegion(f) != nullptr, step.redraws);
+        pump();
+    }
 }
 
 TEST_F(Redraw, PaletteOfAHiddenFigureIsInstalledWhenItIsShown)

@@ -1,0 +1,142 @@
+// Real input on the virtual X server: a key typed and a left click sent
+// through the X server as xdotool sends them (not posted Qt events) reach the
+// figure's KeyPressFcn and WindowButtonDownFcn with the right
+// CurrentCharacter, CurrentKey and CurrentPoint, and a motion with the button
+// held reaches WindowButtonMotionFcn. Without xdotool the cases are skipped
+// (exit status 77), never passed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "figure/displaymgr.h"
+#include "host/interp.h"
+#include "include/tqpx_handles.h"
+#include "include/tqpx_startup.h"
+#include "platform/nx.h"
+#include "platform/wm/window.h"
+#include "xprobe.h"
+
+#include <QWidget>
+
+namespace {
+
+class RealInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+            std::printf("SKIPPED: xdotool is not installed (scripts/setup-deps installs it)\n");
+            std::fflush(stdout);
+            std::_Exit(77);
+        }
+        ASSERT_TRUE(x.connected()) << "no X server at DISPLAY";
+        in.out = [this](const std::string& s) { output += s; };
+        in.err = [this](const std::string& s) { errors += s; };
+        in.installHooks();
+        pxInitialize();
+    }
+    void TearDown() override
+    {
+        nxCallContext ctx;
+        in.clearAllVariables();
+        pxCloseAllWindows();
+        pxTerminate();
+    }
+
+    void run(const std::string& code)
+    {
+        errors.clear();
+        ASSERT_TRUE(in.runTextReporting(code)) << code << "\n" << errors;
+    }
+    std::vector<double> values(const std::string& expression)
+    {
+        nxCallContext ctx;
+        std::vector<nxArray*> r = in.evalText(expression, 1);
+        std::vector<double> v;
+        if (!r.empty() && r[0] && nxIsDouble(r[0]))
+            v.assign(nxGetPr(r[0]), nxGetPr(r[0]) + nxGetNumberOfElements(r[0]));
+        return v;
+    }
+    double value(const std::string& expression)
+    {
+        std::vector<double> v = values(expression);
+        return v.size() == 1 ? v[0] : -1e300;
+    }
+    std::string textOf(const std::string& expression)
+    {
+        nxCallContext ctx;
+        std::vector<nxArray*> r = in.evalText(expression, 1);
+        return !r.empty() && r[0] && nxIsChar(r[0]) ? nxToStdString(r[0]) : std::string("<not text>");
+    }
+    // Pumps window events through drawnow until the condition holds (at most
+    // about three seconds).
+    template <typename Condition>
+    bool drawnowUntil(Condition condition)
+    {
+        for (int i = 0; i < 300; ++i) {
+            if (condition())
+                return true;
+            run("drawnow;");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+    static void xdotool(const std::string& arguments)
+    {
+        const std::string command = "xdotool " + arguments;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    numora::Interpreter in;
+    XProbe x;
+    std::string output, errors;
+};
+
+TEST_F(RealInput, KeysClicksAndMotionThroughTheXServerReachTheCallbacks)
+{
+    run("f = figure('Name','input','MenuBar','none','Position',[100 100 300 200]); nk = 0; nd = 0; nm = 0;"
+        "set(f,'KeyPressFcn','nk = nk + 1; kc = get(gcbf,''CurrentCharacter''); kk = get(gcbf,''CurrentKey'');',"
+        "'WindowButtonDownFcn','nd = nd + 1; cp = get(gcbf,''CurrentPoint'');',"
+        "'WindowButtonMotionFcn','nm = nm + 1; mp = get(gcbf,''CurrentPoint'');'); drawnow;");
+    const xcb_window_t w = x.findByName("Figure No. 1: input");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    ASSERT_EQ(r.width, 300);
+    ASSERT_EQ(r.height, 200);
+    // The canvas takes the keys once the window has the focus.
+    GObject* f = handle2pointer(value("f"));
+    ASSERT_NE(f, nullptr);
+    wmCanvasForTest(gf_window(f))->setFocus();
+
+    // A left click at the client pixel (40, 30): CurrentPoint [41 170].
+    xdotool("mousemove --sync " + std::to_string(r.left + 40) + " " + std::to_string(r.top + 30) + " click 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("nd") >= 1; })) << "no WindowButtonDownFcn";
+    EXPECT_EQ(value("nd"), 1);
+    EXPECT_EQ(values("cp"), (std::vector<double>{41, 170}));
+
+    xdotool("windowfocus --sync " + std::to_string(w) + " key a");
+    ASSERT_TRUE(drawnowUntil([&] { return value("nk") >= 1; })) << "no KeyPressFcn";
+    EXPECT_EQ(textOf("kc"), "a");
+    EXPECT_EQ(textOf("kk"), "a");
+    xdotool("key F5");
+    ASSERT_TRUE(drawnowUntil([&] { return value("nk") >= 2; }));
+    EXPECT_EQ(textOf("kk"), "f5");
+
+    // A drag: pressed at (100, 50), moved with the button held to (150, 120).
+    run("nm = 0;");
+    xdotool("mousemove --sync " + std::to_string(r.left + 100) + " " + std::to_string(r.top + 50) +
+            " mousedown 1 mousemove --sync " + std::to_string(r.left + 150) + " " + std::to_string(r.top + 120));
+    ASSERT_TRUE(drawnowUntil([&] { return values("mp") == std::vector<double>{151, 80}; }))
+        << "the motion with the button held did not reach WindowButtonMotionFcn";
+    EXPECT_GE(value("nm"), 1);
+    xdotool("mouseup 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("nd") >= 2; }));
+    EXPECT_EQ(values("cp"), (std::vector<double>{101, 150}));
+}
+
+} // namespace
