@@ -83,7 +83,7 @@ void pxAxes(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         goCallCreateFcn(axes);
         if (nlhs >= 1 && plhs) {
             GObject* alive = handle2pointer(handle);
-            plhs[0] = alive ? GObject_to_Matrix(alive) : nxCreateDoubleScalar(handle);
+            plhs[0] = alive == axes ? GObject_to_Matrix(alive) : nxCreateDoubleMatrix(0, 0);   // [] when its CreateFcn deleted it
         }
         return;
     }

@@ -8,6 +8,8 @@
 #include "figure/figure.h"
 #include "figure/figure_records.h"
 #include "figure/redraw.h"
+#include "figure/saved_figures.h"
+#include "include/tqpx_axes.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -185,20 +187,27 @@ void figure_RegisterClass()
 
 void figure_Destroy(GObject* figure)
 {
-    // Interrupts stay off while the record is taken apart (restored on every
-    // exit); a pending interrupt is left for the caller's next check rather
-    // than raised inside deletion.
-    struct InterruptsOffQuietly {
-        bool previous = utSetInterruptEnabled(false);
-        ~InterruptsOffQuietly() { utSetInterruptEnabled(previous); }
-    } interruptsOff;
+    // Interrupts stay off while the record is taken apart and are restored on
+    // every exit. An interrupt that arrived meanwhile is raised once the figure
+    // is gone (goDestroyObject finishes the object before passing it on), but
+    // not while the library shuts down, when the whole tree must go.
+    const bool previous = utSetInterruptEnabled(false);
+    try {
 #if FIGURE_HAS_DISPLAY_MANAGER
-    figwinDestroy(figure);
-    figwinFreeDisplayRecord(figure);
+        figwinDestroy(figure);
+        figwinFreeDisplayRecord(figure);
 #endif
-    FigureData* d = figureData(figure);
-    figure->classData = nullptr;
-    freeFigureData(d);
+        FigureData* d = figureData(figure);
+        figure->classData = nullptr;
+        freeFigureData(d);
+        setFigureSavedAsFigFile(figure, false);
+    } catch (...) {
+        utSetInterruptEnabled(previous);
+        throw;
+    }
+    utSetInterruptEnabled(previous);
+    if (previous && !pxIsTerminating())
+        utLongjmpIfInterruptPending();
 }
 
 GOTransformResult* figure_Transform(GObject* figure, int mode, void* sortItems)
@@ -239,4 +248,15 @@ void useJavaFigures()
                     "Figures will revert to using native windows here.");
 }
 
-void figureRecomputeAxesRenderData(GObject*) {}
+void figureRecomputeAxesRenderData(GObject* object)
+{
+    // The tree is walked without running any user code: the marks only clear a flag.
+    for (OXInterface* c = object && object->oxi ? oxiGetChildren(object->oxi) : nullptr; c; c = oxiGetNextSibling(c)) {
+        GObject* child = oxiGetObject(c);
+        if (!child)
+            continue;
+        if (goIsA(child, AXES_object) && ggo_classdata(child))   // a bare axes has no render data
+            recompute_axis_render_data(child);
+        figureRecomputeAxesRenderData(child);
+    }
+}

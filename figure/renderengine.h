@@ -161,6 +161,10 @@ bool figureSelectDithermap(GObject* figure);
 // The render-buffer exports (figure/renderbuffer_exports.cpp).
 // The buffer of the figure's Z-buffer instance; null for any other engine.
 RenderBuffer* gf_RenderBuffer(GObject* figure);
+// True when the figure's window has a palette visual and its Z-buffer render
+// buffer is of the true-colour kind (the condition under which a change of
+// dithering shows).
+bool figurePaletteWindowWithTrueColorBuffer(GObject* figure);
 struct WinSysBitData;
 // A bitmap of the figure's render buffer over the drawable: 0 made, 2 not
 // made; without a buffer *out is null and the answer is 1 for a zbuffer

@@ -188,7 +188,6 @@ void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
-int get_axis_sortMode(GObject*) { return 0; }
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------

@@ -32,8 +32,7 @@
 //   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
 //                        y and z as the depth (no axes transforms yet); a
 //                        non-finite coordinate gives the invalid point
-//   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
-//                        uicontextmenu_Callback: null (bare context menus have none)
+//   window events        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -118,8 +117,7 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // bridge's (include/tqpx_framework.h).
 
 // ---- figure window events: the hit test and the context menu of an alt click ----------------------
-// The sort mode of an axes' children (0: not depth-sorted).
-int get_axis_sortMode(GObject* axes);
+// (The sort mode of an axes' children is get_axis_sortMode, axes/axes_accessors.h.)
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
 

@@ -654,16 +654,10 @@ void wmUserMoveForTest(WindowRecord* window, int left, int top)
     f->move(left - (inner.left() - outer.left()), top - f->topExtra() - (inner.top() - outer.top()));
 }
 
+// The event is made at delivery (platform/wm/window_input.cpp).
 void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button)
 {
-    wmFrame* f = frameOf(window);
-    if (!f)
-        return;
-    QWidget* c = f->canvas();
-    const QPointF local(x, y);
-    const QPointF global = c->mapToGlobal(local);
-    const Qt::MouseButton b = button == 3 ? Qt::RightButton : button == 2 ? Qt::MiddleButton : Qt::LeftButton;
-    QCoreApplication::postEvent(c, new QMouseEvent(QEvent::MouseButtonPress, local, global, b, b, Qt::NoModifier));
+    wmPostButtonPressForTest(window, x, y, button == 3 || button == 2 ? button : 1, 0);
 }
 
 void wmPostKeyPressForTest(WindowRecord* window, char character)

@@ -323,9 +323,13 @@ TEST_F(RenderEngines, RendererOpenGLRunsThePluginAndFallsBackWithoutIt)
     EXPECT_EQ(goSetInt(f, "Renderer", kRendererPainters), 0);
     EXPECT_EQ(live(), 0);
     fail(true);
+    RenderEngineInstance* painters = gf_RenderEngineInstance(f);
     EXPECT_EQ(goSetInt(f, "Renderer", kRendererOpenGL), 0);
+    EXPECT_EQ(gf_RenderEngineInstance(f), painters) << "the old instance stays installed";
     EXPECT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererPainters);
     EXPECT_EQ(gf_RenderEngineState(f), 1);
+    EXPECT_EQ(get_figure_Renderer(f), kRendererPainters) << "Renderer names the engine that draws";
+    EXPECT_EQ(goGetInt(f, "Renderer"), kRendererPainters);
     fail(false);
 }
 
