@@ -411,7 +411,11 @@ void pxHandle2struct(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             nxErrMsgTxt("The optional argument must be 'all'");
         w.all = true;
     }
-    const nxArray* h = nxIsDouble(prhs[0]) ? prhs[0] : nxCreateConvertedCopy(prhs[0], nxDOUBLE_CLASS);
+    const nxArray* h = prhs[0];
+    if (oxIsHandleObject(h))
+        h = oxHandleObjectToDoubles(h);
+    else if (!nxIsDouble(h))
+        h = nxCreateConvertedCopy(h, nxDOUBLE_CLASS);
     const size_t n = nxGetNumberOfElements(h);
     std::vector<GObject*> tops;
     for (size_t i = 0; i < n; ++i) {
