@@ -603,6 +603,11 @@ FigureHandleList* struct2handle_create_all(const nxArray* structure, const nxArr
     auto* list = static_cast<FigureHandleList*>(utMallocWithCheck(sizeof(FigureHandleList)));
     list->count = 0;
     list->handles = nullptr;
+    // A CreateFcn may have deleted what it was run for: only objects that
+    // still exist are answered.
+    for (double& h : tops)
+        if (h >= 0 && !handle2pointer(h))
+            h = -1.0;
     size_t kept = 0;
     for (double h : tops)
         kept += h >= 0 ? 1 : 0;
