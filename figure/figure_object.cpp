@@ -11,6 +11,7 @@
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
+#include "include/tqpx_savecode.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/classproptable.h"
@@ -195,6 +196,7 @@ void figure_Destroy(GObject* figure)
     figwinDestroy(figure);
     figwinFreeDisplayRecord(figure);
 #endif
+    setFigureSavedAsFigFile(figure, false);
     FigureData* d = figureData(figure);
     figure->classData = nullptr;
     freeFigureData(d);
