@@ -98,7 +98,10 @@ void drawAt(GObject* figure, WindowRecord* w, Point p)
     ColorPtr background = backgroundAt(figure, p);
     ColorPtr white = gf_WhiteColorPtr(figure);
     ColorPtr black = gf_BlackColorPtr(figure);
-    sf_CrosshairColorPtr(figure, retain_ColorPtr(suIsSameColor(background, white) ? black : white));
+    // The record holds one reference to its crosshair colour: a new one only on a change.
+    ColorPtr colour = suIsSameColor(background, white) ? black : white;
+    if (gf_CrosshairColorPtr(figure) != colour)
+        sf_CrosshairColorPtr(figure, retain_ColorPtr(colour));
     // The old background leaves the window's fixed colours before it goes.
     if (ColorPtr old = gf_CrosshairBackgroundColorPtr(figure))
         wm_DeallocateFixedColors(w, &old, 1);

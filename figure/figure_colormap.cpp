@@ -198,6 +198,8 @@ int Matrix_to_figureColorList(const nxArray* value, GObject* object, const PropR
 void* figure_get_Colormap(GObject* o, const PropRecord*) { return figureData(o)->colormap; }
 void figure_set_Colormap(GObject* o, void* v, const PropRecord*)
 {
+    if (NReals_equal(figureData(o)->colormap, static_cast<const NReals*>(v)))
+        return;
     replaceList(figureData(o)->colormap, v);
     GO_InvalObject(o);
 }
@@ -205,6 +207,8 @@ void figure_set_Colormap(GObject* o, void* v, const PropRecord*)
 void* figure_get_Dithermap(GObject* o, const PropRecord*) { return figureData(o)->dithermap; }
 void figure_set_Dithermap(GObject* o, void* v, const PropRecord*)
 {
+    if (NReals_equal(figureData(o)->dithermap, static_cast<const NReals*>(v)))
+        return;
     replaceList(figureData(o)->dithermap, v);
     GO_InvalObject(o);
 }
@@ -212,12 +216,12 @@ void figure_set_Dithermap(GObject* o, void* v, const PropRecord*)
 int figure_get_DithermapMode(GObject* o, const PropRecord*) { return figureData(o)->dithermapMode; }
 void figure_set_DithermapMode(GObject* o, int v, const PropRecord*)
 {
-    // The invalidation for a palette visual with a true-colour Z-buffer comes
-    // with the render buffer; without a window there is nothing to redraw.
+    // Dithering shows only on a palette window drawn from a true-colour
+    // Z-buffer: only then does going to auto ask for a redraw.
     FigureData* d = figureData(o);
     const bool toAuto = v == 1 && d->dithermapMode != 1;
     d->dithermapMode = v ? 1 : 0;
-    if (toAuto && gf_window(o))
+    if (toAuto && figurePaletteWindowWithTrueColorBuffer(o))
         GO_InvalObject(o);
 }
 

@@ -8,10 +8,10 @@
 #include "figure/figure.h"
 #include "figure/figure_records.h"
 #include "figure/redraw.h"
+#include "figure/saved_figures.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
-#include "include/tqpx_savecode.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/classproptable.h"
@@ -103,6 +103,7 @@ void setUpClass()
     GOClassFcns* t = newClassFcnTable();
     sfn_Transform(t, figure_Transform);
     sfn_Render(t, figure_Render);
+    sfn_ZbufferRender(t, figure_ZbufferRender);
     sfn_Destroy(t, figure_Destroy);
     sfn_ObjectInRect(t, figureObjectInRect);
     sfn_UpdateScreenResolution(t, figure_UpdateScreenResolution);
@@ -185,21 +186,27 @@ void figure_RegisterClass()
 
 void figure_Destroy(GObject* figure)
 {
-    // Interrupts stay off while the record is taken apart (restored on every
-    // exit); a pending interrupt is left for the caller's next check rather
-    // than raised inside deletion.
-    struct InterruptsOffQuietly {
-        bool previous = utSetInterruptEnabled(false);
-        ~InterruptsOffQuietly() { utSetInterruptEnabled(previous); }
-    } interruptsOff;
+    // Interrupts stay off while the record is taken apart and are restored on
+    // every exit. An interrupt that arrived meanwhile is raised once the figure
+    // is gone (goDestroyObject finishes the object before passing it on), but
+    // not while the library shuts down, when the whole tree must go.
+    const bool previous = utSetInterruptEnabled(false);
+    try {
 #if FIGURE_HAS_DISPLAY_MANAGER
-    figwinDestroy(figure);
-    figwinFreeDisplayRecord(figure);
+        figwinDestroy(figure);
+        figwinFreeDisplayRecord(figure);
 #endif
-    setFigureSavedAsFigFile(figure, false);
-    FigureData* d = figureData(figure);
-    figure->classData = nullptr;
-    freeFigureData(d);
+        FigureData* d = figureData(figure);
+        figure->classData = nullptr;
+        freeFigureData(d);
+        setFigureSavedAsFigFile(figure, false);
+    } catch (...) {
+        utSetInterruptEnabled(previous);
+        throw;
+    }
+    utSetInterruptEnabled(previous);
+    if (previous && !pxIsTerminating())
+        utLongjmpIfInterruptPending();
 }
 
 GOTransformResult* figure_Transform(GObject* figure, int mode, void* sortItems)

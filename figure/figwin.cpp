@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "figure/figure.h"
+#include "include/tqpx_access.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
@@ -527,11 +529,40 @@ void attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRec
 
 } // namespace
 
+namespace {
+
+PropertyMap* gFigureMap = nullptr;   // kept for the process
+
+void makeFigureMap()
+{
+    if (gFigureMap)
+        return;
+    static const char* const names[] = {
+        "WindowStyle", "Position", "OuterPosition", "ActivePositionProperty", "Colormap", "Dithermap",
+        "FixedColors", "Resize", "Renderer", "RendererMode", "BackingStore", "DoubleBuffer", "Pointer",
+        "PointerShapeCData", "PointerShapeHotSpot", "MenuBar", "ToolBar", "Visible", "MinColormap", "Color",
+        "Children", "Name", "NumberTitle", "ShareColors", "IntegerHandle"};
+    static_assert(std::size(names) == fmCount, "one name per client index");
+    PropertyMap* map = newPropertyMap("figure");
+    if (!map)
+        nxErrMsg(18);
+    int32_t indices[fmCount];
+    for (int32_t i = 0; i < fmCount; ++i)
+        indices[i] = i;
+    addPropertiesToPropertyMap(map, fmCount, names, indices);
+    gFigureMap = map;
+}
+
+} // namespace
+
+const PropertyMap* figwinPropertyMap() { return gFigureMap; }
+
 void figwinAttach(OXInterface* figureInterface)
 {
     GObject* figure = oxiGetObject(figureInterface);
     if (!figure || !fd(figure))
         return;
+    makeFigureMap();
     if (!figureDisplayRecord(figure)) {
         auto* r = static_cast<FigureDisplayRecord*>(utCalloc(1, sizeof(FigureDisplayRecord)));
         if (!r)
@@ -716,7 +747,12 @@ void figwinDestroyed(GObject* figure)
         wm_HideWindow(w);
     }
     childRemovedAll(figure);
-    colorPreSet(figure);
+    if (fd(figure) && fd(figure)->color && gFigureMap) {
+        // Through the framework, so the Color pre-set listener frees the
+        // figure colour as for any other change.
+        pmoSetPointer(figure, gFigureMap, fmColor, nullptr);
+    }
+    colorPreSet(figure);   // a colour the set left behind (no interface) goes all the same
     RenderEngineFigureDestroyed(figure);
     if (FigureWindowData* d = figureWindowData(figure))
         d->figure = nullptr;
@@ -731,10 +767,8 @@ void figwinDestroyed(GObject* figure)
     delete r->childAddedListener;
     delete r->childRemovedListener;
     r->childAddedListener = r->childRemovedListener = nullptr;
-    // The figure's own destruction frees the window and the record; they go
-    // here already so that nothing of them outlives the figure's deletion.
-    figwinDestroy(figure);
-    figwinFreeDisplayRecord(figure);
+    if (figure->oxi && oxdGetListenerData(figure->oxi) == r)
+        oxdSetListenerData(figure->oxi, nullptr);
     oxdDeleteListener(destroyListener);   // this listener is running: nothing of it is used afterwards
 }
 

@@ -13,12 +13,14 @@
 // bytes of the window data keep the handlers from running into themselves.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "figure/displaymgr.h"
 #include "platform/nx.h"
 
 class OXInterface;
+struct PropertyMap;
 
 // ---- life cycle ------------------------------------------------------------------------
 void figwinAttach(OXInterface* figureInterface);
@@ -26,13 +28,26 @@ void figwinCreate(GObject* figure);
 void figwinInstallMethods(WindowRecord* window);
 void figwinApplyAllProperties(OXInterface* figureInterface, FigureDisplayRecord* record);
 void figwinAttachListeners(OXInterface* figureInterface, FigureDisplayRecord* record);
-// The figure's object-being-destroyed steps (hide, children, colours, menus,
-// listeners), then figwinDestroy and figwinFreeDisplayRecord. Each of the
-// three does nothing when its work is already done.
+// The figure's object-being-destroyed steps (hide, children, Color set to none
+// through the property map, engine, menus, colours, listeners). The window and
+// the display record stay until figure_Destroy frees them (figwinDestroy,
+// figwinFreeDisplayRecord). Each of the three does nothing when its work is
+// already done.
 void figwinDestroyed(GObject* figure);
 void figwinDestroy(GObject* figure);
 void figwinFreeDisplayRecord(GObject* figure);
 void figwinChildAdded(GObject* figure, GObject* child);
+
+// The property map "Figure" of the window code, made once per process (the
+// first figwinAttach), with these client indices in this order.
+enum FigureMapIndex : int32_t {
+    fmWindowStyle, fmPosition, fmOuterPosition, fmActivePositionProperty, fmColormap, fmDithermap,
+    fmFixedColors, fmResize, fmRenderer, fmRendererMode, fmBackingStore, fmDoubleBuffer, fmPointer,
+    fmPointerShapeCData, fmPointerShapeHotSpot, fmMenuBar, fmToolBar, fmVisible, fmMinColormap, fmColor,
+    fmChildren, fmName, fmNumberTitle, fmShareColors, fmIntegerHandle,
+    fmCount   // ORDER: the names of figwinPropertyMap
+};
+const PropertyMap* figwinPropertyMap();   // null until made
 void figwinChildRemoved(GObject* figure, GObject* child);
 // Native menus and toolbars are destroyed (create false) or made again; the
 // rebuild byte and the resize suspension are restored on every exit.

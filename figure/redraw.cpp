@@ -31,12 +31,14 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/commonprops.h"
+#include "objects/forward_calls.h"
 #include "objects/listener_records.h"
 #include "objects/objservices.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
 #include "platform/wm/window_record.h"
+#include "render/zbuffer/renderbuffer.h"
 #include "platform/ws.h"
 
 namespace {
@@ -65,6 +67,7 @@ int gAxisTotal = 0;
 
 QImage* targetOf(WindowRecord* w)
 {
+    wmEnsureSurface(w);   // made when first drawn
     DrawState& s = stateOf(w);
     if (s.offscreen && w->offscreenEnabled && !w->offscreen.isNull())
         return &w->offscreen;
@@ -92,10 +95,12 @@ void setClipFromRegion(WindowRecord* w, const wsRegion* region)
     DrawState& s = stateOf(w);
     if (!region) {
         s.hasClip = false;
+        wm_SetClipRect(w, nullptr);
         return;
     }
     s.hasClip = true;
     s.clip = ws_RegionBounds(region);
+    wm_SetClipRect(w, &s.clip);   // the clip of the drawing library's blits
 }
 
 // A copy of the window's clip as a region (null when there is none).
@@ -507,6 +512,89 @@ void figure_Render(GObject* figure, int, GOTransformResult*, int)
     } catch (...) {
         if (sameWindow(handle, figure, w)) {
             stateOf(w).offscreen = false;
+            figureFinishRedraw(figure, saved);
+        } else {
+            ws_DestroyRegion(saved);
+            drawStates().erase(w);
+        }
+        throw;
+    }
+    figureFinishRedraw(figure, saved);
+    GO_MarkDirty(figure, 0);
+}
+
+// ---- the Z-buffer redraw ------------------------------------------------------------------------------
+
+bool figureZbufferRenderChildren(GObject* object, RenderBuffer* buffer)
+{
+    if (!object || !object->oxi || !buffer)
+        return false;
+    std::vector<OXInterface*> held;
+    for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
+        held.push_back(c);
+    HeldInterfaces children(held);
+    for (OXInterface* c : held)
+        oxiGetReference(c);
+    for (OXInterface* c : children.list()) {
+        GObject* child = liveObject(c);
+        if (!child)
+            continue;
+        if (goIsBeanFromJava(child) || oxdIsWrapperObject(child)) {
+            if (figureZbufferRenderChildren(child, buffer))
+                return true;
+            continue;
+        }
+        ++gCurrentAxis;
+        if (goIsA(child, AXES_object))
+            buffer->ops.clearDepth(buffer);
+        GO_ZbufferRender(child, nullptr, buffer);
+        if (liveObject(c) == child)
+            GO_MarkDirty(child, 0);
+        if (utIsInterruptPending())
+            return true;
+    }
+    return false;
+}
+
+void figure_ZbufferRender(GObject* figure, GOTransformResult*, RenderBuffer* buffer)
+{
+    if (!buffer)
+        nxErrMsgTxt("Internal error: render buffer does not exist");
+    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    if (!w || !figureData(figure))
+        return;
+    utInterruptsOff interruptsOff;
+    const double handle = figure->header.handle;
+    Rect rect{0, 0, 0, 0};
+    wsRegion* saved = figurePrepareRedraw(figure, &rect);
+    const int width = rect.right;
+    const int height = rect.bottom;
+    try {
+        // The buffer's own size is never written here: it must keep matching
+        // its pixels for the blit and for frame capture.
+        bool sizeOk = false;
+        if (width >= 1 && height >= 1) {
+            buffer->ops.resize(buffer, width, height);
+            sizeOk = buffer->width == width && buffer->height == height;
+        }
+        if (sizeOk) {
+            ColorPtr background = gf_BackgroundColorPtr(figure);
+            buffer->ops.clearColor(buffer, background);
+            destroy_ColorPtr(background);
+            figureZbufferRenderChildren(figure, buffer);
+            if (!sameWindow(handle, figure, w)) {
+                ws_DestroyRegion(saved);
+                drawStates().erase(w);   // by key only: the window is gone
+                return;                  // a child's drawing deleted the figure
+            }
+            const Rect whole{0, 0, height, width};
+            buffer->ops.blit(buffer, &whole);
+            renderAnimatedKidsInterim(figure, 1, nullptr);
+        } else if (width >= 1 && height >= 1) {
+            nxWarningMsgTxt("Insufficient memory to render %d-by-%d Z-buffer", width, height);
+        }
+    } catch (...) {
+        if (sameWindow(handle, figure, w)) {
             figureFinishRedraw(figure, saved);
         } else {
             ws_DestroyRegion(saved);

@@ -54,6 +54,15 @@ void figureFinishRedraw(GObject* figure, wsRegion* saved);
 // Draws the children back to front; true when a host interrupt stopped it.
 bool figureRenderChildren(GObject* object);
 
+// ---- the Z-buffer redraw ------------------------------------------------------------------
+// Class slot ZbufferRender of the figure: resizes the buffer to the drawable,
+// clears it to the figure's colour, draws the children into it and blits it.
+// Raises "Internal error: render buffer does not exist" without a buffer.
+void figure_ZbufferRender(GObject* figure, GOTransformResult* result, RenderBuffer* buffer);
+// Draws the children back to front through their ZbufferRender, clearing the
+// depth buffer before each axes; true when a host interrupt stopped it.
+bool figureZbufferRenderChildren(GObject* object, RenderBuffer* buffer);
+
 // ---- the drawing of this module on the window ----------------------------------------------
 // The drawing library has no clip, erase or off-screen calls yet; the redraw
 // draws into the window's surface itself. These read the result back.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "include/tqpx_access.h"
@@ -32,12 +33,14 @@
 #include "platform/sv.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
+#include "render/zbuffer/renderbuffer.h"
+#include "render/zbuffer/zbengine.h"
 
 namespace {
 
 void noOpDraw(RenderEngineInstance*, GObject*) {}
 void noOpDestroy(RenderEngineInstance*) {}
-void noOpOption() {}
+void noOpOption(RenderEngineInstance*, WindowRecord*) {}
 
 constexpr int kEngineCount = 3;
 
@@ -171,19 +174,17 @@ bool loadPlugin(bool verbose)
 }
 
 // ---- class-specific values of the scene's objects ----------------------------------------
-// The classes of axes, lines, patches and surfaces are not built yet: their
-// colouring, marker and scale properties are not stored anywhere. Until they
-// are, these helpers answer as for a fresh object of the class (flat colours,
-// no marker, linear axes, no Faces), so that the count stays what it will be
-// for such objects.
+// The classes of lines, patches and surfaces are not built yet: their
+// colouring and marker properties are not stored anywhere. Until they are,
+// these helpers answer as for a fresh object of the class (flat colours, no
+// marker, no Faces), so that the count stays what it will be for such objects.
 enum ColorKind { kColorNone, kColorFlat, kColorInterp, kColorTexture };
 ColorKind sceneFaceColorKind(GObject*) { return kColorFlat; }
 ColorKind sceneEdgeColorKind(GObject*) { return kColorFlat; }
 bool sceneLineHasMarker(GObject*) { return false; }
-bool sceneAxisIsLog(GObject*, int) { return false; }
+bool sceneAxisIsLog(GObject* axes, int axis) { return get_axis_scale(axes, axis) == 1; }
 int scenePatchFaceColumns(GObject*) { return 0; }
-// The axes' stored light count (set_axis_numLights): kept by the axes once it exists.
-void sceneStoreAxisLights(GObject*, int) {}
+void sceneStoreAxisLights(GObject* axes, int lights) { set_axis_numLights(axes, lights); }
 
 bool lightingOn(int code) { return code >= 1 && code <= 3; }
 constexpr int kPhong = 3;
@@ -301,10 +302,6 @@ void onRendererModePostSet(PXInterface* s, void*, void*, int)
 }
 bool gListenersAttached = false;
 
-// The drawing library's visual query (wm_GetVisualType) is not there yet: a
-// TrueColor visual (2) unless the screen has 8 bits or fewer per pixel (1).
-int windowVisualType(WindowRecord* window) { return wm_GetScreenDepth(window) <= 8 ? 1 : 2; }
-
 // Deletes the temporary figure of the OpenGL queries on every exit.
 class TemporaryFigure {
 public:
@@ -385,9 +382,8 @@ bool RenderEngineLoad(int code, bool verbose)
         PaintersEngineRegister();
         return true;
     case kRendererZbuffer:
-        // The Z-buffer engine registers itself here once it is built
-        // (zbEngineRegister); until then a zbuffer figure draws nothing.
-        return gEngines[kRendererZbuffer].create != nullptr;
+        zbEngineRegister();
+        return true;
     case kRendererOpenGL:
         return loadPlugin(verbose);
     default:
@@ -700,7 +696,14 @@ void figwinRendererPostSet(GObject* figure)
     RenderEngineInstance* current = gf_RenderEngineInstance(figure);
     if (current && current->renderer == code)
         return;
-    figwinSwitchRenderEngine(figure, code);
+    const double handle = figure->header.handle;
+    if (figwinSwitchRenderEngine(figure, code) || !current)
+        return;
+    // The engine refused (its creation failed): the old engine stays, and so
+    // does the Renderer that names it; the listeners hear the value restored.
+    if (handle2pointer(handle) == figure && gf_RenderEngineInstance(figure) == current &&
+        gf_RenderEngineState(figure) == 1 && get_figure_Renderer(figure) != current->renderer)
+        set_figure_RendererData(figure, current->renderer);
 }
 
 void figwinRendererModePostSet(GObject* figure)
@@ -735,7 +738,7 @@ bool figureSelectDithermap(GObject* figure)
     WindowRecord* w = gf_window(figure);
     if (!w)
         return false;
-    const bool trueColorVisual = windowVisualType(w) == 2;
+    const bool trueColorVisual = wm_GetVisualType(w) == 2;
     const bool wantsTrueColor = gf_nTrueColorDescendants(figure) > 0 || gf_nEffectiveLights(figure) > 0;
     ColortablePtr table = figure_get_ColortablePtr(figure);
     if (wantsTrueColor && !trueColorVisual) {
@@ -746,4 +749,11 @@ bool figureSelectDithermap(GObject* figure)
     return trueColorVisual;
 }
 
-RenderBuffer* gf_RenderBuffer(GObject*) { return nullptr; }
+bool figurePaletteWindowWithTrueColorBuffer(GObject* figure)
+{
+    WindowRecord* w = gf_window(figure);
+    if (!w || wm_GetVisualType(w) != 1)
+        return false;
+    const RenderBuffer* buffer = gf_RenderBuffer(figure);
+    return buffer && buffer->kind == kRenderBufferTrueColor;
+}

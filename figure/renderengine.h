@@ -66,7 +66,7 @@ typedef void (*RenderEngineDrawFcn)(RenderEngineInstance* instance, GObject* fig
 typedef void (*RenderEngineDestroyFcn)(RenderEngineInstance* instance);
 typedef int (*RenderEngineInfoFcn)(RenderEngineInstance* instance);
 typedef nxArray* (*RenderEngineDataFcn)(RenderEngineInstance* instance);
-typedef void (*RenderEngineOptionFcn)();
+typedef void (*RenderEngineOptionFcn)(RenderEngineInstance* instance, WindowRecord* window);
 typedef bool (*RenderEngineCanRenderFcn)(GObject* figure, const SceneCounts* counts);
 
 struct RenderEngine {
@@ -89,8 +89,8 @@ void RenderEngineRegister(int code, RenderEngineCreateFcn create, RenderEngineDr
                           RenderEngineDestroyFcn destroy, RenderEngineInfoFcn information,
                           RenderEngineDataFcn data, RenderEngineCanRenderFcn canRender);
 void RenderEngineSetOptionFcn(int code, RenderEngineOptionFcn fcn);
-// 0 registers the painters engine, 1 the Z-buffer engine (when it is built;
-// false until then), 2 loads the plug-in; any other code answers false.
+// 0 registers the painters engine, 1 the Z-buffer engine (both true), 2 loads
+// the plug-in; any other code answers false.
 bool RenderEngineLoad(int code, bool verbose);
 RenderEngineInstance* RenderEngineCreate(int code, GObject* figure);
 void RenderEngineDraw(RenderEngineInstance* instance, GObject* figure);
@@ -158,5 +158,21 @@ void renderAttachRendererListeners(GObject* figure);
 
 // ---- true colour, render buffers ---------------------------------------------------------
 bool figureSelectDithermap(GObject* figure);
-// Null until the Z-buffer engine exists (its instance owns the buffer).
+// The render-buffer exports (figure/renderbuffer_exports.cpp).
+// The buffer of the figure's Z-buffer instance; null for any other engine.
 RenderBuffer* gf_RenderBuffer(GObject* figure);
+// True when the figure's window has a palette visual and its Z-buffer render
+// buffer is of the true-colour kind (the condition under which a change of
+// dithering shows).
+bool figurePaletteWindowWithTrueColorBuffer(GObject* figure);
+struct WinSysBitData;
+// A bitmap of the figure's render buffer over the drawable: 0 made, 2 not
+// made; without a buffer *out is null and the answer is 1 for a zbuffer
+// figure, 3 otherwise. The caller frees *out with wm_FreeWinSysBitData.
+int gf_WinSysBitDataFromRenderBuffer(GObject* figure, WinSysBitData** out);
+// The buffer's blit over the whole buffer.
+void RenderBufferBlit(RenderBuffer* buffer);
+// The clip becomes rect's intersection with {0, 0, height, width}, or the
+// whole buffer for null.
+void RenderBufferSetClipRect(RenderBuffer* buffer, const Rect* rect);
+Rect RenderBufferClipRect(const RenderBuffer* buffer);

@@ -25,8 +25,3 @@ void numo_gs_write(GObject* object, const char* name);
 // show it: "[1 2 3]", the rows of a small char array, or "[ (64 by 3) double
 // array]".
 void gs_ioprint_mat(const nxArray* value);
-
-// The process-wide set of figures marked as saved as FIG-files. A destroyed
-// figure leaves the set.
-bool isFigureSavedAsFigFile(const GObject* figure);
-void setFigureSavedAsFigFile(const GObject* figure, bool saved);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "axes/axes.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
@@ -45,7 +46,6 @@ PX_NOT_BUILT(pxFill3, "fill3")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
 PX_NOT_BUILT(pxUisetfont, "uisetfont")
 PX_NOT_BUILT(pxTrmginput, "trmginput")
-PX_NOT_BUILT(pxAxes, "axes")
 PX_NOT_BUILT(pxHcreate, "hcreate")
 PX_NOT_BUILT(pxHregister, "hregister")
 PX_NOT_BUILT(pxDragrect, "dragrect")
@@ -135,7 +135,6 @@ GObject* goBareCreate(int32_t classNumber)
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
 void* uicontrol_Create() { return goBareCreate(UICONTROL_object); }
-void* axes_Create() { return goBareCreate(AXES_object); }
 void* text_Create() { return goBareCreate(TEXT_object); }
 void* curve_Create() { return goBareCreate(LINE_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
@@ -150,7 +149,6 @@ void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
 void uicontrol_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTROL_object, nullptr, nullptr, nullptr); }
-void axes_RegisterClass() { pxRegisterOXClass(GObject_class, AXES_object, nullptr, nullptr, nullptr); }
 void text_RegisterClass() { pxRegisterOXClass(GObject_class, TEXT_object, nullptr, nullptr, nullptr); }
 void curve_RegisterClass() { pxRegisterOXClass(GObject_class, LINE_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
@@ -166,11 +164,30 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void recompute_parent_axis_limits(GObject*) {}
+
+GOTransformResult* axes_Transform(GObject*, int, void*) { return nullptr; }
+void axes_Render(GObject*, int, GOTransformResult*, int) {}
+void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+
+GObject* axes_label_access(GObject* axes, int label)
+{
+    AxesData* d = label >= 0 && label < 4 ? axesData(axes) : nullptr;
+    return d ? d->labels[label] : nullptr;
+}
+
+void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
+{
+    if (text)
+        nxErrMsgTxt("%s must be an existing text child of axes", propertyName);
+}
+
+void axes_create_labels(GObject*) {}
+void axes_labels_set_visible(GObject*, int) {}
+void axes_label_set_color(GObject*, int, ColorPtr) {}
 void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
-int get_axis_sortMode(GObject*) { return 0; }
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------

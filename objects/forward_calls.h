@@ -16,14 +16,23 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
+//   axes render data and drawing  axes_Transform, axes_Render, axes_ZbufferRender:
+//                        nothing (no warning either; the axes keeps its stored values)
+//   axis labels          axes_label_access: the slot as it is (no text is made);
+//                        axes_set_label: refuses every non-null handle with
+//                        "%s must be an existing text child of axes";
+//                        axes_create_labels, axes_labels_set_visible,
+//                        axes_label_set_color: nothing
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
+//   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
+//                        mask, circle, image and lit workers draw nothing:
+//                        render/zbuffer/zb_forward_calls.cpp lists them
 //   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
 //                        y and z as the depth (no axes transforms yet); a
 //                        non-finite coordinate gives the invalid point
-//   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
-//                        uicontextmenu_Callback: null (bare context menus have none)
+//   window events        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -87,6 +96,16 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
+// The axes' Transform, Render and ZbufferRender class operations.
+GOTransformResult* axes_Transform(GObject* axes, int mode, void* sortItems);
+void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
+void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);
+// The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
+GObject* axes_label_access(GObject* axes, int label);
+void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
+void axes_create_labels(GObject* axes);
+void axes_labels_set_visible(GObject* axes, int on);
+void axes_label_set_color(GObject* axes, int label, ColorPtr color);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
@@ -98,8 +117,7 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // bridge's (include/tqpx_framework.h).
 
 // ---- figure window events: the hit test and the context menu of an alt click ----------------------
-// The sort mode of an axes' children (0: not depth-sorted).
-int get_axis_sortMode(GObject* axes);
+// (The sort mode of an axes' children is get_axis_sortMode, axes/axes_accessors.h.)
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
 

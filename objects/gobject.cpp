@@ -5,10 +5,10 @@
 // Divisions: class numbers and the header; class function tables; registration;
 // construction; record parts; dispatchers; destruction and deletion.
 #include "objects/gobject.h"
-#include "objects/objservices.h"
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "objects/commonrecords.h"
 #include "figure/figwin_events.h"
 #include "objects/forward_calls.h"
+#include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
 #include "platform/ut.h"
@@ -544,7 +545,14 @@ void goDestroyObject(GObject* object)
         object->destroyCallback = nullptr;
         cb(object);
     }
-    classFcnsOf(object)->Destroy(object);
+    // A class's Destroy may raise once its own record is freed (a pending
+    // interrupt): the object is finished all the same, then the error goes on.
+    std::exception_ptr raised;
+    try {
+        classFcnsOf(object)->Destroy(object);
+    } catch (...) {
+        raised = std::current_exception();
+    }
     if ((object->flags & goFLAG_VISIBLE) && goParentObject(object))
         recompute_parent_axis_limits(object);
     goFreeSelectionHandles(object->selectionHandles);
@@ -579,11 +587,18 @@ void goDestroyObject(GObject* object)
     }
     hoReleaseHandle(&object->header);
     object->header.handle = -1.0;
+    if (raised)
+        std::rethrow_exception(raised);
 }
 
 void goDestroyOp(GObject* object)
 {
-    goDestroyObject(object);
+    try {
+        goDestroyObject(object);
+    } catch (...) {
+        utFree(object);
+        throw;
+    }
     utFree(object);
 }
 

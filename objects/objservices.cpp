@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -296,9 +297,6 @@ namespace {
 // The figure's background colour: its display record's figure colour.
 ColorPtr figureBackgroundColor(GObject* figure) { return figure ? gf_FigureColorPtr(figure) : nullptr; }
 
-// An axes' Color: none until the axes class is built.
-ColorPtr axesColorInterim(GObject*) { return nullptr; }
-
 } // namespace
 
 ColorPtr GO_BackgroundColor(GObject* object)
@@ -309,12 +307,12 @@ ColorPtr GO_BackgroundColor(GObject* object)
     if (goIsA(object, FIGURE_object) || goIsA(object, UICONTROL_object))
         return figureBackgroundColor(figure);
     if (goIsA(object, AXES_object)) {
-        ColorPtr c = axesColorInterim(object);
+        ColorPtr c = get_axis_color(object);
         return c ? c : figureBackgroundColor(figure);
     }
     GObject* axes = get_parent_axes(object);
     if (axes && isVisible(axes))
-        if (ColorPtr c = axesColorInterim(axes))
+        if (ColorPtr c = get_axis_color(axes))
             return c;
     return figureBackgroundColor(figure);
 }

@@ -113,6 +113,10 @@ int nxSetErrorMode(int mode);            // returns the previous mode
 // The largest length of one dimension, and the largest element count, of an
 // array the host makes from sizes it is given (larger ones are out of memory).
 constexpr size_t nxMaxDimension = 1000000000000;
+// The most levels of cells and structs within one another, the outermost
+// counted: storing a value that would nest deeper raises an error, so that
+// every walk over a value (copying, comparing, freeing, printing) is bounded.
+constexpr size_t nxMaxNesting = 1000;
 
 nxArray* nxCreateDoubleMatrix(size_t m, size_t n, nxComplexity complexity = nxREAL);
 nxArray* nxCreateDoubleScalar(double value);

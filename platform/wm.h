@@ -9,8 +9,14 @@
 #if __has_include("platform/wm/window.h")
 #include "platform/wm/window.h"
 #endif
+#if __has_include("platform/wm/bitmap.h")
+#include "platform/wm/bitmap.h"
+#endif
 #if __has_include("platform/wm/drawing.h")
 #include "platform/wm/drawing.h"
+#endif
+#if __has_include("platform/wm/font.h")
+#include "platform/wm/font.h"
 #endif
 #if __has_include("platform/wm/callback.h")
 #include "platform/wm/callback.h"

@@ -94,3 +94,7 @@ void ws_UnionRectWithRegion(wsRegion* region, Rect rect);
 bool ws_IsRegionEmpty(const wsRegion* region);                 // true for null
 Rect ws_RegionBounds(const wsRegion* region);                  // zeros when empty
 bool ws_RegionContainsRect(const wsRegion* region, Rect rect);
+
+// ---- pixmaps ----------------------------------------------------------------------
+// Reverses the order of the height rows of width bytes in place.
+void KIV_Flipud_Pixmap(uint8_t* bytes, int width, int height);

@@ -42,6 +42,10 @@ struct Data {
     std::vector<std::string> fields;
     std::vector<void*> items;     // classes 3, 15, 16, 17
     const nxItemOps* ops = nullptr;
+    // Cells and structs: the most levels of cells and structs among the elements
+    // ever stored (an upper bound: it never shrinks), so that the nesting of any
+    // value stays within nxMaxNesting and every walk over it is bounded.
+    size_t depth = 0;
 };
 
 size_t g_liveArrays = 0;
@@ -480,6 +484,7 @@ Data* copyData(const nxArray* a) {
         }
     }
     d->fields = s->fields;
+    d->depth = s->depth;
     d->elems.reserve(s->elems.size());
     for (nxArray* e : s->elems) {
         nxArray* c = e ? nxDuplicateArray(e) : nullptr;
@@ -966,6 +971,22 @@ nxArray* adopt(nxArray* value) {
     return value;
 }
 
+// Levels of cells and structs in a value: 0 for any other class.
+size_t levelsOf(const nxArray* a) {
+    if (!a || (a->cls != nxCELL_CLASS && a->cls != nxSTRUCT_CLASS)) return 0;
+    return 1 + a->data->depth;
+}
+
+// Refuses to store `value` in a cell or struct when that would nest too deep.
+void checkNesting(const nxArray* value) {
+    if (1 + levelsOf(value) > nxMaxNesting)
+        nxErrMsgTxt("Cells and structs cannot be nested more than %zu levels deep.", nxMaxNesting);
+}
+
+void noteNesting(nxArray* container, const nxArray* value) {
+    container->data->depth = std::max(container->data->depth, levelsOf(value));
+}
+
 void dropContained(nxArray* old) {
     if (!old) return;
     old->scope = kPersistent;
@@ -990,11 +1011,13 @@ nxArray* nxGetCell(const nxArray* cell, size_t index) {
 void nxSetCell(nxArray* cell, size_t index, nxArray* value) {
     if (!cell || cell->cls != nxCELL_CLASS || index >= countOf(cell->dims))
         nxErrMsgTxt("Cell index out of range.");
+    checkNesting(value);
     nxUnshareArray(cell);
     nxArray*& slot = cell->data->elems[index];
     if (slot == value) return;
     nxArray* old = slot;
     slot = adopt(value);
+    noteNesting(cell, slot);
     dropContained(old);
 }
 
@@ -1037,11 +1060,13 @@ nxArray* nxGetField(const nxArray* s, size_t element, const char* name) {
 
 void nxSetFieldByNumber(nxArray* s, size_t element, int field, nxArray* value) {
     size_t slot = structSlot(s, element, field);
+    checkNesting(value);
     nxUnshareArray(s);
     nxArray*& ref = s->data->elems[slot];
     if (ref == value) return;
     nxArray* old = ref;
     ref = adopt(value);
+    noteNesting(s, ref);
     dropContained(old);
 }
 

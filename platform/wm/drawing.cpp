@@ -60,6 +60,7 @@ void wm_LineTo(WindowRecord* window, int x, int y)
     const QPoint to(clampCoordinate(x), clampCoordinate(y));
     window->penX = to.x();
     window->penY = to.y();
+    wmEnsureSurface(window);   // made when first drawn
     QImage& image = window->surface;
     if (image.isNull())
         return;

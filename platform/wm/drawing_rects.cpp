@@ -45,7 +45,7 @@ struct Pen {
 // A pen for the window's current state, or false when nothing is to be drawn.
 bool penOf(WindowRecord* w, Pen* pen)
 {
-    if (!w || w->surface.isNull())
+    if (!w || !wmEnsureSurface(w))   // made when first drawn
         return false;
     if (w->surface.format() != QImage::Format_RGB32 && w->surface.format() != QImage::Format_ARGB32)
         return false;

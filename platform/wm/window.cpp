@@ -295,6 +295,7 @@ void wm_ShowWindow(WindowRecord* window)
         return;
     if (!window->frame->isVisible()) {
         window->frame->show();
+        wmEnsureSurface(window);
         window->exposePending = true;
         window->mapAwaited = false;
     }
@@ -303,8 +304,10 @@ void wm_ShowWindow(WindowRecord* window)
 
 void wm_HideWindow(WindowRecord* window)
 {
-    if (window && window->frame)
+    if (window && window->frame) {
         window->frame->hide();
+        wmReleaseSurface(window);
+    }
 }
 
 bool wm_IsWindowVisible(const WindowRecord* window)
@@ -521,7 +524,7 @@ void wm_EnableOffscreenDrawing(WindowRecord* window, bool on)
     if (!window)
         return;
     window->offscreenEnabled = on;
-    window->offscreen = on ? window->surface.copy() : QImage();
+    window->offscreen = on && !window->surface.isNull() ? window->surface.copy() : QImage();
 }
 
 bool wm_IsOffscreenDrawingEnabled(const WindowRecord* window) { return window && window->offscreenEnabled; }

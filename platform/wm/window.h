@@ -240,6 +240,12 @@ void wmShutdownApplication();
 // ---- records with native windows (the event pump's list) --------------------------------
 // The records that have a native window, oldest first; valid until the next
 // window is made or destroyed.
+// The window's surface is made when it is first drawn or shown and freed when
+// it is hidden. wmEnsureSurface makes it (and its off-screen copy while
+// off-screen drawing is on) at the client size, filled with the background;
+// false when the client area is empty. wmReleaseSurface frees both.
+bool wmEnsureSurface(WindowRecord* window);
+void wmReleaseSurface(WindowRecord* window);
 int wmNativeWindowCount();
 WindowRecord* wmNativeWindowAt(int index);
 bool wmIsLiveWindow(const WindowRecord* window);   // a record not yet destroyed

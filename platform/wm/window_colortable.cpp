@@ -3,9 +3,11 @@
 // installation in a window. The display is true colour: installing a colormap
 // only records that it is installed.
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <vector>
 
+#include "platform/wm/bitmap.h"
 #include "platform/wm/window_record.h"
 
 struct ColortableObject {
@@ -127,4 +129,72 @@ void wm_DeallocateFixedColors(WindowRecord* window, ColorPtr* colors, int count)
         set_ColorPtr_gotten(c, false);
         destroy_ColorPtr(c);
     }
+}
+
+// ---- the table's layout and fixed-colour indices (platform/wm/bitmap.h) ----------------------
+
+namespace {
+
+// The display's system colours: the first entries of every table.
+constexpr double kSystemColors[][3] = {
+    {0, 0, 0},       {0.5, 0, 0},   {0, 0.5, 0},   {0.5, 0.5, 0}, {0, 0, 0.5}, {0.5, 0, 0.5},
+    {0, 0.5, 0.5},   {0.75, 0.75, 0.75}, {0.5, 0.5, 0.5}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+    {0, 0, 1},       {1, 0, 1},     {0, 1, 1},     {1, 1, 1},
+};
+constexpr int kSystemColorCount = static_cast<int>(std::size(kSystemColors));
+
+} // namespace
+
+int get_ColortablePtr_system_length(ColortablePtr t) { return t ? kSystemColorCount : 0; }
+
+bool wmColortableEntry(ColortablePtr t, int k, double rgb[3])
+{
+    if (!t || k < 0 || !rgb)
+        return false;
+    if (k < kSystemColorCount) {
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = kSystemColors[k][c];
+        return true;
+    }
+    k -= kSystemColorCount;
+    const int n = get_ColortablePtr_colormap_length(t);
+    if (k < n) {
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = t->colormap[static_cast<size_t>(c) * n + k];
+        return true;
+    }
+    k -= n;
+    if (k < static_cast<int>(t->fixed.size())) {
+        const double* v = get_ColorPtr_rgb(t->fixed[static_cast<size_t>(k)]);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = v ? v[c] : 0.0;
+        return true;
+    }
+    return false;
+}
+
+int fixed_ColorPtr_to_index(ColorPtr color, ColortablePtr t)
+{
+    const double* want = get_ColorPtr_rgb(color);
+    if (!t || !want || t->fixed.empty())
+        return 0;
+    int best = 0;
+    double bestDistance = 0.0;
+    bool found = false;
+    for (size_t i = 0; i < t->fixed.size(); ++i) {
+        const double* v = get_ColorPtr_rgb(t->fixed[i]);
+        if (!v)
+            continue;
+        double d = 0.0;
+        for (int c = 0; c < 3; ++c)
+            d += (v[c] - want[c]) * (v[c] - want[c]);
+        if (d == 0.0)
+            return static_cast<int>(i);
+        if (!found || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+            found = true;
+        }
+    }
+    return best;
 }

@@ -102,21 +102,52 @@ bool wmDispatch(WindowRecord* window, int which, WindowEvent* event)
     return answer;
 }
 
+// A surface is made for a window that is shown or drawn; a hidden window that
+// nothing drew keeps none, so that hidden figures cost little memory.
 void wmResizeSurface(WindowRecord* window, int width, int height)
 {
     if (!window)
         return;
-    width = width > 0 ? width : 0;
-    height = height > 0 ? height : 0;
-    if (window->surface.width() == width && window->surface.height() == height)
+    window->surfaceWidth = width > 0 ? width : 0;
+    window->surfaceHeight = height > 0 ? height : 0;
+    const bool shown = window->frame && window->frame->isVisible();
+    if (window->surface.isNull() && !shown)
         return;
+    wmEnsureSurface(window);
+}
+
+bool wmEnsureSurface(WindowRecord* window)
+{
+    if (!window)
+        return false;
+    const int width = window->surfaceWidth, height = window->surfaceHeight;
+    if (width == 0 || height == 0) {
+        wmReleaseSurface(window);
+        return false;
+    }
+    if (window->surface.width() == width && window->surface.height() == height) {
+        if (window->offscreenEnabled && window->offscreen.isNull())
+            window->offscreen = window->surface.copy();
+        return true;
+    }
     QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;   // out of memory: nothing is drawn
     image.fill(QColor::fromRgbF(static_cast<float>(window->background[0]),
                                 static_cast<float>(window->background[1]),
                                 static_cast<float>(window->background[2])));
     window->surface = image;
     if (window->offscreenEnabled)
         window->offscreen = image.copy();
+    return true;
+}
+
+void wmReleaseSurface(WindowRecord* window)
+{
+    if (!window)
+        return;
+    window->surface = QImage();
+    window->offscreen = QImage();
 }
 
 // ---- frame -------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/wm/window.h"
 
@@ -39,12 +40,21 @@ struct WindowRecord {
     QPointer<QWidget> frame;          // the native window, when made
     wmFrame* figureFrame = nullptr;   // the same frame when create_common_window made it
 
-    // Drawing state.
-    QImage surface;                   // RGB32, client size
+    // Drawing state. The surface exists only while it is needed: it is made
+    // when the window is first drawn or shown, and freed when the window is
+    // hidden; surfaceWidth/Height keep the client size it is made at.
+    QImage surface;                   // RGB32, client size; null while not needed
+    int surfaceWidth = 0;             // pixels, 0 and up
+    int surfaceHeight = 0;
     QImage offscreen;                 // allocated while off-screen drawing is enabled
     bool offscreenEnabled = false;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
+    bool hasClip = false;             // the clip rectangle of blits (platform/wm/bitmap.h)
+    Rect clip{0, 0, 0, 0};
+    // Palette visual only: the pixel value of each surface pixel (surface
+    // width x height, row by row), made at the first index blit; -1 unset.
+    std::vector<int16_t> indexSurface;
     int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
     double xorBackground[3] = {0.0, 0.0, 0.0};
     double foreground[3] = {0.0, 0.0, 0.0};

@@ -543,7 +543,9 @@ namespace {
 TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
 {
     GObject* f = callFigure();
-    get_figure_CurrentAxis(f);
+    GObject* toolbar = static_cast<GObject*>(uitoolbar_Create());   // a class without a Transform yet
+    goSetParent(toolbar, f);
+    oxiActivate(toolbar->oxi);
     GObject* control = static_cast<GObject*>(uicontrol_Create());
     goSetParent(control, f);
     oxiActivate(control->oxi);

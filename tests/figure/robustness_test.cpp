@@ -5,10 +5,13 @@
 #include "figure/figure_support.h"
 
 #include "figure/displaymgr.h"
+#include "figure/redraw.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/gobject.h"
 #include "platform/nuj.h"
 #include "platform/wm/callback.h"
+#include "platform/wm/window_record.h"
+#include "platform/ws.h"
 
 namespace {
 
@@ -146,6 +149,42 @@ TEST_F(CreateFcnDeletes, CopyobjOfASelfDeletingCopy)
     EXPECT_EQ(handle2pointer(nxGetScalar(out[0])), nullptr);
     nxDestroyArray(out[0]);
     EXPECT_EQ(figureCount(), 1);
+}
+
+// ---- the pixel surface of hidden figures -----------------------------------------------------
+
+// A hidden figure holds no pixel surface until it is drawn or shown; hiding
+// frees it again, and showing or drawing makes it at the client size.
+TEST_F(FigureTest, HiddenFiguresHoldNoSurfaceUntilDrawnOrShown)
+{
+    std::vector<GObject*> hidden;
+    for (int i = 0; i < 20; ++i)
+        hidden.push_back(callFigure({str("Visible"), str("off")}));
+    for (GObject* f : hidden) {
+        ASSERT_NE(gf_window(f), nullptr);
+        EXPECT_TRUE(gf_window(f)->surface.isNull());
+    }
+
+    GObject* f = hidden.front();
+    WindowRecord* w = gf_window(f);
+    GO_Set(f, "Visible", str("on"));
+    ws_ProcessPendingEvents(0);
+    ASSERT_FALSE(w->surface.isNull()) << "shown: made";
+    const Rect client = wm_GetDrawableRect(w);
+    EXPECT_EQ(w->surface.width(), client.right);
+    EXPECT_EQ(w->surface.height(), client.bottom);
+
+    GO_Set(f, "Visible", str("off"));
+    ws_ProcessPendingEvents(0);
+    EXPECT_TRUE(w->surface.isNull()) << "hidden again: freed";
+
+    GObject* g = hidden.back();
+    GO_Set(g, "Color", num({0, 0, 1}));
+    figure_Render(g, 0, nullptr, 0);
+    ASSERT_FALSE(gf_window(g)->surface.isNull()) << "drawn while hidden: made";
+    EXPECT_EQ(redrawSurfacePixel(gf_window(g), 3, 3), 0x0000FF) << "and drawn in the figure's colour";
+    for (size_t i = 1; i + 1 < hidden.size(); ++i)
+        EXPECT_TRUE(gf_window(hidden[i])->surface.isNull()) << "the others still hold none";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/saved_figures.h"
 #include "figure/savecode.h"
 #include "include/tqpx_savecode.h"
 #include "objects_builtins/builtins_support.h"

@@ -102,7 +102,12 @@ TEST_F(Motion, FullCrosshairFollowsThePointerAndGoesWithThePointer)
     EXPECT_EQ(pixel(60, 149), kBlack);
     EXPECT_EQ(countOff(kWhite), 58 + 137 + 38 + 107) << "nothing but the two lines";
 
+    // The record holds the crosshair colour once, however often it is drawn.
+    GObject* f = object("f");
+    const long blackReferences = wm_ColorPtrReferenceCount(gf_BlackColorPtr(f));
     move(100, 80);
+    EXPECT_EQ(wm_ColorPtrReferenceCount(gf_BlackColorPtr(f)), blackReferences);
+    EXPECT_EQ(gf_CrosshairColorPtr(f), gf_BlackColorPtr(f)) << "black over white";
     EXPECT_EQ(rowOff(40, kWhite), std::vector<int>{100}) << "only where the new vertical line crosses";
     EXPECT_EQ(columnOff(60, kWhite), std::vector<int>{80});
     EXPECT_EQ(rowOff(80, kWhite), span(0, 97, 103, 199));

@@ -359,6 +359,17 @@ TEST_F(HostTest, LongOperatorChainsAreRefusedAndTheInterpreterLives) {
     EXPECT_EQ(run("x = " + chain("1", " + 1", 1000) + ";"), refused);
 }
 
+// Regression: c = {c} repeated 200 000 times crashed when the cell was freed,
+// copied or compared. The nesting stops at its limit with an error; what was
+// built stays usable.
+TEST_F(HostTest, NestingCellsWithoutEndStopsAtTheLimit) {
+    const std::string refused = "Cells and structs cannot be nested more than 1000 levels deep.";
+    EXPECT_EQ(run("c = {}; for k = 1:200000, c = {c}; end"), refused);
+    EXPECT_EQ(run("s = 1; for k = 1:200000, s = struct('a', {s}); end"), refused);
+    EXPECT_EQ(run("d = c; d{1} = 2; same = isequal(c, c) && ~isequal(c, d); clear c d s"), "");
+    EXPECT_EQ(describeVar("same"), "logical 1x1 [1]");
+}
+
 // Freeing a tree takes no native stack per level, whoever built it.
 TEST(HostSyntaxTree, FreeingAMillionLevelTreeDoesNotRecurse) {
     auto root = std::make_unique<numora::Expr>(numora::ExprKind::Number, 1);

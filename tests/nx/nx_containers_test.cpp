@@ -136,3 +136,53 @@ TEST(NxStructs, EmptyAndNDimensionalStructs)
     nxSetFieldByNumber(s, 3, 0, nxCreateDoubleScalar(3));
     EXPECT_EQ(nxGetScalar(nxGetFieldByNumber(s, 3, 0)), 3);
 }
+
+// Regression: a cell nested 200 000 deep (c = {c} in a loop) crashed freeing,
+// copying and comparing it, each of which walks the levels recursively. Storing
+// is refused past nxMaxNesting levels, through cells and structs alike.
+TEST(NxNesting, StoresPastTheLimitAreRefusedAndDeepValuesStayUsable)
+{
+    NoLeaks noLeaks;
+    nxCallContext context;
+    const std::string refused = "Cells and structs cannot be nested more than " +
+                                std::to_string(nxMaxNesting) + " levels deep.";
+    struct Way {
+        const char* name;
+        bool cell;
+    } ways[] = {{"cells", true}, {"structs", false}};
+    const char* field[] = {"f"};
+    for (const Way& way : ways) {
+        auto wrap = [&](nxArray* inner) {
+            nxArray* outer = way.cell ? nxCreateCellMatrix(1, 1) : nxCreateStructMatrix(1, 1, 1, field);
+            if (way.cell)
+                nxSetCell(outer, 0, inner);
+            else
+                nxSetFieldByNumber(outer, 0, 0, inner);
+            return outer;
+        };
+        nxArray* deep = nxCreateDoubleScalar(1);   // no level: not a cell or struct
+        for (size_t level = 1; level <= nxMaxNesting; ++level)
+            deep = wrap(deep);
+        EXPECT_EQ(raisedMessage([&] { wrap(deep); }), refused) << way.name;
+        // Mixed: a struct inside the cells counts as a level too.
+        nxArray* mixed = way.cell ? nxCreateStructMatrix(1, 1, 1, field) : nxCreateCellMatrix(1, 1);
+        EXPECT_EQ(raisedMessage([&] {
+                      if (way.cell) nxSetFieldByNumber(mixed, 0, 0, deep);
+                      else nxSetCell(mixed, 0, deep);
+                  }),
+                  refused)
+            << way.name;
+        EXPECT_EQ(way.cell ? nxGetCell(mixed, 0) : nxGetFieldByNumber(mixed, 0, 0), nullptr)
+            << "a refused store leaves the container as it was";
+        // The deepest allowed value can be copied, compared and freed.
+        nxArray* copy = nxDuplicateArray(deep);
+        EXPECT_TRUE(nxAreMatricesEqualNanOptional(copy, deep, 0)) << way.name;
+        // A shared copy keeps the bound: wrapping it is refused as well.
+        nxArray* shared = nxCreateSharedCopy(deep);
+        EXPECT_EQ(raisedMessage([&] { wrap(shared); }), refused) << way.name;
+        nxDestroyArray(copy);
+        nxDestroyArray(shared);
+        nxDestroyArray(mixed);
+        nxDestroyArray(deep);
+    }
+}

@@ -68,7 +68,8 @@ TEST(BuiltinTable, NamesOrderAndSlotPatterns)
 // not available. A landing module moves its commands here.
 const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
-    "ishandle", "waitfor", "setappdata", "rmappdata"};
+    "ishandle", "waitfor", "setappdata", "rmappdata",
+    "axes"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {

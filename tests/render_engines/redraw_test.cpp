@@ -13,6 +13,7 @@
 #include "figure/figure.h"
 #include "figure/redraw.h"
 #include "figure/renderengine.h"
+#include "figure/saved_figures.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -170,7 +171,7 @@ TEST_F(Redraw, DeletingAnEraseModeObjectRedrawsWhereItWas)
     set(f, "Color", rgb(1, 1, 0));
     pump();
     WindowRecord* w = gf_window(f);
-    auto* o = static_cast<GObject*>(utCreateTQObject(AXES_object));
+    auto* o = static_cast<GObject*>(utCreateTQObject(LINE_object));
     oxiSetParent(o->oxi, f->oxi);
     oxiActivate(o->oxi);
     o->flags = (o->flags & ~goFLAG_ERASEMODE) | 2u | goFLAG_VISIBLE;   // xor
@@ -225,6 +226,67 @@ TEST_F(Redraw, InterruptDuringTheRedrawIsRaisedAfterItFinishes)
     EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0xFF00FFL);   // the redraw completed first
     EXPECT_EQ(gf_UpdateRegion(f), nullptr);
     EXPECT_EQ(redrawCurrentClip(w), nullptr);
+}
+
+// An interrupt that arrives while a figure is destroyed is raised once the
+// figure is gone: the handle no longer resolves, its window and its mark as
+// saved are gone with it (the sanitizer build checks that nothing leaks).
+TEST_F(Redraw, InterruptDuringFigureDestructionIsRaisedAfterIt)
+{
+    GObject* f = figure();
+    GObject* g = figure();
+    pump();
+    const double h = f->header.handle;
+    setFigureSavedAsFigFile(f, true);
+    setFigureSavedAsFigFile(g, true);
+    ASSERT_TRUE(isFigureSavedAsFigFile(f));
+    const bool previous = utSetInterruptEnabled(true);
+    utRaiseInterrupt();
+    std::string error = "(no error)";
+    try {
+        oxdDeleteObject(f);
+    } catch (const nxError& e) {
+        error = e.message();
+    }
+    utSetInterruptEnabled(previous);
+    utClearInterrupt();
+    EXPECT_EQ(error, utInterruptMessage());
+    EXPECT_EQ(handle2pointer(h), nullptr);
+    EXPECT_FALSE(isFigureSavedAsFigFile(f)) << "destruction leaves the set";
+    EXPECT_TRUE(isFigureSavedAsFigFile(g));
+    EXPECT_NE(gf_window(g), nullptr);
+    setFigureSavedAsFigFile(g, false);
+}
+
+// Setters that change nothing ask for no redraw; DithermapMode asks for one
+// only where dithering shows (a palette window drawn from a true-colour
+// Z-buffer), so not on this true-colour window.
+TEST_F(Redraw, ColourListsAndDitheringRedrawOnlyForAChange)
+{
+    GObject* f = figure();
+    pump();
+    struct Step {
+        const char* property;
+        nxArray* value;
+        bool redraws;
+    };
+    nxArray* map = GO_Get(f, "Colormap");
+    nxArray* dither = GO_Get(f, "Dithermap");
+    const Step steps[] = {
+        {"Colormap", nxDuplicateArray(map), false},
+        {"Dithermap", nxDuplicateArray(dither), false},
+        {"DithermapMode", nxCreateString("auto"), false},
+        {"DithermapMode", nxCreateString("manual"), false},
+        {"Colormap", rgb(1, 0, 0), true},
+        {"Dithermap", rgb(0, 1, 0), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.property);
+        ASSERT_EQ(gf_UpdateRegion(f), nullptr);
+        set(f, step.property, step.value);
+        EXPECT_EQ(gf_UpdateRegion(f) != nullptr, step.redraws);
+        pump();
+    }
 }
 
 TEST_F(Redraw, PaletteOfAHiddenFigureIsInstalledWhenItIsShown)

@@ -187,10 +187,9 @@ TEST_F(RenderEngines, ManualRendererIsHonouredAndCountsStillRun)
     EXPECT_EQ(get_figure_RendererMode(f), 0);
     EXPECT_EQ(gf_DetermineRenderMode(f, 500), kRendererZbuffer);
     EXPECT_EQ(gf_nEffectiveLights(f), 0);
-    // The Z-buffer engine is not built: the switch is abandoned and the
-    // painters instance stays installed.
+    // The switch installs the Z-buffer engine at once.
     ASSERT_NE(gf_RenderEngineInstance(f), nullptr);
-    EXPECT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererPainters);
+    EXPECT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererZbuffer);
     EXPECT_EQ(gf_RenderEngineState(f), 1);
     // Back to auto: the empty scene's choice is painters again.
     EXPECT_EQ(goSetInt(f, "RendererMode", 1), 0);
@@ -324,9 +323,13 @@ TEST_F(RenderEngines, RendererOpenGLRunsThePluginAndFallsBackWithoutIt)
     EXPECT_EQ(goSetInt(f, "Renderer", kRendererPainters), 0);
     EXPECT_EQ(live(), 0);
     fail(true);
+    RenderEngineInstance* painters = gf_RenderEngineInstance(f);
     EXPECT_EQ(goSetInt(f, "Renderer", kRendererOpenGL), 0);
+    EXPECT_EQ(gf_RenderEngineInstance(f), painters) << "the old instance stays installed";
     EXPECT_EQ(gf_RenderEngineInstance(f)->renderer, kRendererPainters);
     EXPECT_EQ(gf_RenderEngineState(f), 1);
+    EXPECT_EQ(get_figure_Renderer(f), kRendererPainters) << "Renderer names the engine that draws";
+    EXPECT_EQ(goGetInt(f, "Renderer"), kRendererPainters);
     fail(false);
 }
 
@@ -412,13 +415,21 @@ TEST_F(RenderEngines, NullInstancesAndUnregisteredEnginesDoNothing)
     RenderEngineDestroy(nullptr);
     EXPECT_EQ(RenderEngineInfo(nullptr), 0);
     EXPECT_EQ(RenderEngineData(nullptr), nullptr);
-    EXPECT_EQ(RenderEngineCreate(kRendererZbuffer, f), nullptr);
+    // The Z-buffer engine registers on its first creation.
+    RenderEngineInstance* z = RenderEngineCreate(kRendererZbuffer, f);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->renderer, kRendererZbuffer);
+    EXPECT_NE(renderEngineTable()[kRendererZbuffer].create, nullptr);
+    RenderEngineDestroy(z);
     EXPECT_EQ(RenderEngineCreate(5, f), nullptr);
-    const RenderEngine& z = renderEngineTable()[kRendererZbuffer];
-    ASSERT_NE(z.draw, nullptr);
-    ASSERT_NE(z.destroy, nullptr);
-    RenderEngineInstance fake{kRendererZbuffer};
-    RenderEngineDraw(&fake, f);   // the no-op of an engine that never registered
+    // Without the plug-in the OpenGL record never registered: its draw and
+    // destroy are the no-op.
+    const RenderEngine& gl = renderEngineTable()[kRendererOpenGL];
+    ASSERT_EQ(gl.create, nullptr);
+    ASSERT_NE(gl.draw, nullptr);
+    ASSERT_NE(gl.destroy, nullptr);
+    RenderEngineInstance fake{kRendererOpenGL};
+    RenderEngineDraw(&fake, f);
     RenderEngineDestroy(&fake);
     RenderEngineInstance bad{99};
     RenderEngineDestroy(&bad);

@@ -24,6 +24,7 @@ protected:
         black = create_ColorPtr();
         red = create_ColorPtr();
         set_ColorPtr_rgb(red, 1.0, 0.0, 0.0);
+        wmEnsureSurface(window);   // made when first drawn: these cases read it before drawing
         window->surface.fill(0xFFFFFFFF);
     }
     void TearDown() override

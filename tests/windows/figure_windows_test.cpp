@@ -25,7 +25,10 @@
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
+#include "objects/classproptable.h"
+#include "objects/objservices.h"
 #include "objects/propengine.h"
+#include "objects/propertymap.h"
 #include "platform/nuj.h"
 #include "platform/nx.h"
 #include "platform/wm/callback.h"
@@ -35,6 +38,7 @@ namespace {
 
 int gCount = 0;
 int gResizeRuns = 0;
+WindowRecord* gProbedWindow = nullptr;
 
 GObject* callbackObject()
 {
@@ -58,6 +62,12 @@ void evalString(const char* code)
         ++gCount;
     } else if (text == "resized") {
         ++gResizeRuns;
+    } else if (text == "probewindow") {
+        // A child's DeleteFcn during its figure's deletion: the figure's window
+        // is still there (hidden), freed only with the figure's record.
+        GObject* f = object ? get_parent_figure(object) : nullptr;
+        gProbedWindow = f ? gf_window(f) : nullptr;
+        ++gCount;
     }
 }
 
@@ -579,6 +589,58 @@ TEST_F(FigureWindows, MakingAHiddenFigureCurrentShowsIt)
     EXPECT_EQ(goGetInt(f, "Visible"), 1);
     EXPECT_TRUE(wm_IsWindowVisible(w));
     EXPECT_NE(g, f);
+}
+
+// The window code's property map "Figure": fixed client indices for 25
+// figure properties, in their order.
+TEST_F(FigureWindows, FigurePropertyMapGivesTheWindowCodeFixedIndices)
+{
+    GObject* f = figure();
+    const PropertyMap* map = figwinPropertyMap();
+    ASSERT_NE(map, nullptr);
+    const char* const names[] = {
+        "WindowStyle", "Position", "OuterPosition", "ActivePositionProperty", "Colormap", "Dithermap",
+        "FixedColors", "Resize", "Renderer", "RendererMode", "BackingStore", "DoubleBuffer", "Pointer",
+        "PointerShapeCData", "PointerShapeHotSpot", "MenuBar", "ToolBar", "Visible", "MinColormap", "Color",
+        "Children", "Name", "NumberTitle", "ShareColors", "IntegerHandle"};
+    ASSERT_EQ(propertyMapCount(map), 25);
+    EXPECT_EQ(propertyMapClass(map), FIGURE_object);
+    for (int32_t i = 0; i < 25; ++i) {
+        const int32_t p = propertyMapToProperty(map, i);
+        ASSERT_GE(p, 0) << names[i];
+        EXPECT_STREQ(f->classTable->records[p]->name, names[i]);
+    }
+    set(f, "Name", nxCreateString("mapped"));
+    char* name = static_cast<char*>(pmoGetPointer(f, map, fmName));
+    EXPECT_STREQ(name, "mapped");
+    pmoReleasePointer(f, map, fmName, name);
+}
+
+// Deleting a figure: its Color is set to none through the framework (the
+// listeners hear it), and the window stays, hidden, while the children are
+// deleted; the figure's own destruction frees it.
+TEST_F(FigureWindows, DeletedFigureDropsItsColourAndKeepsItsWindowForItsChildren)
+{
+    GObject* f = figure();
+    set(f, "Color", nxCreateString("red"));
+    pump();
+    auto* child = static_cast<GObject*>(utCreateTQObject(AXES_object));
+    oxiSetParent(child->oxi, f->oxi);
+    oxiActivate(child->oxi);
+    set(child, "DeleteFcn", nxCreateString("probewindow"));
+    WindowRecord* w = gf_window(f);
+    const double h = f->header.handle;
+    SetEventCounter heard(f->oxi, "Color");
+    gProbedWindow = nullptr;
+    oxdDeleteObject(f);
+    EXPECT_EQ(heard.pre, 1) << "Color set to none through the map";
+    EXPECT_EQ(heard.post, 1);
+    EXPECT_EQ(gCount, 1);
+    EXPECT_EQ(gProbedWindow, w) << "the window outlives the children's deletion";
+    EXPECT_EQ(handle2pointer(h), nullptr);
+    EXPECT_EQ(displayMgrLookup(h), nullptr);
+    pump();
+    EXPECT_EQ(wmNativeWindowCount(), 0);
 }
 
 } // namespace

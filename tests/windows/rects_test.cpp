@@ -22,6 +22,7 @@ protected:
         window = wr_Create(wrFIGURE_WINDOW, methods, nullptr, nullptr);
         create_common_window(window, "drawing");
         wm_SetWindowRect(window, Rect{100, 100, 100 + kHeight, 100 + kWidth});
+        wmEnsureSurface(window);   // made when first drawn: these cases read it before drawing
         ASSERT_EQ(wmSurfacePixelForTest(window, kWidth - 1, kHeight - 1), 0xFFFFFF) << "a white 40 by 30 surface";
         ASSERT_EQ(wmSurfacePixelForTest(window, kWidth, 0), -1);
     }
