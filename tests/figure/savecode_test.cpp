@@ -368,6 +368,21 @@ TEST_F(SaveAsCode, SerializableOffLeavesTheObjectAndItsSubtreeOut)
               "h1 = gizmo('Parent',h0, ...\n\t'Label','d');\n");
 }
 
+// For an axes only the properties it reports as set by hand are written: a
+// limit set by hand, not one the axes would choose itself.
+TEST_F(SaveAsCode, AxesWriteWhatWasSetByHand)
+{
+    GObject* f = figure();
+    Call made(pxAxes, 1, {str("Parent"), hrow({f}), str("XLim"), row({0, 5}), str("Tag"), str("a")});
+    GObject* axes = handle2pointer(nxGetScalar(made.out()));
+    ASSERT_NE(axes, nullptr);
+    EXPECT_EQ(statementsOf(save(f, "axesmanual")),
+              "h0 = figure;\n"
+              "h1 = axes('Parent',h0, ...\n\t'Tag','a', ...\n\t'XLim',[0 5], ...\n\t'XLimMode','manual');\n");
+    set(axes, "XLimMode", str("auto"));
+    EXPECT_EQ(statementsOf(save(f, "axesauto")), "h0 = figure;\nh1 = axes('Parent',h0, ...\n\t'Tag','a');\n");
+}
+
 struct CallbackLog {
     static std::vector<std::string>& calls()
     {
