@@ -2,8 +2,6 @@
 // draws nothing. A module that lands defines its workers in its own file and
 // deletes their entries here. Entries, by module:
 //
-//   triangles          zbIndexTriangleIndex, zbIndexTriangleInterpIndex,
-//                      zbIndexTriangleTextureIndex, zbRgbTriangleRGB
 //   interpolated and textured true-colour triangles
 //                      zbRgbTriangleInterpRGB, zbRgbTriangleInterpIndex,
 //                      zbRgbTriangleTextureRGB
@@ -30,10 +28,6 @@ using V = const RenderVertex*;
 #define ZB_LIT LitTriangle*, LightingMaterial*, LightingViewer*, LightList*
 
 // ---- triangles ----------------------------------------------------------------------------------
-void zbIndexTriangleIndex(RenderBuffer*, V, V, V, double) {}
-void zbIndexTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double) {}
-void zbIndexTriangleTextureIndex(RenderBuffer*, V, V, V, const TextureCoords*, const IndexTexture*) {}
-void zbRgbTriangleRGB(RenderBuffer*, V, V, V, ColorPtr) {}
 void zbRgbTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*) {}
 void zbRgbTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double) {}
 void zbRgbTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*) {}
