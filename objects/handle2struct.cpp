@@ -296,7 +296,11 @@ const char* typeName(GObject* object)
     return goClassName(object);
 }
 
-bool written(GObject* child, bool all) { return all || ggo_Serializable(child); }
+bool written(OXInterface* c, bool all)
+{
+    GObject* child = oxiIsDestroyed(c) ? nullptr : oxiGetObject(c);
+    return child && (all || ggo_Serializable(child));
+}
 
 void writeElement(Writer& w, GObject* object, GObject* top, nxArray* array, size_t index)
 {
@@ -319,7 +323,7 @@ void writeElement(Writer& w, GObject* object, GObject* top, nxArray* array, size
 
     size_t count = 0;
     for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
-        if (GObject* child = oxiGetObject(c); child && written(child, w.all))
+        if (written(c, w.all))
             ++count;
     if (count == 0) {
         nxSetField(array, index, "children", nxCreateDoubleMatrix(0, 0));
@@ -329,9 +333,9 @@ void writeElement(Writer& w, GObject* object, GObject* top, nxArray* array, size
     nxSetField(array, index, "children", children);
     size_t k = 0;
     for (OXInterface* c = oxiGetLastChild(object->oxi); c && k < count; c = oxiGetPreviousSibling(c)) {
-        GObject* child = oxiGetObject(c);
-        if (!child || !written(child, w.all))
+        if (!written(c, w.all))
             continue;
+        GObject* child = oxiGetObject(c);
         writeElement(w, child, top, children, k);
         ++k;
         if (isAxes) {
@@ -411,7 +415,11 @@ void pxHandle2struct(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             nxErrMsgTxt("The optional argument must be 'all'");
         w.all = true;
     }
-    const nxArray* h = nxIsDouble(prhs[0]) ? prhs[0] : nxCreateConvertedCopy(prhs[0], nxDOUBLE_CLASS);
+    const nxArray* h = prhs[0];
+    if (oxIsHandleObject(h))
+        h = oxHandleObjectToDoubles(h);
+    else if (!nxIsDouble(h))
+        h = nxCreateConvertedCopy(h, nxDOUBLE_CLASS);
     const size_t n = nxGetNumberOfElements(h);
     std::vector<GObject*> tops;
     for (size_t i = 0; i < n; ++i) {

@@ -85,6 +85,12 @@ void validate(const nxArray* s, int depth)
 
 // ---- the run's state ------------------------------------------------------------------------------------
 
+int attachmentKey()
+{
+    static const int key = sNextUniqueAttachmentKey();
+    return key;
+}
+
 // An object of this run, followed by its interface (held), so that a handle
 // that changes (IntegerHandle) or an object that a callback deletes is seen.
 struct Made {
@@ -105,12 +111,20 @@ struct Run {
     std::deque<Made> made;                // every object made, in creation order
     std::deque<Made> bound;               // what the old handles name
     std::deque<MenuEntry> menus;
+    std::deque<Made> attached;            // interfaces given this run's attachment
 
     Run() = default;
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     ~Run()
     {
+        // The attachments point into the caller's structure: none may outlive
+        // the run (the root, above all, stays).
+        for (Made& m : attached) {
+            if (!oxiIsDestroyed(m.iface))
+                setAttachment(m.iface, attachmentKey(), nullptr);
+            oxiReleaseReference(m.iface);
+        }
         destroyHandleTable(menuTable);
         destroyHandleTable(handleTable);
         for (Made& m : made)
@@ -128,11 +142,6 @@ Made holdOf(GObject* object)
     return Made{object->oxi};
 }
 
-int attachmentKey()
-{
-    static const int key = sNextUniqueAttachmentKey();
-    return key;
-}
 
 // The saved properties of an element (its first structure element), or null.
 const nxArray* propertiesOf(const nxArray* s, size_t e)
@@ -313,8 +322,10 @@ double createElement(Run& run, const nxArray* s, size_t e, GObject* parent, int 
     if (isFigure)
         setResizeFcnActive(object, true);
 
-    if (props)
+    if (props) {
+        run.attached.push_back(holdOf(object));
         setAttachment(object->oxi, attachmentKey(), const_cast<nxArray*>(props));
+    }
     if (isClass(object, UICONTEXTMENU_object)) {
         run.menus.push_back(MenuEntry{holdOf(object), nxGetFieldByNumber(s, e, 4)});
         bind_handle_in_table(run.menuTable, handle, &run.menus.back());
@@ -323,15 +334,14 @@ double createElement(Run& run, const nxArray* s, size_t e, GObject* parent, int 
     // table can hold binds nothing).
     run.bound.push_back(holdOf(object));
     bind_handle_in_table(run.handleTable, nxGetScalar(nxGetFieldByNumber(s, e, 1)), &run.bound.back());
+    ObjectHold hold(object);
     createChildren(run, s, e, object, depth);
-
-    if (isFigure) {
-        ObjectHold hold(object);
+    if (isFigure && hold.object()) {
         ws_ProcessPendingEvents(0);
         if (GObject* still = hold.object())
             setResizeFcnActive(still, false);
     }
-    return handle;
+    return hold.object() ? handle : -1.0;
 }
 
 // ---- handles in saved values ------------------------------------------------------------------------------
@@ -603,6 +613,11 @@ FigureHandleList* struct2handle_create_all(const nxArray* structure, const nxArr
     auto* list = static_cast<FigureHandleList*>(utMallocWithCheck(sizeof(FigureHandleList)));
     list->count = 0;
     list->handles = nullptr;
+    // A CreateFcn may have deleted what it was run for: only objects that
+    // still exist are answered.
+    for (double& h : tops)
+        if (h >= 0 && !handle2pointer(h))
+            h = -1.0;
     size_t kept = 0;
     for (double h : tops)
         kept += h >= 0 ? 1 : 0;

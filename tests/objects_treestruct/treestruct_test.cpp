@@ -53,11 +53,14 @@ private:
     nxWarningHandler previous_;
 };
 
-// A gateway call as the host makes it: one output, kept until the next call.
+// A gateway call as the host makes it: one output, a temporary of the test's
+// array list.
 nxArray* call(nxGateway gateway, std::vector<nxArray*> args)
 {
     nxArray* out[1] = {nullptr};
     nxCallGateway(gateway, 1, out, static_cast<int>(args.size()), args.data());
+    if (out[0])
+        nxSetArrayScope(out[0], 1);
     return out[0];
 }
 std::string callError(nxGateway gateway, std::vector<nxArray*> args)
@@ -237,6 +240,9 @@ TEST_F(TreeStruct, HandleObjectsAreEncoded)
     EXPECT_EQ(nxGetPi(saved)[0], oxdHandleMark());
     EXPECT_TRUE(oxdIsEncodedHandleArray(saved));
 
+    // A handle object names the objects to write as well as a double does.
+    nxArray* again = call(pxHandle2struct, {GObject_to_Matrix(f)});
+    EXPECT_TRUE(nxAreMatricesEqualNanOptional(again, s, 1));
     oxdDeleteObject(f);
     std::vector<GObject*> made = struct2handle(s, {str("convert")});
     ASSERT_EQ(made.size(), 1u);
