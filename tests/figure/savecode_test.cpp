@@ -539,6 +539,20 @@ TEST_F(SaveAsCode, CodeFileThatCannotBeOpenedWritesNothing)
     EXPECT_FALSE(exists(dir.file("missing/x.nmf")));
 }
 
+// A full device: the buffered writes fail when the file is closed, and the
+// save reports it instead of succeeding.
+TEST_F(SaveAsCode, FailedWriteOfTheCodeFileRaises)
+{
+    if (!exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    ASSERT_EQ(::symlink("/dev/full", dir.file("full.n").c_str()), 0);
+    GObject* f = figure({str("Name"), str("full")});
+    const int before = openDescriptors();
+    EXPECT_EQ(errorOf([&] { numo_gs_write(f, dir.file("full").c_str()); }),
+              "An error occurred while writing the file.");
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(SaveAsCode, ExhaustedCounterRaises)
 {
     GObject* f = figure();
