@@ -66,8 +66,6 @@ PX_NOT_BUILT(pxUimenufcn, "uimenufcn")
 PX_NOT_BUILT(pxUipushtool, "uipushtool")
 PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
 PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
-PX_NOT_BUILT(pxHandle2struct, "handle2struct")
-PX_NOT_BUILT(pxStruct2handle, "struct2handle")
 
 #undef PX_NOT_BUILT
 
@@ -181,6 +179,16 @@ void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
 void axes_create_labels(GObject*) {}
 void axes_labels_set_visible(GObject*, int) {}
 void axes_label_set_color(GObject*, int, ColorPtr) {}
+
+int axes_label_index(GObject* axes, GObject* child)
+{
+    for (int slot = 0; child && slot < 4; ++slot)
+        if (axes_label_access(axes, slot) == child)
+            return slot;
+    return -1;
+}
+
+void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------

@@ -23,6 +23,9 @@
 //                        "%s must be an existing text child of axes";
 //                        axes_create_labels, axes_labels_set_visible,
 //                        axes_label_set_color: nothing
+//                        axes_label_index: the slot whose label is the child;
+//                        set_axis_label_of_parent: nothing (labels are made
+//                        by the axes until the labels module lands)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -106,6 +109,10 @@ void axes_set_label(GObject* axes, int label, GObject* text, const char* propert
 void axes_create_labels(GObject* axes);
 void axes_labels_set_visible(GObject* axes, int on);
 void axes_label_set_color(GObject* axes, int label, ColorPtr color);
+// Which of the axes' label slots (as axes_label_access numbers them) holds the
+// child, or -1; and making an object the label of a slot (copyobj, struct2handle).
+int axes_label_index(GObject* axes, GObject* child);
+void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);

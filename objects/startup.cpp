@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "figure/savecode.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
@@ -67,6 +68,7 @@ void pxInitialize()
     ws_SetCommitHook(commitAllDatabaseUpdates);
     uicontrolInstallWsExports();
     install_java_handle_converter();
+    goSetPropertyPairWriter(gs_write_prop);
 }
 
 namespace {
