@@ -175,6 +175,16 @@ GObject* axes_label_access(GObject* axes, int label)
     return d ? d->labels[label] : nullptr;
 }
 
+int axes_label_index(GObject* axes, GObject* child)
+{
+    for (int i = 0; child && i < 4; ++i)
+        if (axes_label_access(axes, i) == child)
+            return i;
+    return -1;
+}
+
+void set_axis_label_of_parent(GObject*, int, GObject*) {}
+
 void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
 {
     if (text)

@@ -22,7 +22,14 @@
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
 //                        axes_create_labels, axes_labels_set_visible,
-//                        axes_label_set_color: nothing
+//                        axes_label_set_color: nothing;
+//                        axes_label_index (copyobj): the slot whose stored
+//                        label is the child, else -1;
+//                        set_axis_label_of_parent (copyobj): nothing
+//   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
+//                        setInputMode: the input mode is only kept there;
+//                        restoreInputQueueRequests: nothing (no input-queue
+//                        requests exist on this platform)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -105,6 +112,8 @@ void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* 
 GObject* axes_label_access(GObject* axes, int label);
 void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
 void axes_create_labels(GObject* axes);
+int axes_label_index(GObject* axes, GObject* child);
+void set_axis_label_of_parent(GObject* axes, int label, GObject* text);
 void axes_labels_set_visible(GObject* axes, int on);
 void axes_label_set_color(GObject* axes, int label, ColorPtr color);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The

@@ -5,6 +5,8 @@
 // drawing; bounds.
 #include "objects/objservices.h"
 
+#include "axes/axes.h"
+
 #include <vector>
 
 #include "include/tqpx_handles.h"
@@ -296,8 +298,12 @@ namespace {
 // The figure's background colour: its display record's figure colour.
 ColorPtr figureBackgroundColor(GObject* figure) { return figure ? gf_FigureColorPtr(figure) : nullptr; }
 
-// An axes' Color: none until the axes class is built.
-ColorPtr axesColorInterim(GObject*) { return nullptr; }
+// An axes' Color (borrowed); null for none.
+ColorPtr axesColor(GObject* axes)
+{
+    const AxesData* d = axesData(axes);
+    return d ? d->color : nullptr;
+}
 
 } // namespace
 
@@ -309,12 +315,12 @@ ColorPtr GO_BackgroundColor(GObject* object)
     if (goIsA(object, FIGURE_object) || goIsA(object, UICONTROL_object))
         return figureBackgroundColor(figure);
     if (goIsA(object, AXES_object)) {
-        ColorPtr c = axesColorInterim(object);
+        ColorPtr c = axesColor(object);
         return c ? c : figureBackgroundColor(figure);
     }
     GObject* axes = get_parent_axes(object);
     if (axes && isVisible(axes))
-        if (ColorPtr c = axesColorInterim(axes))
+        if (ColorPtr c = axesColor(axes))
             return c;
     return figureBackgroundColor(figure);
 }
