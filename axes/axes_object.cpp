@@ -10,6 +10,7 @@
 #include <string>
 
 #include "axes/axes.h"
+#include "axes/axes_accessors.h"
 #include "figure/displaymgr.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_objects.h"
@@ -19,6 +20,7 @@
 #include "objects/commonprops.h"
 #include "objects/forward_calls.h"
 #include "objects/objservices.h"
+#include "objects/proplistings.h"
 #include "objects/root.h"
 #include "platform/nx.h"
 #include "platform/ox.h"
@@ -125,6 +127,7 @@ void setUpClass()
     sfn_ZbufferRender(t, axes_ZbufferRender);
     sfn_OkToRender(t, axes_OkToRender);
     axesClassTable();
+    goSetAxisPropIsManualQuery(axis_prop_is_manual);
     gAxesClassFcns = t;
 }
 
@@ -213,6 +216,7 @@ GObject* axes_default_parent() { return get_root_CurrentFigure(get_root_object()
 
 void axes_RegisterClass()
 {
+    goSetAxisPropIsManualQuery(axis_prop_is_manual);
     pxRegisterOXClass(GObject_class, AXES_object, axesClassTable(), axes_default_parent, nullptr);
 }
 

@@ -142,6 +142,8 @@ void* axes_get_AspectRatio(GObject* o, const PropRecord*)
 
 void axes_set_AspectRatio(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     double value[2];
     std::memcpy(value, v, sizeof value);

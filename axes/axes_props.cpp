@@ -99,6 +99,8 @@ void* axes_get_Lim(GObject* o, const PropRecord* r)
 
 void axes_set_Lim(GObject* o, void* v, const PropRecord* r)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     const auto* p = static_cast<const RealPoint*>(v);
     RealPoint& lim = d->lim[axisOf(r)];
@@ -307,6 +309,8 @@ void* axes_get_CameraPoint(GObject* o, const PropRecord* r)
 
 void axes_set_CameraPoint(GObject* o, void* v, const PropRecord* r)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     RealPoint3& slot = *cameraPointField(D(o), r);
     const auto* p = static_cast<const RealPoint3*>(v);
     if (samePoint3(slot, *p))
@@ -331,6 +335,8 @@ void* axes_get_CameraUpVector(GObject* o, const PropRecord*)
 
 void axes_set_CameraUpVector(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     RealPoint3& slot = D(o)->cameraUpVector;
     const auto* p = static_cast<const RealPoint3*>(v);
     if (samePoint3(slot, *p))
@@ -442,6 +448,8 @@ void* axes_get_TickLength(GObject* o, const PropRecord*)
 }
 void axes_set_TickLength(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     double p[2];   // a RealPoint from the conversion, a Vector2 from a copy: two doubles either way
     std::memcpy(p, v, sizeof p);

@@ -43,6 +43,8 @@ void* axes_get_View(GObject* o, const PropRecord*) { return D(o)->view; }
 
 void axes_set_View(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     const auto* view = static_cast<const View*>(v);
     if (sameDouble(d->view->azimuth, view->azimuth) && sameDouble(d->view->elevation, view->elevation))
@@ -75,6 +77,8 @@ void* axes_get_Xform(GObject* o, const PropRecord*)
 
 void axes_set_Xform(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     const auto* given = static_cast<const XForm*>(v);
     XForm* copy = copy_XForm(given);
@@ -100,6 +104,8 @@ void* axes_get_Position(GObject* o, const PropRecord*)
 
 void axes_set_Position(GObject* o, void* v, const PropRecord*)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     const Rect before = axesPixelRect(o);
     set_UnitsRect_rect(&d->position, static_cast<const RealRect*>(v));
@@ -141,6 +147,8 @@ void* axes_get_AspectRatioValue(GObject* o, const PropRecord* r)
 
 void axes_set_AspectRatioValue(GObject* o, void* v, const PropRecord* r)
 {
+    if (!v)   // a typed set without a value stores nothing
+        return;
     AxesData* d = D(o);
     RealPoint3*& slot = isDataAspect(r) ? d->dataAspectRatio : d->plotBoxAspectRatio;
     RealPoint3* copy = copy_RealPoint3(static_cast<const RealPoint3*>(v));

@@ -159,7 +159,5 @@ void validateColormapMatrix(const nxArray* value);
 // An M-by-3 host matrix of a 3M-value colour list (0-by-3 for null or empty).
 nxArray* figureColorListToMatrix(const NReals* list);
 
-// Setter-side effects on the modules of other subsystems: each is a documented
-// no-op until its owner lands (see the report).
 // Marks the render data of every axes in the figure's tree stale.
 void figureRecomputeAxesRenderData(GObject* figure);

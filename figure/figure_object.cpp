@@ -9,6 +9,7 @@
 #include "figure/figure_records.h"
 #include "figure/redraw.h"
 #include "figure/saved_figures.h"
+#include "include/tqpx_axes.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -247,4 +248,15 @@ void useJavaFigures()
                     "Figures will revert to using native windows here.");
 }
 
-void figureRecomputeAxesRenderData(GObject*) {}
+void figureRecomputeAxesRenderData(GObject* object)
+{
+    // The tree is walked without running any user code: the marks only clear a flag.
+    for (OXInterface* c = object && object->oxi ? oxiGetChildren(object->oxi) : nullptr; c; c = oxiGetNextSibling(c)) {
+        GObject* child = oxiGetObject(c);
+        if (!child)
+            continue;
+        if (goIsA(child, AXES_object) && ggo_classdata(child))   // a bare axes has no render data
+            recompute_axis_render_data(child);
+        figureRecomputeAxesRenderData(child);
+    }
+}

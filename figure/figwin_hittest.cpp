@@ -14,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "figure/figwin_events.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "include/tqpx_access.h"
@@ -173,19 +174,17 @@ bool loadPlugin(bool verbose)
 }
 
 // ---- class-specific values of the scene's objects ----------------------------------------
-// The classes of axes, lines, patches and surfaces are not built yet: their
-// colouring, marker and scale properties are not stored anywhere. Until they
-// are, these helpers answer as for a fresh object of the class (flat colours,
-// no marker, linear axes, no Faces), so that the count stays what it will be
-// for such objects.
+// The classes of lines, patches and surfaces are not built yet: their
+// colouring and marker properties are not stored anywhere. Until they are,
+// these helpers answer as for a fresh object of the class (flat colours, no
+// marker, no Faces), so that the count stays what it will be for such objects.
 enum ColorKind { kColorNone, kColorFlat, kColorInterp, kColorTexture };
 ColorKind sceneFaceColorKind(GObject*) { return kColorFlat; }
 ColorKind sceneEdgeColorKind(GObject*) { return kColorFlat; }
 bool sceneLineHasMarker(GObject*) { return false; }
-bool sceneAxisIsLog(GObject*, int) { return false; }
+bool sceneAxisIsLog(GObject* axes, int axis) { return get_axis_scale(axes, axis) == 1; }
 int scenePatchFaceColumns(GObject*) { return 0; }
-// The axes' stored light count (set_axis_numLights): kept by the axes once it exists.
-void sceneStoreAxisLights(GObject*, int) {}
+void sceneStoreAxisLights(GObject* axes, int lights) { set_axis_numLights(axes, lights); }
 
 bool lightingOn(int code) { return code >= 1 && code <= 3; }
 constexpr int kPhong = 3;

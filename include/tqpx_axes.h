@@ -35,3 +35,31 @@ void update_axis_exp_font(GObject* axes, FontObject* font);
 // column by column, in the convention of x_ViewTransform (rows: right, up and
 // viewing direction, each scaled by the plot-box aspect ratio).
 View gs_xform_to_view(const double matrix[16]);
+
+// ---- accessors ---------------------------------------------------------------------------------
+struct wsRegion;
+const NColorPtr* get_axis_colorOrder(GObject* axes);
+FontObject* get_axis_font(GObject* axes);
+FontObject* get_axis_exp_font(GObject* axes);
+// After the render-data recompute: the plot box in pixels, and its clip region
+// (null before the first recompute).
+Rect get_axis_smallbounds(GObject* axes);
+wsRegion* get_axis_smallboundsclip(GObject* axes);
+int get_axis_units(GObject* axes);
+// Position in the axes' units against its figure's pixel rectangle.
+RealRect get_axis_position(GObject* axes);
+// Position in top-down pixels inside the figure; the figure window is made
+// current first. Zeros without a figure.
+Rect get_axis_PixelPosition(GObject* axes);
+int get_axis_dimension(GObject* axes);                // 2 or 3
+RealPoint get_axis_xlim(GObject* axes);               // after the recompute
+RealPoint get_axis_ylim(GObject* axes);
+int get_axis_xscale(GObject* axes);                   // 0 linear, 1 log
+int get_axis_yscale(GObject* axes);
+int get_axis_xdir(GObject* axes);                     // 0 normal, 1 reverse
+int get_axis_ydir(GObject* axes);
+
+// The axes a new plot object goes into when no parent is named: the current
+// axes of the root's current figure, a figure and an axes being made when
+// there are none.
+GObject* get_default_parent_axes();

@@ -67,8 +67,6 @@ PX_NOT_BUILT(pxUimenufcn, "uimenufcn")
 PX_NOT_BUILT(pxUipushtool, "uipushtool")
 PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
 PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
-PX_NOT_BUILT(pxHandle2struct, "handle2struct")
-PX_NOT_BUILT(pxStruct2handle, "struct2handle")
 
 #undef PX_NOT_BUILT
 
@@ -175,16 +173,6 @@ GObject* axes_label_access(GObject* axes, int label)
     return d ? d->labels[label] : nullptr;
 }
 
-int axes_label_index(GObject* axes, GObject* child)
-{
-    for (int i = 0; child && i < 4; ++i)
-        if (axes_label_access(axes, i) == child)
-            return i;
-    return -1;
-}
-
-void set_axis_label_of_parent(GObject*, int, GObject*) {}
-
 void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
 {
     if (text)
@@ -194,11 +182,20 @@ void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
 void axes_create_labels(GObject*) {}
 void axes_labels_set_visible(GObject*, int) {}
 void axes_label_set_color(GObject*, int, ColorPtr) {}
+
+int axes_label_index(GObject* axes, GObject* child)
+{
+    for (int slot = 0; child && slot < 4; ++slot)
+        if (axes_label_access(axes, slot) == child)
+            return slot;
+    return -1;
+}
+
+void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
-int get_axis_sortMode(GObject*) { return 0; }
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------

@@ -22,10 +22,10 @@
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
 //                        axes_create_labels, axes_labels_set_visible,
-//                        axes_label_set_color: nothing;
-//                        axes_label_index (copyobj): the slot whose stored
-//                        label is the child, else -1;
-//                        set_axis_label_of_parent (copyobj): nothing
+//                        axes_label_set_color: nothing
+//                        axes_label_index: the slot whose label is the child;
+//                        set_axis_label_of_parent: nothing (labels are made
+//                        by the axes until the labels module lands)
 //   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
@@ -39,8 +39,7 @@
 //   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
 //                        y and z as the depth (no axes transforms yet); a
 //                        non-finite coordinate gives the invalid point
-//   window events        get_axis_sortMode: 0 (no axes draws depth-sorted yet);
-//                        uicontextmenu_Callback: null (bare context menus have none)
+//   window events        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -112,10 +111,12 @@ void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* 
 GObject* axes_label_access(GObject* axes, int label);
 void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
 void axes_create_labels(GObject* axes);
-int axes_label_index(GObject* axes, GObject* child);
-void set_axis_label_of_parent(GObject* axes, int label, GObject* text);
 void axes_labels_set_visible(GObject* axes, int on);
 void axes_label_set_color(GObject* axes, int label, ColorPtr color);
+// Which of the axes' label slots (as axes_label_access numbers them) holds the
+// child, or -1; and making an object the label of a slot (copyobj, struct2handle).
+int axes_label_index(GObject* axes, GObject* child);
+void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
@@ -127,8 +128,7 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // bridge's (include/tqpx_framework.h).
 
 // ---- figure window events: the hit test and the context menu of an alt click ----------------------
-// The sort mode of an axes' children (0: not depth-sorted).
-int get_axis_sortMode(GObject* axes);
+// (The sort mode of an axes' children is get_axis_sortMode, axes/axes_accessors.h.)
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
 

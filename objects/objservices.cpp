@@ -5,10 +5,9 @@
 // drawing; bounds.
 #include "objects/objservices.h"
 
-#include "axes/axes.h"
-
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -298,13 +297,6 @@ namespace {
 // The figure's background colour: its display record's figure colour.
 ColorPtr figureBackgroundColor(GObject* figure) { return figure ? gf_FigureColorPtr(figure) : nullptr; }
 
-// An axes' Color (borrowed); null for none.
-ColorPtr axesColor(GObject* axes)
-{
-    const AxesData* d = axesData(axes);
-    return d ? d->color : nullptr;
-}
-
 } // namespace
 
 ColorPtr GO_BackgroundColor(GObject* object)
@@ -315,12 +307,12 @@ ColorPtr GO_BackgroundColor(GObject* object)
     if (goIsA(object, FIGURE_object) || goIsA(object, UICONTROL_object))
         return figureBackgroundColor(figure);
     if (goIsA(object, AXES_object)) {
-        ColorPtr c = axesColor(object);
+        ColorPtr c = get_axis_color(object);
         return c ? c : figureBackgroundColor(figure);
     }
     GObject* axes = get_parent_axes(object);
     if (axes && isVisible(axes))
-        if (ColorPtr c = axesColor(axes))
+        if (ColorPtr c = get_axis_color(axes))
             return c;
     return figureBackgroundColor(figure);
 }

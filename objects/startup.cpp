@@ -9,6 +9,7 @@
 
 #include <iterator>
 
+#include "figure/savecode.h"
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
@@ -65,6 +66,7 @@ void pxInitialize()
     oxiActivate(root->oxi);
     ws_SetCommitHook(commitAllDatabaseUpdates);
     install_java_handle_converter();
+    goSetPropertyPairWriter(gs_write_prop);
 }
 
 namespace {

@@ -19,7 +19,7 @@ inline GObject* callAxes(std::vector<nxArray*> args = {})
 {
     nxArray* out[1] = {nullptr};
     pxAxes(1, out, static_cast<int>(args.size()), args.empty() ? nullptr : args.data());
-    GObject* a = out[0] ? handle2pointer(nxGetScalar(out[0])) : nullptr;
+    GObject* a = out[0] && !nxIsEmpty(out[0]) ? handle2pointer(nxGetScalar(out[0])) : nullptr;
     nxDestroyArray(out[0]);
     return a;
 }

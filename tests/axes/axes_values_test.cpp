@@ -115,6 +115,20 @@ TEST_F(AxesValues, TypedSetRefusesBadListsAndKeepsTheOldOnes)
     marker = 13;
     EXPECT_EQ(errorOf([&] { goSetPointerProp(lineStyles, a, &badCode); }), "(no error)") << "a good list is taken";
     EXPECT_EQ(getText(a, "LineStyleOrder"), "--");
+
+    // A typed set without a value leaves pointer-valued properties as they were.
+    for (const char* name : {"XLim", "View", "Position", "CameraTarget", "CameraUpVector", "DataAspectRatio",
+                             "TickLength", "Xform", "AspectRatio", "ColorOrder"}) {
+        SCOPED_TRACE(name);
+        PropRecord* r = goClassPropTableFind(a->classTable, name);
+        nxArray* before = GO_Get(a, name);
+        WarningLog quiet;
+        errorOf([&] { goSetPointerProp(r, a, nullptr); });
+        nxArray* after = GO_Get(a, name);
+        EXPECT_TRUE(nxAreMatricesEqualNanOptional(before, after, 1));
+        nxDestroyArray(before);
+        nxDestroyArray(after);
+    }
 }
 
 // The view comes back from view transforms over the quadrants and the poles,

@@ -15,6 +15,7 @@
 #include "include/tqpx_objects.h"
 #include "objects/commonprops.h"
 #include "objects/forward_calls.h"
+#include "platform/nx.h"
 #include "platform/sv.h"
 
 namespace {
@@ -41,6 +42,25 @@ bool answerInRect(GObject* o, const Rect* r)
 }
 void keepNothing(GObject*) {}
 int sortModeOfTest(GObject*) { return gSortMode; }
+
+// probedown(figure): notes the figure's callback down event of the callback
+// now running (its screen point, or none).
+std::vector<std::string> gProbes;
+void probeDown(int, nxArray*[], int nrhs, nxArray* prhs[])
+{
+    GObject* f = nrhs > 0 ? handle2pointer(nxGetScalar(prhs[0])) : nullptr;
+    const WindowEvent* e = f ? gf_CallbackDownEvent(f) : nullptr;
+    gProbes.push_back(e ? std::to_string(e->h) + "," + std::to_string(e->v) : "none");
+}
+void registerProbe()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static InternalFcnEntry entry{"probedown", 0, {probeDown}};
+    nxGetRegisterInternalFcnsFcn()(1, &entry);
+}
 
 const GOClassFcns* answeringTable()
 {
@@ -100,6 +120,7 @@ TEST_F(HitTest, WinnerByOrderDepthVisibilityAndHitTest)
     ASSERT_EQ(oxiGetObject(oxiGetChildren(axes->oxi)), p) << "p is the front-most child";
     struct Case {
         const char* what;
+        char first;   // 'p' or 'q': the front-most of the two
         bool honourZ;
         int sortMode;
         Answer p, q;
@@ -111,23 +132,30 @@ TEST_F(HitTest, WinnerByOrderDepthVisibilityAndHitTest)
     const Answer none{false, kNone}, flat{true, kNone};
     auto at = [](double d) { return Answer{true, d}; };
     const Case cases[] = {
-        {"without honouring the first answer wins", false, 1, at(1.0), at(0.5), true, true, false, "p", kNone},
-        {"sort mode 0 does not honour", true, 0, at(1.0), at(0.5), true, true, false, "p", kNone},
-        {"the nearer later sibling wins", true, 1, at(1.0), at(0.5), true, true, false, "q", 0.5},
-        {"equal depths keep the earlier", true, 1, at(1.0), at(1.0), true, true, false, "p", 1.0},
-        {"a farther later sibling loses", true, 1, at(0.5), at(1.0), true, true, false, "p", 0.5},
-        {"a depth replaces an answer without", true, 1, flat, at(1.0), true, true, false, "q", 1.0},
-        {"no depth does not replace a depth", true, 1, at(1.0), flat, true, true, false, "p", 1.0},
-        {"two without depth: the first", true, 1, flat, flat, true, true, false, "p", kNone},
-        {"an invisible nearer child is skipped", true, 1, at(0.5), at(1.0), false, true, false, "q", 1.0},
-        {"HitTest off is skipped", false, 0, at(1.0), at(1.0), true, false, false, "p", kNone},
-        {"HitTest off on the first: the second", false, 0, at(1.0), at(1.0), false, true, false, "q", kNone},
-        {"a refusing child is passed over", true, 1, none, at(2.0), true, true, false, "q", 2.0},
-        {"no child: the axes itself", true, 1, none, none, true, true, true, "axes", kNone},
-        {"nothing but the figure", false, 0, none, none, true, true, false, "figure", kNone},
+        {"without honouring the first answer wins", 'p', false, 1, at(1.0), at(0.5), true, true, false, "p", kNone},
+        {"sort mode 0 does not honour", 'p', true, 0, at(1.0), at(0.5), true, true, false, "p", kNone},
+        {"the nearer later sibling wins", 'p', true, 1, at(1.0), at(0.5), true, true, false, "q", 0.5},
+        {"equal depths keep the earlier", 'p', true, 1, at(1.0), at(1.0), true, true, false, "p", 1.0},
+        {"a farther later sibling loses", 'p', true, 1, at(0.5), at(1.0), true, true, false, "p", 0.5},
+        {"a depth replaces an answer without", 'p', true, 1, flat, at(1.0), true, true, false, "q", 1.0},
+        {"no depth does not replace a depth", 'p', true, 1, at(1.0), flat, true, true, false, "p", 1.0},
+        {"two without depth: the first", 'p', true, 1, flat, flat, true, true, false, "p", kNone},
+        {"an invisible nearer child is skipped", 'p', true, 1, at(0.5), at(1.0), false, true, false, "q", 1.0},
+        {"HitTest off on the later one: the first", 'p', false, 0, at(1.0), at(1.0), true, false, false, "p", kNone},
+        {"Visible off on the first: the second", 'p', false, 0, at(1.0), at(1.0), false, true, false, "q", kNone},
+        {"a refusing child is passed over", 'p', true, 1, none, at(2.0), true, true, false, "q", 2.0},
+        {"no child: the axes itself", 'p', true, 1, none, none, true, true, true, "axes", kNone},
+        {"nothing but the figure", 'p', false, 0, none, none, true, true, false, "figure", kNone},
+        {"q in front: without honouring q wins", 'q', false, 1, at(0.5), at(1.0), true, true, false, "q", kNone},
+        {"q in front: the nearer later p wins", 'q', true, 1, at(0.5), at(1.0), true, true, false, "p", 0.5},
+        {"q in front: equal depths keep q", 'q', true, 1, at(1.0), at(1.0), true, true, false, "q", 1.0},
+        {"q in front: a flat q gives way to p", 'q', true, 1, at(2.0), flat, true, true, false, "p", 2.0},
+        {"q in front with HitTest off: p", 'q', false, 0, at(1.0), at(1.0), true, false, false, "p", kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        goMoveInFrontOfSiblings(c.first == 'q' ? q : p);
+        ASSERT_EQ(oxiGetObject(oxiGetChildren(axes->oxi)), c.first == 'q' ? q : p);
         svSetFeatureValue("HitTestHonorZ", c.honourZ ? 1 : 0);
         gSortMode = c.sortMode;
         gAnswers[p] = c.p;
@@ -156,13 +184,20 @@ TEST_F(HitTest, AClickMakesTheHitAndItsAxesCurrentAndRunsItsButtonDownFcn)
     gSortMode = 1;
     gAnswers[p] = Answer{true, 2.0};
     gAnswers[q] = Answer{true, 1.0};
-    ok("set(f,'WindowButtonDownFcn','log = ''w'';');");
+    registerProbe();
+    gProbes.clear();
+    ok("set(f,'WindowButtonDownFcn','log = ''w''; probedown(gcbf);');");
     const double qHandle = q->header.handle;
     nxArray* h = nxCreateDoubleScalar(qHandle);
     in.setVariable("qh", h);
     nxDestroyArray(h);
-    ok("set(qh,'ButtonDownFcn','log = [log ''b''];');");
-    QTest::mouseClick(wmCanvasForTest(window("f")), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    ok("set(qh,'ButtonDownFcn','log = [log ''b'']; probedown(gcbf);');");
+    QWidget* canvas = wmCanvasForTest(window("f"));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    const QPoint screen = canvas->mapToGlobal(QPoint(60, 40));
+    const std::string point = std::to_string(screen.x()) + "," + std::to_string(screen.y());
+    EXPECT_EQ(gProbes, (std::vector<std::string>{point, point})) << "the down event is readable in both callbacks";
+    EXPECT_EQ(gf_CallbackDownEvent(figure), nullptr) << "and cleared afterwards";
     EXPECT_EQ(figureData(figure)->currentObject, qHandle);
     EXPECT_EQ(figureData(figure)->currentAxes, axes->header.handle);
     EXPECT_EQ(gf_ButtonDownObject(figure), qHandle);

@@ -3,7 +3,10 @@
 // window's surface.
 #include <QTest>
 
+#include "figure/displaymgr.h"
 #include "figure/redraw.h"
+#include "objects/commonprops.h"
+#include "objects/objservices.h"
 #include "host_window_fixture.h"
 #include "platform/wm/window.h"
 
@@ -148,6 +151,49 @@ TEST_F(Motion, OverABlackFigureTheCrosshairIsWhite)
     EXPECT_EQ(rowOff(140, kBlack), span(0, 2, 8, 199));
     EXPECT_EQ(pixel(0, 140), kWhite);
     EXPECT_EQ(columnOff(5, kBlack), span(0, 137, 143, 149));
+}
+
+} // namespace
+
+namespace {
+
+// The crosshair's background is the Color of the first axes child whose bounds
+// hold the point (an axes without a Color gives way to the figure's erase
+// colour), and its colour is the record's black over a white background, else
+// its white.
+TEST_F(Motion, TheBackgroundUnderThePointChoosesTheCrosshairColour)
+{
+    makeFigure("k");
+    ok("a = axes('Parent',f,'Color','w'); b = axes('Parent',f,'Color','r'); c = axes('Parent',f,'Color','none');"
+       "set(f,'Pointer','fullcrosshair');");
+    GObject* f = object("f");
+    // Made last, c is in front: c, then b, then a.
+    sgo_bounds(object("a"), Rect{0, 0, 100, 100});
+    sgo_bounds(object("b"), Rect{50, 50, 150, 150});
+    sgo_bounds(object("c"), Rect{0, 150, 150, 200});
+    struct Case {
+        const char* what;
+        int h, v;
+        double background[3];
+        bool blackCrosshair;
+    };
+    const Case cases[] = {
+        {"over a alone", 10, 10, {1, 1, 1}, true},
+        {"over a and b: b is in front", 60, 60, {1, 0, 0}, false},
+        {"outside every axes", 120, 20, {0, 0, 0}, false},
+        {"over an axes without a Color", 170, 20, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        move(c.h, c.v);
+        const double* rgb = get_ColorPtr_rgb(gf_CrosshairBackgroundColorPtr(f));
+        ASSERT_NE(rgb, nullptr);
+        EXPECT_EQ(rgb[0], c.background[0]);
+        EXPECT_EQ(rgb[1], c.background[1]);
+        EXPECT_EQ(rgb[2], c.background[2]);
+        EXPECT_EQ(gf_CrosshairColorPtr(f), c.blackCrosshair ? gf_BlackColorPtr(f) : gf_WhiteColorPtr(f));
+        EXPECT_TRUE(get_ColorPtr_gotten(gf_CrosshairBackgroundColorPtr(f))) << "a fixed colour of the window";
+    }
 }
 
 } // namespace
