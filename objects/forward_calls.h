@@ -22,11 +22,20 @@
 //                        "%s must be an existing text child of axes";
 //                        axes_create_labels, axes_labels_set_visible,
 //                        axes_label_set_color: nothing
+//                        axes_label_index: the slot whose label is the child;
+//                        set_axis_label_of_parent: nothing (labels are made
+//                        by the axes until the labels module lands)
+//   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
+//                        setInputMode: the input mode is only kept there;
+//                        restoreInputQueueRequests: nothing (no input-queue
+//                        requests exist on this platform)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
-//                        mask, circle, image and lit workers draw nothing:
+//   Z-buffer rasterisers the render buffer's true-colour interpolated,
+//                        textured and lit triangles, bitmaps, masks, circles
+//                        and images draw nothing, and the lighting model
+//                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
@@ -101,6 +110,10 @@ void axes_set_label(GObject* axes, int label, GObject* text, const char* propert
 void axes_create_labels(GObject* axes);
 void axes_labels_set_visible(GObject* axes, int on);
 void axes_label_set_color(GObject* axes, int label, ColorPtr color);
+// Which of the axes' label slots (as axes_label_access numbers them) holds the
+// child, or -1; and making an object the label of a slot (copyobj, struct2handle).
+int axes_label_index(GObject* axes, GObject* child);
+void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);

@@ -1,6 +1,7 @@
 // Window records, window methods, the native figure windows and their state,
 // events, the current window, device font caches and the process's Qt
 // application.
+#include "platform/wm/text_private.h"
 #include "platform/wm/window_frame.h"
 
 #include <QApplication>
@@ -11,11 +12,14 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -27,9 +31,13 @@ QApplication* gApp = nullptr;
 int gArgc = 1;
 char gArgv0[] = "tqpx";
 char* gArgv[] = {gArgv0, nullptr};
-std::vector<WindowRecord*> gLive;      // every record not yet destroyed
-std::vector<WindowRecord*> gNative;    // records with a native window, oldest first
-std::vector<WindowMethods*> gMethods;  // live methods tables
+std::unordered_set<const WindowRecord*> gLive;   // every record not yet destroyed
+// Records with a native window, oldest first. A record that lets go of its
+// window leaves a hole (null), so that this costs the same however many
+// windows there are; the holes are closed up when the list is next read.
+std::vector<WindowRecord*> gNative;
+size_t gNativeHoles = 0;
+std::unordered_map<WindowMethods*, std::unordered_set<WindowRecord*>> gMethods;   // live tables and their users
 int gFiltered = 0;
 QtMessageHandler gPreviousHandler = nullptr;
 
@@ -49,6 +57,32 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     }
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
+}
+
+void addNative(WindowRecord* w)
+{
+    w->nativeIndex = static_cast<long>(gNative.size());
+    gNative.push_back(w);
+}
+
+void forgetNative(WindowRecord* w)
+{
+    if (w->nativeIndex < 0 || static_cast<size_t>(w->nativeIndex) >= gNative.size() ||
+        gNative[static_cast<size_t>(w->nativeIndex)] != w)
+        return;
+    gNative[static_cast<size_t>(w->nativeIndex)] = nullptr;
+    w->nativeIndex = -1;
+    ++gNativeHoles;
+}
+
+void closeNativeHoles()
+{
+    if (gNativeHoles == 0)
+        return;
+    std::erase(gNative, nullptr);
+    for (size_t i = 0; i < gNative.size(); ++i)
+        gNative[i]->nativeIndex = static_cast<long>(i);
+    gNativeHoles = 0;
 }
 
 wmFrame* frameOf(const WindowRecord* w) { return w && w->frame ? w->figureFrame : nullptr; }
@@ -82,6 +116,23 @@ void applyResizable(WindowRecord* w)
     }
 }
 
+// Gives the frame the client rectangle `client`. A shown window is placed by
+// its outer corner, which the window system takes as given: placed by its
+// client area, a window near the screen's edge may be nudged (the offscreen
+// platform moves a client corner that lies closer to the edge than the frame's
+// width inward by that width), and the position would drift from what was set.
+void placeFrame(wmFrame* f, const QRect& client)
+{
+    QWindow* handle = f->windowHandle();
+    if (!handle || !f->isVisible()) {
+        f->setGeometry(client);
+        return;
+    }
+    const QMargins m = handle->frameMargins();
+    f->resize(client.size());
+    handle->setFramePosition(client.topLeft() - QPoint(m.left(), m.top()));
+}
+
 // Sets the client geometry of the frame (QWidget coordinates of a top-level:
 // the area inside the decoration), with the resize lock lifted meanwhile.
 void setClientGeometry(WindowRecord* w, const QRect& client)
@@ -93,7 +144,8 @@ void setClientGeometry(WindowRecord* w, const QRect& client)
         f->setMinimumSize(0, 0);
         f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    f->setGeometry(client);
+    w->wantedClient = client;
+    placeFrame(f, client);
     if (!f->isVisible())
         wmResizeSurface(w, client.width(), std::max(0, client.height() - f->topExtra()));
     applyResizable(w);
@@ -120,7 +172,7 @@ bool wmHasApplication() { return QCoreApplication::instance() != nullptr; }
 
 void wmShutdownApplication()
 {
-    if (!gApp || !gNative.empty())
+    if (!gApp || gNative.size() > gNativeHoles)
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete gApp;
@@ -171,7 +223,9 @@ WindowRecord* wr_Create(int objectClass, WindowMethods* methods, void* wsData, u
     w->methods = methods;
     w->wsData = wsData;
     w->fontCache = fontCache;
-    gLive.push_back(w);
+    gLive.insert(w);
+    if (auto it = gMethods.find(methods); it != gMethods.end())
+        it->second.insert(w);
     return w;
 }
 
@@ -182,13 +236,16 @@ void wr_Destroy(WindowRecord* window)
     if (gCurrent == window)
         gCurrent = nullptr;
     wm_DestroyWindow(window);
-    std::erase(gLive, window);
+    gLive.erase(window);
+    if (auto it = gMethods.find(window->methods); it != gMethods.end())
+        it->second.erase(window);
+    wmForgetTextState(window);
     delete window;
 }
 
 bool wmIsLiveWindow(const WindowRecord* window)
 {
-    return window && std::find(gLive.begin(), gLive.end(), window) != gLive.end();
+    return window && gLive.count(window) != 0;
 }
 
 int wr_ObjectClass(const WindowRecord* window) { return window ? window->objectClass : 0; }
@@ -213,7 +270,7 @@ WindowMethods* wm_Create()
         nxErrMsg(18);
     m->accessors = wmEventAccessors{get_event_type, get_event_point, get_event_char, get_event_time,
                                     get_event_shift_key, get_event_select_type, copy_event};
-    gMethods.push_back(m);
+    gMethods[m];
     return m;
 }
 
@@ -221,10 +278,12 @@ void wm_Destroy(WindowMethods* methods)
 {
     if (!methods)
         return;
-    for (WindowRecord* w : gLive)
-        if (w->methods == methods)
-            w->methods = nullptr;
-    std::erase(gMethods, methods);
+    if (auto it = gMethods.find(methods); it != gMethods.end()) {
+        for (WindowRecord* w : it->second)
+            if (w->methods == methods)
+                w->methods = nullptr;
+        gMethods.erase(it);
+    }
     delete methods;
 }
 
@@ -252,7 +311,7 @@ void wmAttachNativeWindow(WindowRecord* window, QWidget* frame)
     wm_DestroyWindow(window);
     window->frame = frame;
     if (frame)
-        gNative.push_back(window);
+        addNative(window);
 }
 
 void create_common_window(WindowRecord* window, const char* title)
@@ -268,6 +327,13 @@ void create_common_window(WindowRecord* window, const char* title)
     QRect avail = s ? s->availableGeometry() : QRect(0, 0, 800, 800);
     setClientGeometry(window, QRect(avail.left(), avail.top(), 560, 420));
     wm_SetWindowTitle(window, title ? title : window->title.c_str());
+    // The new widgets' posted events (polish and layout requests) are
+    // delivered now, through the whole queue, which is what lets Qt drop the
+    // delivered entries: left until the next event processing (none comes
+    // while hidden figures are made), thousands of windows would make every
+    // post and every deletion search a queue as long as their number.
+    // Deletions stay queued (they are never delivered here).
+    QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
 bool wr_HasSystemWindow(const WindowRecord* window) { return window && window->frame; }
@@ -275,8 +341,10 @@ bool wr_HasSystemWindow(const WindowRecord* window) { return window && window->f
 void wm_DestroyWindow(WindowRecord* window)
 {
     if (!window || !window->frame) {
-        if (window)
+        if (window) {
             window->figureFrame = nullptr;
+            forgetNative(window);   // its frame went some other way
+        }
         return;
     }
     QWidget* f = window->frame;
@@ -285,8 +353,14 @@ void wm_DestroyWindow(WindowRecord* window)
     window->figureFrame = nullptr;
     window->frame = nullptr;
     f->hide();
-    f->deleteLater();   // may be inside its own handler
-    std::erase(gNative, window);
+    // Inside a handler the frame may be on the stack: it goes once the handler
+    // is done. Otherwise it goes now, which also keeps Qt's posted-event queue
+    // short (every queued deletion makes each later one search it).
+    if (wmInHandler())
+        f->deleteLater();
+    else
+        delete f;
+    forgetNative(window);
 }
 
 void wm_ShowWindow(WindowRecord* window)
@@ -295,6 +369,8 @@ void wm_ShowWindow(WindowRecord* window)
         return;
     if (!window->frame->isVisible()) {
         window->frame->show();
+        if (window->figureFrame && window->wantedClient.isValid())
+            placeFrame(window->figureFrame, window->wantedClient);   // as set, not nudged
         wmEnsureSurface(window);
         window->exposePending = true;
         window->mapAwaited = false;
@@ -531,9 +607,14 @@ bool wm_IsOffscreenDrawingEnabled(const WindowRecord* window) { return window &&
 
 // ---- the event pump's list and coordinates ----------------------------------------------
 
-int wmNativeWindowCount() { return static_cast<int>(gNative.size()); }
+int wmNativeWindowCount()
+{
+    closeNativeHoles();
+    return static_cast<int>(gNative.size());
+}
 WindowRecord* wmNativeWindowAt(int index)
 {
+    closeNativeHoles();
     return index >= 0 && index < static_cast<int>(gNative.size()) ? gNative[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -543,6 +624,7 @@ WindowRecord* wmWindowAtScreenPoint(int v, int h)
         return nullptr;
     QWidget* w = QApplication::widgetAt(QPoint(h, v));
     QWidget* top = w ? w->window() : nullptr;
+    closeNativeHoles();
     for (WindowRecord* r : gNative)
         if (r->frame == top)
             return r;
@@ -595,16 +677,10 @@ void wmUserMoveForTest(WindowRecord* window, int left, int top)
     f->move(left - (inner.left() - outer.left()), top - f->topExtra() - (inner.top() - outer.top()));
 }
 
+// The event is made at delivery (platform/wm/window_input.cpp).
 void wmPostButtonPressForTest(WindowRecord* window, int x, int y, int button)
 {
-    wmFrame* f = frameOf(window);
-    if (!f)
-        return;
-    QWidget* c = f->canvas();
-    const QPointF local(x, y);
-    const QPointF global = c->mapToGlobal(local);
-    const Qt::MouseButton b = button == 3 ? Qt::RightButton : button == 2 ? Qt::MiddleButton : Qt::LeftButton;
-    QCoreApplication::postEvent(c, new QMouseEvent(QEvent::MouseButtonPress, local, global, b, b, Qt::NoModifier));
+    wmPostButtonPressForTest(window, x, y, button == 3 || button == 2 ? button : 1, 0);
 }
 
 void wmPostKeyPressForTest(WindowRecord* window, char character)

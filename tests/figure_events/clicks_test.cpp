@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "figure/figure.h"
+#include "objects/objservices.h"
 #include "host_window_fixture.h"
 #include "platform/wm/window.h"
 
@@ -121,6 +122,33 @@ TEST_F(Clicks, SelectionTypeOfEachKindOfClick)
         ok("st = get(f,'SelectionType');");
         EXPECT_EQ(text("st"), c.expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+// With axes in the figure: a click inside an axes' bounds makes it the
+// current object and the current axes; a click beside every axes makes the
+// figure current and keeps the current axes.
+TEST_F(Clicks, AnAxesUnderTheClickBecomesCurrentEmptySpaceKeepsCurrentAxes)
+{
+    makeFigure();
+    ok("a = axes('Parent',f); b = axes('Parent',f); set(f,'CurrentAxes',a);");
+    sgo_bounds(object("a"), Rect{0, 0, 0, 0});
+    sgo_bounds(object("b"), Rect{10, 10, 60, 90});
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+    ok("o = get(f,'CurrentObject'); ca = get(f,'CurrentAxes');");
+    EXPECT_EQ(number("o"), number("f"));
+    EXPECT_EQ(number("ca"), number("a")) << "empty space leaves CurrentAxes as it was";
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(89, 59));
+    ok("o = get(f,'CurrentObject'); ca = get(f,'CurrentAxes');");
+    EXPECT_EQ(number("o"), number("b"));
+    EXPECT_EQ(number("ca"), number("b"));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(120, 59));
+    ok("o = get(f,'CurrentObject'); ca = get(f,'CurrentAxes');");
+    EXPECT_EQ(number("o"), number("f"));
+    EXPECT_EQ(number("ca"), number("b"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "include/tqpx_objects.h"
 #include "objects/commonprops.h"
 #include "objects/forward_calls.h"
+#include "platform/nx.h"
 #include "platform/sv.h"
 
 namespace {
@@ -41,6 +42,25 @@ bool answerInRect(GObject* o, const Rect* r)
 }
 void keepNothing(GObject*) {}
 int sortModeOfTest(GObject*) { return gSortMode; }
+
+// probedown(figure): notes the figure's callback down event of the callback
+// now running (its screen point, or none).
+std::vector<std::string> gProbes;
+void probeDown(int, nxArray*[], int nrhs, nxArray* prhs[])
+{
+    GObject* f = nrhs > 0 ? handle2pointer(nxGetScalar(prhs[0])) : nullptr;
+    const WindowEvent* e = f ? gf_CallbackDownEvent(f) : nullptr;
+    gProbes.push_back(e ? std::to_string(e->h) + "," + std::to_string(e->v) : "none");
+}
+void registerProbe()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static InternalFcnEntry entry{"probedown", 0, {probeDown}};
+    nxGetRegisterInternalFcnsFcn()(1, &entry);
+}
 
 const GOClassFcns* answeringTable()
 {
@@ -164,13 +184,20 @@ TEST_F(HitTest, AClickMakesTheHitAndItsAxesCurrentAndRunsItsButtonDownFcn)
     gSortMode = 1;
     gAnswers[p] = Answer{true, 2.0};
     gAnswers[q] = Answer{true, 1.0};
-    ok("set(f,'WindowButtonDownFcn','log = ''w'';');");
+    registerProbe();
+    gProbes.clear();
+    ok("set(f,'WindowButtonDownFcn','log = ''w''; probedown(gcbf);');");
     const double qHandle = q->header.handle;
     nxArray* h = nxCreateDoubleScalar(qHandle);
     in.setVariable("qh", h);
     nxDestroyArray(h);
-    ok("set(qh,'ButtonDownFcn','log = [log ''b''];');");
-    QTest::mouseClick(wmCanvasForTest(window("f")), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    ok("set(qh,'ButtonDownFcn','log = [log ''b'']; probedown(gcbf);');");
+    QWidget* canvas = wmCanvasForTest(window("f"));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    const QPoint screen = canvas->mapToGlobal(QPoint(60, 40));
+    const std::string point = std::to_string(screen.x()) + "," + std::to_string(screen.y());
+    EXPECT_EQ(gProbes, (std::vector<std::string>{point, point})) << "the down event is readable in both callbacks";
+    EXPECT_EQ(gf_CallbackDownEvent(figure), nullptr) << "and cleared afterwards";
     EXPECT_EQ(figureData(figure)->currentObject, qHandle);
     EXPECT_EQ(figureData(figure)->currentAxes, axes->header.handle);
     EXPECT_EQ(gf_ButtonDownObject(figure), qHandle);

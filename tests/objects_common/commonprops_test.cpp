@@ -438,13 +438,19 @@ TEST_F(CommonProps, MovingToAnotherFigureLeavesAndEntersTheSubtree)
     GO_Set(line, "Parent", num(h(ax2)));
     EXPECT_EQ(gFigureMoves, (std::vector<std::string>{"leave text", "enter text"}));
     gFigureMoves.clear();
-    // An axes carries its children along.
+    // An axes carries its children along. It keeps its own class operations
+    // (its Destroy frees its class data) with the figure moves recorded.
+    GOClassFcns* axesFcns = newClassFcnTable();
+    *axesFcns = *ggo_classfcns(ax2);
+    sfn_LeaveFigure(axesFcns, recordLeave);
+    sfn_EnterFigure(axesFcns, recordEnter);
     sgo_Tag(ax2, "axes");
-    sgo_classfcns(ax2, fcns);
+    sgo_classfcns(ax2, axesFcns);
     GO_Set(ax2, "Parent", num(h(fig1)));
     EXPECT_EQ(gFigureMoves, (std::vector<std::string>{"leave text", "leave axes", "enter axes", "enter text"}));
     EXPECT_EQ(get_parent_figure(line), fig1);
     oxdDeleteObject(fig1);
+    utFree(axesFcns);
     utFree(fcns);
 }
 

@@ -370,3 +370,38 @@ TEST_F(WindowsStandin, WaitForKeyOrButtonpressReturnsOnAnInterrupt)
 }
 
 } // namespace
+
+namespace {
+
+// The list of native windows keeps the oldest-first order through removals
+// anywhere in it, and a methods table that goes leaves no record pointing at it.
+TEST(WindowsStandinList, RemovalsKeepTheOrderAndMethodsLeaveTheirRecords)
+{
+    WindowMethods* shared = wm_Create();
+    std::vector<WindowRecord*> records;
+    for (int i = 0; i < 50; ++i) {
+        records.push_back(wr_Create(wrFIGURE_WINDOW, shared, nullptr, nullptr));
+        create_common_window(records.back(), "listed");
+    }
+    ASSERT_EQ(wmNativeWindowCount(), 50);
+    for (size_t i = 0; i < records.size(); i += 3)
+        wm_DestroyWindow(records[i]);
+    std::vector<WindowRecord*> expected;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (i % 3 != 0)
+            expected.push_back(records[i]);
+    ASSERT_EQ(wmNativeWindowCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(wmNativeWindowAt(static_cast<int>(i)), expected[i]) << "place " << i;
+    EXPECT_EQ(wmNativeWindowAt(static_cast<int>(expected.size())), nullptr);
+
+    wm_Destroy(shared);
+    for (WindowRecord* r : records) {
+        EXPECT_EQ(wr_Methods(r), nullptr);
+        wr_Destroy(r);
+    }
+    ws_ProcessPendingEvents(-1);
+    EXPECT_EQ(wmNativeWindowCount(), 0);
+}
+
+} // namespace
