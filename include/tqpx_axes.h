@@ -15,6 +15,12 @@ struct AxisRenderData;
 AxisRenderData* get_axis_ard(GObject* axes);
 // Marks the render data stale (nothing when it already is).
 void recompute_axis_render_data(GObject* axes);
+// Called by the data setters of plot objects and by re-parenting, deletion
+// and Visible of any object: the parent axes (when it has one, its render data
+// is current and one of its five LimModes is auto) is invalidated, marked
+// stale and marked dirty. Nothing for text objects or objects whose EraseMode
+// is not normal. Any object (not only an axes) may be passed.
+void recompute_parent_axis_limits(GObject* object);
 
 // ---- units --------------------------------------------------------------------------------
 // A Units change: the figure window is made current and Position re-expressed
