@@ -389,6 +389,12 @@ TEST_F(AxesRenderData, GuardsOfTheRecompute)
     axesTransformFirst(loose);
     EXPECT_EQ(get_axis_ard(loose)->valid, 0);
     oxdDeleteObject(loose);
+    // While defaults are being applied.
+    axes->flags |= goFLAG_APPLYING_DEFAULTS;
+    recompute_axis_render_data(axes);
+    axesTransformFirst(axes);
+    EXPECT_EQ(ard()->valid, 0);
+    axes->flags &= ~goFLAG_APPLYING_DEFAULTS;
 
     pointChild(5);
     const FontPtr before = data()->font;
