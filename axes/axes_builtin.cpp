@@ -13,6 +13,7 @@
 #include "objects/bridge/pxbridge.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
+#include "objects/objhold.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "platform/nx.h"
@@ -45,8 +46,11 @@ void makeCurrent(GObject* axes)
         goMoveInFrontOfSiblings(axes);
         GO_InvalObject(axes);
     }
-    set_root_CurrentFigure(get_root_object(), figure);
-    set_figure_CurrentAxes(figure, axes->header.handle);
+    ObjectHold figureHold(figure);
+    ObjectHold axesHold(axes);
+    set_root_CurrentFigure(get_root_object(), figure);   // may run callbacks
+    if (figureHold.object() && axesHold.object())
+        set_figure_CurrentAxes(figure, axes->header.handle);
 }
 
 GObject* makeAxes(int pairCount, nxArray* pairs[])
@@ -79,11 +83,11 @@ void pxAxes(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
     if (nrhs == 0 || positional < nrhs) {
         nxCheckNumArgs(nlhs, 1, positional, 0, 0);
         GObject* axes = makeAxes(nrhs - positional, prhs + positional);
-        const double handle = axes->header.handle;
+        ObjectHold hold(axes);
         goCallCreateFcn(axes);
         if (nlhs >= 1 && plhs) {
-            GObject* alive = handle2pointer(handle);
-            plhs[0] = alive == axes ? GObject_to_Matrix(alive) : nxCreateDoubleMatrix(0, 0);   // [] when its CreateFcn deleted it
+            GObject* alive = hold.object();
+            plhs[0] = alive ? GObject_to_Matrix(alive) : nxCreateDoubleMatrix(0, 0);   // [] when its CreateFcn deleted it
         }
         return;
     }

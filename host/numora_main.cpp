@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "host/interp.h"
+#include "host/numora_savecode.h"
 #include "host/parser.h"
 #include "include/tqpx_startup.h"
 #if NUMORA_HAVE_UT
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
         if (!file.empty()) in.path.insert(in.path.begin(), directoryOf(file));
         try {
             pxInitialize();
+            numora::registerSaveAsCode();
         } catch (const nxError& e) {
             in.err("Error: " + std::string(e.message()) + "\n");
             return 1;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 #include "objects/hobject.h"
@@ -149,7 +150,9 @@ extern mnQHeader goCallbackQueue;
 
 // Native callbacks installed by other libraries.
 typedef void (*GODestroyCallback)(GObject* object);
-typedef void (*GOWriteCallback)(GObject* object, void* writer);
+// The write callback appends statements of the class's own after the object's
+// statement in generated code; variable names the object there ("h1").
+typedef void (*GOWriteCallback)(GObject* object, const char* variable, FILE* file);
 
 // ---- the record (fields in this order) -----------------------------------------------------
 

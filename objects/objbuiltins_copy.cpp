@@ -18,6 +18,7 @@
 #include "objects/classproptable.h"
 #include "objects/commonprops.h"
 #include "objects/defaults.h"
+#include "objects/forward_calls.h"
 #include "objects/objbuiltins.h"
 #include "objects/objhold.h"
 #include "objects/objservices.h"
@@ -30,11 +31,6 @@
 WindowRecord* gf_window(GObject* figure);
 
 namespace {
-
-// Which of its axes's labels or title an object is, or -1. The axes module
-// owns the labels; until it publishes its query no object is one.
-int axesLabelIndexOf(GObject* /*axes*/, GObject* /*child*/) { return -1; }
-void setAxisLabelOfParent(GObject* /*axes*/, int /*index*/, GObject* /*label*/) {}
 
 void copyOneProperty(GObject* destination, GObject* source, const PropRecord* record)
 {
@@ -119,9 +115,9 @@ GObject* goCopyObjectTree(GObject* source, GObject* parent)
                 continue;
             GObject* childCopy = goCopyObjectTree(child, copy);
             if (isAxes) {
-                const int label = axesLabelIndexOf(source, child);
+                const int label = axes_label_index(source, child);
                 if (label >= 0)
-                    setAxisLabelOfParent(copy, label, childCopy);
+                    set_axis_label_of_parent(copy, label, childCopy);
             }
         }
     } catch (...) {

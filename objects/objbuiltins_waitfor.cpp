@@ -4,7 +4,10 @@
 // waitfor (h, name)         until the property's value differs from its value now
 // waitfor (h, name, value)  until the property's value equals value (converted
 //                           with the property's framework data type)
-// The wait also ends when the object is destroyed. Callbacks may interrupt
+// The wait also ends when the object is destroyed, or once its deletion has
+// begun: waiting inside the object's own DeleteFcn (or in a callback that
+// deletion runs) for its end would wait for itself, so it returns at once.
+// Callbacks may interrupt
 // while waiting (the non-interruptible byte is cleared and restored after);
 // a pending interrupt is raised after each event. The object's interface is
 // held for the whole wait, so a deletion by a callback is seen safely.
@@ -119,7 +122,7 @@ void pxWaitfor(int nlhs, nxArray* /*plhs*/[], int nrhs, nxArray* prhs[])
 
     state.inputModeSaved = setInputMode(1);
     state.inputModeSet = true;
-    while (!oxiIsDestroyed(state.iface)) {
+    while (oxiGetState(state.iface) < oxSTATE_BEING_DELETED) {
         if (info) {
             void* now = currentValue(state.iface, info, state.type);
             bool equal = false;

@@ -266,9 +266,12 @@ nxArray* goNonDefaultValue(GObject* object, PropRecord* record)
     const int32_t cls = object->header.classNumber;
     TempArray inherited(goGetDefaultValue(cls, record, goDefaultsAfterOwn(object->defaults)));
     TempArray factory(goGetDefaultValue(cls, record, nullptr));
-    if (inherited.a && !nxAreMatricesEqualNanOptional(value, inherited.a, 0))
+    // NaN matches NaN here: an unchanged value with NaN elements (the figure's
+    // pointer shape, NaN where it is transparent) is the value the object
+    // gets anyway, and re-creating it from the factory loses nothing.
+    if (inherited.a && !nxAreMatricesEqualNanOptional(value, inherited.a, 1))
         return value;
-    if (factory.a && nxAreMatricesEqualNanOptional(value, factory.a, 0)) {
+    if (factory.a && nxAreMatricesEqualNanOptional(value, factory.a, 1)) {
         nxDestroyArray(value);
         return nullptr;
     }

@@ -66,7 +66,7 @@ void goPrintShortValue(const nxArray* value);
 // The property's value when saving needs to write it, else null: a value is
 // left out only when the record may have defaults and the value equals both
 // the value the object would inherit (the first ancestor default, else the
-// factory value) and the factory value (NaN is never equal).
+// factory value) and the factory value (NaN matching NaN).
 nxArray* goNonDefaultValue(GObject* object, PropRecord* record);
 
 // The property/value pairs of an object in generated code: with property

@@ -1,6 +1,7 @@
 // Window records, window methods, the native figure windows and their state,
 // events, the current window, device font caches and the process's Qt
 // application.
+#include "platform/wm/text_private.h"
 #include "platform/wm/window_frame.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -114,6 +116,23 @@ void applyResizable(WindowRecord* w)
     }
 }
 
+// Gives the frame the client rectangle `client`. A shown window is placed by
+// its outer corner, which the window system takes as given: placed by its
+// client area, a window near the screen's edge may be nudged (the offscreen
+// platform moves a client corner that lies closer to the edge than the frame's
+// width inward by that width), and the position would drift from what was set.
+void placeFrame(wmFrame* f, const QRect& client)
+{
+    QWindow* handle = f->windowHandle();
+    if (!handle || !f->isVisible()) {
+        f->setGeometry(client);
+        return;
+    }
+    const QMargins m = handle->frameMargins();
+    f->resize(client.size());
+    handle->setFramePosition(client.topLeft() - QPoint(m.left(), m.top()));
+}
+
 // Sets the client geometry of the frame (QWidget coordinates of a top-level:
 // the area inside the decoration), with the resize lock lifted meanwhile.
 void setClientGeometry(WindowRecord* w, const QRect& client)
@@ -125,7 +144,8 @@ void setClientGeometry(WindowRecord* w, const QRect& client)
         f->setMinimumSize(0, 0);
         f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    f->setGeometry(client);
+    w->wantedClient = client;
+    placeFrame(f, client);
     if (!f->isVisible())
         wmResizeSurface(w, client.width(), std::max(0, client.height() - f->topExtra()));
     applyResizable(w);
@@ -219,6 +239,7 @@ void wr_Destroy(WindowRecord* window)
     gLive.erase(window);
     if (auto it = gMethods.find(window->methods); it != gMethods.end())
         it->second.erase(window);
+    wmForgetTextState(window);
     delete window;
 }
 
@@ -348,6 +369,8 @@ void wm_ShowWindow(WindowRecord* window)
         return;
     if (!window->frame->isVisible()) {
         window->frame->show();
+        if (window->figureFrame && window->wantedClient.isValid())
+            placeFrame(window->figureFrame, window->wantedClient);   // as set, not nudged
         wmEnsureSurface(window);
         window->exposePending = true;
         window->mapAwaited = false;

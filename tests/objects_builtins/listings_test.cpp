@@ -243,7 +243,7 @@ TEST(BuiltinsListings, NonDefaultValuesForSaving)
     // Equal to the factory value while the ancestor's default differs: written.
     dataOf(a)->width = 0.5;
     EXPECT_NE(goNonDefaultValue(a, width), nullptr);
-    // NaN never equals.
+    // NaN differs from a number.
     dataOf(a)->width = NAN;
     { Call c(pxSet, 0, {hrow({parent}), str("DefaultGizmoWidth"), str("remove")}); }
     EXPECT_NE(goNonDefaultValue(a, width), nullptr);
@@ -279,9 +279,11 @@ TEST(BuiltinsListings, WrittenPropertiesAreTheChangedSavedOnes)
     GObject* a = makeGizmo();
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
+    // Without a pair writer (the library installs its own at start-up).
+    const goPropertyPairWriterFcn installed = goSetPropertyPairWriter(nullptr);
     EXPECT_EQ(errorOf([&] { goWriteProperties(file, a, 0, "("); }),
               "Saving properties as code is not available in this build.");
-    const goPropertyPairWriterFcn previous = goSetPropertyPairWriter(recordPair);
+    goSetPropertyPairWriter(recordPair);
     // Nothing changed: nothing written.
     EXPECT_EQ(goWriteProperties(file, a, 0, "("), 0);
     EXPECT_EQ(fileText(file), "");
@@ -289,7 +291,7 @@ TEST(BuiltinsListings, WrittenPropertiesAreTheChangedSavedOnes)
     set_label(a, const_cast<char*>("x"), nullptr);
     dataOf(a)->zeta = 1;   // hidden records are written too when saved and settable
     const int n = goWriteProperties(file, a, 0, "(");
-    goSetPropertyPairWriter(previous);
+    goSetPropertyPairWriter(installed);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(writtenPairs(), (std::vector<std::string>{"Label=x", "Width=2.000000", "Zeta=1.000000"}));
     EXPECT_EQ(fileText(file), "('Label',<value>, ...\n\t'Width',<value>, ...\n\t'Zeta',<value>");
@@ -375,14 +377,15 @@ TEST(BuiltinsListings, WrittenDefaultsAreTheOwnSavedOnes)
     { Call c(pxSet, 0, {hrow({root}), str("DefaultGizmoWidth"), num(2)}); }
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
+    const goPropertyPairWriterFcn installed = goSetPropertyPairWriter(nullptr);
     EXPECT_EQ(errorOf([&] { goWriteDefaults(file, 0, "(", root->defaults); }),
               "Saving properties as code is not available in this build.");
     writtenPairs().clear();
-    const goPropertyPairWriterFcn previous = goSetPropertyPairWriter(recordPair);
+    goSetPropertyPairWriter(recordPair);
     EXPECT_EQ(goWriteDefaults(file, 0, "(", a->defaults), 0) << "inherited defaults are not the child's own";
     EXPECT_EQ(goWriteDefaults(file, 0, "(", root->defaults), 2);
     EXPECT_EQ(goWriteDefaults(file, 5, "(", root->defaults), 7) << "counting on from the pairs given";
-    goSetPropertyPairWriter(previous);
+    goSetPropertyPairWriter(installed);
     // The entry's name is the class's own name and the property's.
     EXPECT_EQ(writtenPairs(), (std::vector<std::string>{"DefaultgizmoLabel=x", "DefaultgizmoWidth=2.000000",
                                                          "DefaultgizmoLabel=x", "DefaultgizmoWidth=2.000000"}));

@@ -168,8 +168,8 @@ TEST(ClassFcns, StompedNativeCallbacksWarn)
     sgo_DestroyCallback(o, [](GObject*) {});
     EXPECT_TRUE(log.texts.empty());
     sgo_DestroyCallback(o, [](GObject*) {});
-    sgo_WriteCallback(o, [](GObject*, void*) {});
-    sgo_WriteCallback(o, [](GObject*, void*) {});
+    sgo_WriteCallback(o, [](GObject*, const char*, FILE*) {});
+    sgo_WriteCallback(o, [](GObject*, const char*, FILE*) {});
     sgo_WriteCallback(o, nullptr);
     ASSERT_EQ(log.texts.size(), 2u);
     EXPECT_EQ(log.texts[0], "Someone else's GObject DestroyCallback just got stomped");

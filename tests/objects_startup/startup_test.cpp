@@ -70,7 +70,7 @@ const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
     "ishandle", "waitfor", "setappdata", "rmappdata",
     "getframe", "frame2im", "im2frame",
-    "axes"};
+    "handle2struct", "struct2handle", "axes", "uicontrol"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {
