@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
+#include "objects/forward_calls.h"
+#include "objects/treestruct.h"
 #include "platform/nmf.h"
 #include "platform/nuj.h"
 #include "platform/ws.h"
@@ -76,6 +79,29 @@ void hideList(FigureHandleList*& list)
             oxdDeleteObject(o);
 }
 
+// Makes the objects of a kept structure under the figure (saved handles
+// converted, every element made) and stores their list in `slot` of the
+// figure's record. A made object's CreateFcn may delete the figure, its window
+// or its record, or show the same built-ins again: then the list is not
+// stored, and what of it still exists is deleted.
+void makeAndKeep(GObject* figure, const nxArray* structure, FigureHandleList* FigureDisplayRecord::*slot)
+{
+    const double handle = figure->header.handle;
+    FigureDisplayRecord* r = figureDisplayRecord(figure);
+    WindowRecord* w = gf_window(figure);
+    struct Parents {
+        nxArray* array;
+        ~Parents() { nxDestroyArray(array); }
+    } parents{nxCreateDoubleScalar(handle)};
+    FigureHandleList* made = struct2handle_create_all(structure, parents.array, true, true);
+    if (handle2pointer(handle) == figure && figureDisplayRecord(figure) == r && gf_window(figure) == w &&
+        !(r->*slot)) {
+        r->*slot = made;
+        return;
+    }
+    hideList(made);
+}
+
 } // namespace
 
 std::string figwinLocateFigFile(const char* name)
@@ -109,9 +135,9 @@ nxArray* figwinReadFigFile(const char* name)
 const nxArray* figwinBuiltinMenuStructure() { return gMenuStructure; }
 const nxArray* figwinBuiltinToolBarStructure() { return gToolBarStructure; }
 
-// Showing reads and keeps the structure; the objects are made from it by the
-// structure reader once uimenus and toolbars exist, and the figure's list then
-// holds them. Hiding deletes the objects of the list.
+// Showing reads and keeps the structure and, once the classes are built, makes
+// the objects from it under the figure; the figure's list holds them. Hiding
+// deletes the objects of the list.
 void figwinShowBuiltinMenus(GObject* figure, bool show)
 {
     FigureDisplayRecord* r = figureDisplayRecord(figure);
@@ -123,8 +149,13 @@ void figwinShowBuiltinMenus(GObject* figure, bool show)
     }
     if (r->builtinMenus)
         return;
-    if (!keptStructure("FigureMenuBar.fig", gMenuStructure))
+    const nxArray* structure = keptStructure("FigureMenuBar.fig", gMenuStructure);
+    if (!structure) {
         nxWarningMsgTxt("Unable to find FigureMenuBar.fig on path - not adding built-in menus");
+        return;
+    }
+    if (uimenu_ClassBuilt())
+        makeAndKeep(figure, structure, &FigureDisplayRecord::builtinMenus);
 }
 
 void figwinShowBuiltinToolBar(GObject* figure, bool show)
@@ -150,8 +181,11 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
         if (!show) {
             hideList(r->builtinToolbar);
         } else if (!r->builtinToolbar) {
-            if (!keptStructure("FigureToolBar.fig", gToolBarStructure))
+            const nxArray* structure = keptStructure("FigureToolBar.fig", gToolBarStructure);
+            if (!structure)
                 nxWarningMsgTxt("Unable to find FigureToolBar.fig on path - not adding built-in toolbar");
+            else if (uitoolbar_ClassBuilt())
+                makeAndKeep(figure, structure, &FigureDisplayRecord::builtinToolbar);
         }
     }
     if (handle2pointer(handle) == figure && gf_window(figure) == w)
