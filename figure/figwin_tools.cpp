@@ -79,12 +79,34 @@ void hideList(FigureHandleList*& list)
             oxdDeleteObject(o);
 }
 
+using ListSlot = FigureHandleList* FigureDisplayRecord::*;
+
+// The makings in progress, innermost first. A made object's CreateFcn may
+// show or hide the same built-ins of the same figure again: a hide marks the
+// makings of that slot, and a marked making, or one whose slot was filled
+// meanwhile, keeps nothing (the last request wins).
+struct Making {
+    FigureDisplayRecord* record;
+    ListSlot slot;
+    bool hidden;
+    Making* outer;
+};
+Making* gMakings = nullptr;
+
+void hide(FigureDisplayRecord* r, ListSlot slot)
+{
+    for (Making* m = gMakings; m; m = m->outer)
+        if (m->record == r && m->slot == slot)
+            m->hidden = true;
+    hideList(r->*slot);
+}
+
 // Makes the objects of a kept structure under the figure (saved handles
 // converted, every element made) and stores their list in `slot` of the
-// figure's record. A made object's CreateFcn may delete the figure, its window
-// or its record, or show the same built-ins again: then the list is not
-// stored, and what of it still exists is deleted.
-void makeAndKeep(GObject* figure, const nxArray* structure, FigureHandleList* FigureDisplayRecord::*slot)
+// figure's record. When the figure, its record or its window went while they
+// were made (a CreateFcn may delete them), or the making was overtaken (see
+// Making), the list is not stored and what of it still exists is deleted.
+void makeAndKeep(GObject* figure, const nxArray* structure, ListSlot slot)
 {
     const double handle = figure->header.handle;
     FigureDisplayRecord* r = figureDisplayRecord(figure);
@@ -93,9 +115,15 @@ void makeAndKeep(GObject* figure, const nxArray* structure, FigureHandleList* Fi
         nxArray* array;
         ~Parents() { nxDestroyArray(array); }
     } parents{nxCreateDoubleScalar(handle)};
+    Making making{r, slot, false, gMakings};
+    struct Pop {
+        Making* m;
+        ~Pop() { gMakings = m->outer; }
+    } pop{&making};
+    gMakings = &making;
     FigureHandleList* made = struct2handle_create_all(structure, parents.array, true, true);
-    if (handle2pointer(handle) == figure && figureDisplayRecord(figure) == r && gf_window(figure) == w &&
-        !(r->*slot)) {
+    if (!making.hidden && handle2pointer(handle) == figure && figureDisplayRecord(figure) == r &&
+        gf_window(figure) == w && !(r->*slot)) {
         r->*slot = made;
         return;
     }
@@ -144,7 +172,7 @@ void figwinShowBuiltinMenus(GObject* figure, bool show)
     if (!r)
         return;
     if (!show) {
-        hideList(r->builtinMenus);
+        hide(r, &FigureDisplayRecord::builtinMenus);
         return;
     }
     if (r->builtinMenus)
@@ -179,7 +207,7 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
             }
         } restore{w, old, handle, figure};
         if (!show) {
-            hideList(r->builtinToolbar);
+            hide(r, &FigureDisplayRecord::builtinToolbar);
         } else if (!r->builtinToolbar) {
             const nxArray* structure = keptStructure("FigureToolBar.fig", gToolBarStructure);
             if (!structure)

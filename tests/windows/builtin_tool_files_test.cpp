@@ -6,7 +6,8 @@
 // the figure).
 //
 // String callbacks run through a small C++ host: "deletefigure" deletes the
-// figure of the callback object, "count" counts its runs.
+// figure of the callback object, "menubarnone" sets its MenuBar to none,
+// "count" counts its runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,13 @@ void evalString(const char* code)
             oxdDeleteObject(f);
     } else if (text == "count") {
         ++gCount;
+    } else if (text == "menubarnone") {
+        GObject* object = callbackObject();
+        if (GObject* f = object ? get_parent_figure(object) : nullptr) {
+            nxArray* none = nxCreateString("none");
+            GO_Set(f, "MenuBar", none);
+            nxDestroyArray(none);
+        }
     }
 }
 
@@ -341,6 +349,30 @@ TEST_F(BuiltinToolFiles, CreateFcnDeletingTheFigureLeavesNothing)
     GObject* f = figure();
     FigureDisplayRecord* r = figureDisplayRecord(f);
     ASSERT_NE(r, nullptr);
+    expectMenus(objectsOf(r->builtinMenus), f);
+    expectToolBar(objectsOf(r->builtinToolbar), f);
+}
+
+// A made menu's CreateFcn that hides the menus while they are being made: the
+// hide wins, and nothing made is kept (nor the toolbar, which follows MenuBar).
+TEST_F(BuiltinToolFiles, CreateFcnHidingTheMenusWins)
+{
+    builtinToolClassesForceForTest(true);
+    GObject* f = figure();
+    set(f, "MenuBar", "none");
+    ASSERT_EQ(objectCount(f), 1);
+    set(get_root_object(), "DefaultUimenuCreateFcn", "menubarnone");
+    set(f, "MenuBar", "figure");
+    EXPECT_EQ(text(f, "MenuBar"), "none");
+    FigureDisplayRecord* r = figureDisplayRecord(f);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->builtinMenus, nullptr);
+    EXPECT_EQ(r->builtinToolbar, nullptr);
+    EXPECT_EQ(objectCount(f), 1);
+
+    // Shown again without the CreateFcn, the menus are made and kept.
+    set(get_root_object(), "DefaultUimenuCreateFcn", "");
+    set(f, "MenuBar", "figure");
     expectMenus(objectsOf(r->builtinMenus), f);
     expectToolBar(objectsOf(r->builtinToolbar), f);
 }
