@@ -323,27 +323,31 @@ TEST_F(BuiltinToolFiles, FiguresMakeAndDeleteTheirOwnBuiltins)
         ADD_FAILURE() << t;
 }
 
-// A made object's CreateFcn that deletes the figure: nothing is kept for the
-// dead figure and nothing of the built-ins is left behind.
+// A made object's CreateFcn that deletes the figure whose MenuBar, or
+// ToolBar, was set: nothing is kept for the dead figure and nothing of the
+// built-ins is left behind.
 TEST_F(BuiltinToolFiles, CreateFcnDeletingTheFigureLeavesNothing)
 {
     builtinToolClassesForceForTest(true);
     const int before = objectCount(get_root_object());
-    for (const char* property : {"DefaultUimenuCreateFcn", "DefaultUitoolbarCreateFcn"}) {
-        SCOPED_TRACE(property);
-        set(get_root_object(), property, "deletefigure");
-        nxArray* out[1] = {nullptr};
-        nxArray* in[2] = {nxCreateString("Visible"), nxCreateString("off")};
-        try {
-            pxFigure(1, out, 2, in);
-        } catch (const nxError&) {
-            // The figure went while it was being made: creation may fail.
-        }
-        nxDestroyArray(out[0]);
-        nxDestroyArray(in[0]);
-        nxDestroyArray(in[1]);
+    struct Case {
+        const char* defaultName;
+        const char* property;
+    };
+    const Case cases[] = {{"DefaultUimenuCreateFcn", "MenuBar"},
+                          {"DefaultUitoolbarCreateFcn", "ToolBar"},
+                          {"DefaultUitoggletoolCreateFcn", "ToolBar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defaultName);
+        GObject* f = figure();
+        const double handle = f->header.handle;
+        set(f, "ToolBar", "figure");
+        set(f, c.property, "none");
+        set(get_root_object(), c.defaultName, "deletefigure");
+        set(f, c.property, "figure");
+        EXPECT_EQ(handle2pointer(handle), nullptr);
         EXPECT_EQ(objectCount(get_root_object()), before);
-        set(get_root_object(), property, "");
+        set(get_root_object(), c.defaultName, "");
     }
     // And the next figure is whole.
     GObject* f = figure();
