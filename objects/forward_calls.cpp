@@ -191,6 +191,16 @@ void renderAnimatedObject(GObject*, int) {}
 
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
+// ---- the figure's built-in menus and toolbar --------------------------------------------------------
+
+namespace {
+bool gToolClassesForced = false;
+}
+
+void builtinToolClassesForceForTest(bool on) { gToolClassesForced = on; }
+bool uimenu_ClassBuilt() { return gToolClassesForced; }
+bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
+
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }
