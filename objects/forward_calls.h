@@ -34,8 +34,8 @@
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   Z-buffer rasterisers the render buffer's true-colour interpolated,
-//                        textured and lit triangles, bitmaps, masks, circles
-//                        and images draw nothing, and the lighting model
+//                        textured and lit triangles, masks and images draw
+//                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
 //   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
