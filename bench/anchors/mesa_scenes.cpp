@@ -180,7 +180,7 @@ void meshView()
     glLoadIdentity();
     // Half-height of the view volume: sized so that the surface covers about
     // 28 % of the frame (the program prints what it covers).
-    const double half = 2.45, aspect = static_cast<double>(kWidth) / kHeight;
+    const double half = 1.264, aspect = static_cast<double>(kWidth) / kHeight;
     glOrtho(-half * aspect, half * aspect, -half, half, -10, 10);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
