@@ -26,11 +26,17 @@
 //                        axes_label_index: the slot whose label is the child;
 //                        set_axis_label_of_parent: nothing (labels are made
 //                        by the axes until the labels module lands)
+//   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
+//                        setInputMode: the input mode is only kept there;
+//                        restoreInputQueueRequests: nothing (no input-queue
+//                        requests exist on this platform)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
-//                        mask, circle, image and lit workers draw nothing:
+//   Z-buffer rasterisers the render buffer's true-colour interpolated,
+//                        textured and lit triangles, bitmaps, masks, circles
+//                        and images draw nothing, and the lighting model
+//                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
 //   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
 //                        y and z as the depth (no axes transforms yet); a

@@ -77,6 +77,12 @@ ZB_SLOT_TYPE(litLineRGB) zbRgbLitLineRGB;
 ZB_SLOT_TYPE(litLineInterpRGB) zbRgbLitLineInterpRGB;
 ZB_SLOT_TYPE(litLineInterpIndex) zbRgbLitLineInterpIndex;
 ZB_SLOT_TYPE(litLinePatternRGB) zbRgbLitLinePatternRGB;
+// the lit workers the four dispatchers above choose by lighting mode
+ZB_SLOT_TYPE(litLineRGB) zbRgbLitLineRGBPhong;
+ZB_SLOT_TYPE(litLineInterpRGB) zbRgbLitLineInterpRGBPhong;
+ZB_SLOT_TYPE(litLineInterpIndex) zbRgbLitLineInterpIndexFlat, zbRgbLitLineInterpIndexGouraud,
+    zbRgbLitLineInterpIndexPhong;
+ZB_SLOT_TYPE(litLinePatternRGB) zbRgbLitLinePatternRGBGouraud, zbRgbLitLinePatternRGBPhong;
 ZB_SLOT_TYPE(lineIndex) zbIndexLineIndex;
 ZB_SLOT_TYPE(lineRGB) zbRgbLineRGB;
 ZB_SLOT_TYPE(lineInterpIndex) zbIndexLineInterpIndex, zbRgbLineInterpIndex;

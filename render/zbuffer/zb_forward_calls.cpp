@@ -7,19 +7,16 @@
 //                      zbRgbTriangleTextureRGB
 //   lit triangles      zbRgbLitTriangleRGB, zbRgbLitTriangleInterpRGB,
 //                      zbRgbLitTriangleInterpIndex, zbRgbLitTriangleTextureRGB
-//   lines and dashes   zbRgbLitLineRGB, zbRgbLitLineInterpRGB,
-//                      zbRgbLitLineInterpIndex, zbRgbLitLinePatternRGB,
-//                      zbIndexLineIndex, zbRgbLineRGB, zbIndexLineInterpIndex,
-//                      zbRgbLineInterpIndex, zbRgbLineInterpRGB,
-//                      zbIndexLineTextureIndex, zbRgbLineTextureRGB,
-//                      zbIndexLinePatternIndex, zbRgbLinePatternRGB
-//   points, bitmaps, masks, circles, images
-//                      zbIndexPointIndex, zbRgbPointRGB, zbIndexBumpIndex,
+//   lighting model     ComputeLitColor, ComputeLightIntensities (reached
+//                      through render/zbuffer/zb_lighting.h)
+//   bitmaps, masks, circles, images
+//                      zbIndexBumpIndex,
 //                      zbRgbBumpRGB, zbIndexMaskIndex, zbRgbMaskRGB,
 //                      zbIndexCircleIndex, zbRgbCircleRGB, zbIndexRingIndex,
 //                      zbRgbRingRGB, zbIndexImageIndex, zbRgbImageIndex,
 //                      zbRgbImageRGB
 #include "render/zbuffer/renderbuffer_workers.h"
+#include "render/zbuffer/zb_lighting.h"
 
 namespace {
 using V = const RenderVertex*;
@@ -36,24 +33,8 @@ void zbRgbLitTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*, ZB_L
 void zbRgbLitTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double, ZB_LIT) {}
 void zbRgbLitTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*, ZB_LIT) {}
 
-// ---- lines -----------------------------------------------------------------------------------------
-void zbRgbLitLineRGB(RenderBuffer*, V, V, ColorPtr, int, ZB_LIT) {}
-void zbRgbLitLineInterpRGB(RenderBuffer*, V, V, const VertexColors*, int, ZB_LIT) {}
-void zbRgbLitLineInterpIndex(RenderBuffer*, V, V, double, double, int, ZB_LIT) {}
-void zbRgbLitLinePatternRGB(RenderBuffer*, V, V, const DashPattern*, ColorPtr, ColorPtr, int, ZB_LIT) {}
-void zbIndexLineIndex(RenderBuffer*, V, V, double, int) {}
-void zbRgbLineRGB(RenderBuffer*, V, V, ColorPtr, int) {}
-void zbIndexLineInterpIndex(RenderBuffer*, V, V, double, double, int) {}
-void zbRgbLineInterpIndex(RenderBuffer*, V, V, double, double, int) {}
-void zbRgbLineInterpRGB(RenderBuffer*, V, V, const VertexColors*, int) {}
-void zbIndexLineTextureIndex(RenderBuffer*, V, V, const TextureCoords*, const IndexTexture*, int) {}
-void zbRgbLineTextureRGB(RenderBuffer*, V, V, const TextureCoords*, const RgbTexture*, int) {}
-void zbIndexLinePatternIndex(RenderBuffer*, V, V, const DashPattern*, double, double, int) {}
-void zbRgbLinePatternRGB(RenderBuffer*, V, V, const DashPattern*, ColorPtr, ColorPtr, int) {}
 
 // ---- points, bitmaps, masks, circles and images ------------------------------------------------------
-void zbIndexPointIndex(RenderBuffer*, V, double) {}
-void zbRgbPointRGB(RenderBuffer*, V, ColorPtr) {}
 void zbIndexBumpIndex(RenderBuffer*, V, const Bump*, double) {}
 void zbRgbBumpRGB(RenderBuffer*, V, const Bump*, ColorPtr) {}
 void zbIndexMaskIndex(RenderBuffer*, const Rect*, double, const uint8_t*, double) {}
@@ -65,3 +46,23 @@ void zbRgbRingRGB(RenderBuffer*, V, double, double, ColorPtr) {}
 void zbIndexImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageRGB(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
+
+// ---- the lighting model (light module) ------------------------------------------------------------
+// Interim: the lit colour is the colour itself; D is 1 and P is 0.
+void ComputeLitColor(LitColor* out, const double color[3], const double*, const double*, LightingMaterial*,
+                     LightingViewer*, LightList*)
+{
+    if (out && color)
+        *out = LitColor{color[0], color[1], color[2], 0.0};
+}
+
+void ComputeLightIntensities(double diffuse[3], double specular[3], const double*, const double*, LightingMaterial*,
+                             LightingViewer*, LightList*)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (diffuse)
+            diffuse[c] = 1.0;
+        if (specular)
+            specular[c] = 0.0;
+    }
+}
