@@ -30,10 +30,7 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxGetframe, "getframe")
 PX_NOT_BUILT(pxMovie, "movie")
-PX_NOT_BUILT(pxFrame2im, "frame2im")
-PX_NOT_BUILT(pxIm2frame, "im2frame")
 PX_NOT_BUILT(pxLoglog, "loglog")
 PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")
@@ -160,7 +157,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 void recompute_parent_axis_limits(GObject*) {}
 
-GOTransformResult* axes_Transform(GObject*, int, void*) { return nullptr; }
 void axes_Render(GObject*, int, GOTransformResult*, int) {}
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
@@ -195,21 +191,17 @@ void renderAnimatedObject(GObject*, int) {}
 
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
+// ---- the figure's built-in menus and toolbar --------------------------------------------------------
+
+namespace {
+bool gToolClassesForced = false;
+}
+
+void builtinToolClassesForceForTest(bool on) { gToolClassesForced = on; }
+bool uimenu_ClassBuilt() { return gToolClassesForced; }
+bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
+
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- axes transforms -----------------------------------------------------------------------------------------------
-
-void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject*, PixelPoint* out, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const double depth = z ? z[i] : 0.0;
-        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(depth))
-            out[i] = PixelPoint{x[i], y[i], depth};
-        else
-            out[i] = PixelPoint{-32768.0, -32768.0, 0.0};
-    }
-}
-
