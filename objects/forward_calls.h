@@ -16,8 +16,7 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
-//   axes render data and drawing  axes_Transform, axes_Render, axes_ZbufferRender:
-//                        nothing (no warning either; the axes keeps its stored values)
+//   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -38,10 +37,10 @@
 //                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
-//   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
-//                        y and z as the depth (no axes transforms yet); a
-//                        non-finite coordinate gives the invalid point
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
+//   built-in menus and toolbar  uimenu_ClassBuilt, uitoolbar_ClassBuilt: false (figures
+//                        keep the read structures and make no objects from them);
+//                        builtinToolClassesForceForTest turns both true
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -105,8 +104,7 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
-// The axes' Transform, Render and ZbufferRender class operations.
-GOTransformResult* axes_Transform(GObject* axes, int mode, void* sortItems);
+// The axes' Render and ZbufferRender class operations.
 void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
 void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
@@ -134,6 +132,17 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
 
+// ---- the figure's built-in menus and toolbar (figure/figwin_tools.cpp) ---------------------------------
+// Whether the uimenu class, respectively the uitoolbar, uipushtool and
+// uitoggletool classes, are built, so that a figure's built-in menus and
+// toolbar are made from their files. The menus module, respectively the
+// toolbars module, defines its answer and deletes its entry here.
+bool uimenu_ClassBuilt();
+bool uitoolbar_ClassBuilt();
+// Tests: makes both answers true (false returns to the interim answer). It
+// goes with the second of the two entries.
+void builtinToolClassesForceForTest(bool on);
+
 // ---- wrappers and beans ------------------------------------------------------------------------------------------
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.
 bool oxdIsWrapperObject(GObject* object);
@@ -141,13 +150,3 @@ bool goIsBeanFromJava(GObject* object);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"
-
-// ---- axes transforms --------------------------------------------------------------------------------------
-// A pixel point as doubles; (-32768, -32768, 0) is the invalid point.
-struct PixelPoint {
-    double x;
-    double y;
-    double depth;
-};
-// The data points (z may be null: 0) through the axes' transform into count pixel points.
-void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject* axes, PixelPoint* out, int count);

@@ -554,9 +554,9 @@ TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
     GObject* toolbar = static_cast<GObject*>(uitoolbar_Create());   // a class without a Transform yet
     goSetParent(toolbar, f);
     oxiActivate(toolbar->oxi);
-    GObject* control = static_cast<GObject*>(uicontrol_Create());
-    goSetParent(control, f);
-    oxiActivate(control->oxi);
+    GObject* menu = static_cast<GObject*>(uimenu_Create());   // nor this one
+    goSetParent(menu, f);
+    oxiActivate(menu->oxi);
     std::vector<std::string> expected;
     for (OXInterface* c = oxiGetChildren(f->oxi); c; c = oxiGetNextSibling(c))
         expected.insert(expected.begin(), std::string("Transform fcn not set for ") + goClassName(oxiGetObject(c)) +

@@ -69,7 +69,8 @@ TEST(BuiltinTable, NamesOrderAndSlotPatterns)
 const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
     "ishandle", "waitfor", "setappdata", "rmappdata",
-    "handle2struct", "struct2handle", "axes"};
+    "getframe", "frame2im", "im2frame",
+    "handle2struct", "struct2handle", "axes", "uicontrol"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {
