@@ -15,6 +15,11 @@
 //   axes_stores.cpp    the framework-notified stores of computed values
 //   axes_renderdata.cpp  AxisRenderData and AxisTransforms records
 //   axes_xform.cpp     gs_xform_to_view
+//   axes_recompute.cpp axes_Transform, the recompute of the render data
+//   axes_transforms.cpp  the camera, view and projection chain (AxisTransforms)
+//   axes_currentpoint.cpp  the pick line of CurrentPoint
+//   axes_pixels.cpp    data-to-pixel and pixel-to-data conversions, colormap indices
+//   axes_linepixels.cpp  the polyline conversion with clipping and thinning
 //   axes_builtin.cpp   the `axes` built-in (pxAxes)
 //
 // Every setter follows the pattern of the objects' services: compare, then
@@ -120,6 +125,9 @@ void axes_Destroy(GObject* axes);
 bool axes_ObjectInRect(GObject* axes, const Rect* pixels);
 void axes_UpdateScreenResolution(GObject* axes);
 bool axes_OkToRender(GObject* axes, int warn);
+// The Transform operation: the recompute of the render data when it is stale
+// (axes_recompute.cpp); the result is always null.
+GOTransformResult* axes_Transform(GObject* axes, int mode, void* sortItems);
 
 // ---- shared between the services ----------------------------------------------------------
 // Runs the Transform operation (the render-data recompute) so that computed

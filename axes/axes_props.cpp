@@ -10,6 +10,7 @@
 
 #include "axes/axes.h"
 #include "axes/axes_records.h"
+#include "axes/axes_transforms.h"
 #include "include/tqpx_access.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -569,6 +570,7 @@ void* axes_get_Children(GObject* o, const PropRecord* r)
 void* axes_get_CurrentPoint(GObject* o, const PropRecord*)
 {
     axesTransformFirst(o);
+    axesComputeCurrentPoint(o);
     return D(o)->currentPoint;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/ui/uicontrol.h"
 #include "include/tqpx_access.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
@@ -678,8 +679,10 @@ void figwinChildAdded(GObject* figure, GObject* child)
         return;
     if (goIsA(child, AXES_object))
         displayMgrAttachAxes(child);
-    else if (goIsA(child, UICONTROL_object))
+    else if (goIsA(child, UICONTROL_object)) {
+        uicontrolAttachWsd(child->oxi);
         figwinUpdateToolBar(figure, nullptr);
+    }
     // Menus, context menus and toolbars get their native parts with their own modules.
 }
 
@@ -689,8 +692,10 @@ void figwinChildRemoved(GObject* figure, GObject* child)
         return;
     if (goIsA(child, AXES_object))
         displayMgrDetachAxes(child);
-    else if (goIsA(child, UICONTROL_object))
+    else if (goIsA(child, UICONTROL_object)) {
+        uicontrolDetachWsd(child->oxi);
         figwinUpdateToolBar(figure, child);
+    }
 }
 
 void figwinRebuildMenus(GObject* figure, bool create)

@@ -30,6 +30,7 @@
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
+#include "include/tqpx_uicontrol.h"
 #include "objects/commonprops.h"
 #include "objects/forward_calls.h"
 #include "objects/listener_records.h"
@@ -346,8 +347,22 @@ void figwinRefreshImages(GObject* object)
         return;
     if (figureData(object))
         sf_MenuRebuildPending(object->header.handle, true);
-    // Push tools, toggle tools and uicontrols re-apply their CData once their
-    // modules exist; nothing of them is native yet.
+    // Uicontrols with a widget re-apply their CData, depth first; push tools
+    // and toggle tools rebuild their images once their module exists.
+    if (!object->oxi)
+        return;
+    std::vector<double> children;
+    for (OXInterface* c = oxiGetChildren(object->oxi); c; c = oxiGetNextSibling(c))
+        if (GObject* o = oxiGetObject(c))
+            children.push_back(o->header.handle);
+    for (double h : children) {
+        GObject* child = handle2pointer(h);
+        if (!child)
+            continue;
+        if (goIsA(child, UICONTROL_object) && get_control_wsd(child))
+            ws_SetControlCData(child);
+        figwinRefreshImages(child);
+    }
 }
 
 void figwinRefreshToolbars(GObject* figure)

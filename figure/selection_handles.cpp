@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "objects/forward_calls.h"   // gs_data_to_pixel (axes transforms)
+#include "axes/axes_pixels.h"
 #include "objects/objservices.h"
 #include "platform/nx.h"
 #include "platform/ut.h"

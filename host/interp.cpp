@@ -1199,18 +1199,18 @@ void hookCallMethod(nxArray* object, const char* name, int nlhs, nxArray* plhs[]
     for (int i = 0; i < nlhs; ++i) plhs[i] = static_cast<size_t>(i) < outs.size() ? outs[i] : nullptr;
 }
 
-// Callback runs (text and function handles): the host shows the error, then it
-// goes on to the caller, which records the failure. An exit the callback asked
-// for ends the callback without an error: the interpreter leaves at its next
-// statement.
+// Callback runs (text and function handles): an error goes on to the caller,
+// the graphics library's callback executor, which shows it (the host adds
+// nothing, so the message is shown once). An exit the callback asked for ends
+// the callback without an error: the interpreter leaves at its next statement.
 template <typename Fn>
 void reported(Interpreter& in, Fn fn) {
     try {
         fn();
     } catch (const ExitRequest& x) {
         in.deferExit(x.status);
-    } catch (const nxError& e) {
-        in.err(in.describeError(e.message()) + "\n");
+    } catch (const nxError&) {
+        in.forgetErrorSite();
         throw;
     }
 }

@@ -95,6 +95,8 @@ public:
     void runFile(const std::string& file);
     // The text the host prints for an error (clears the recorded file and line).
     std::string describeError(const std::string& message);
+    // Drops the recorded file and line of an error that someone else shows.
+    void forgetErrorSite() { site_ = ErrorSite{}; }
     // Runs and reports an error on err(); false when an error occurred.
     bool runTextReporting(const std::string& code);
     bool runFileReporting(const std::string& file);

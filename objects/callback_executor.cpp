@@ -291,8 +291,8 @@ void goReportCallbackError(int result, const char* className, const char* name) 
     } catch (const nxError& e) {
         // The region catches the error: the host shows it and the executor goes on.
         try {
-            if (result == goCALLBACK_FAILED && !ownError.empty()) utPrintf("%s\n", ownError.c_str());
-            utPrintf("%s\n", e.what());
+            if (result == goCALLBACK_FAILED && !ownError.empty()) utPrintfErr("%s\n", ownError.c_str());
+            utPrintfErr("%s\n", e.what());
         } catch (...) {
             // Showing is best effort: a report never raises.
         }

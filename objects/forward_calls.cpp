@@ -61,7 +61,6 @@ PX_NOT_BUILT(pxSurface, "surface")
 PX_NOT_BUILT(pxText, "text")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
-PX_NOT_BUILT(pxUicontrol, "uicontrol")
 PX_NOT_BUILT(pxUimenu, "uimenu")
 PX_NOT_BUILT(pxUimenufcn, "uimenufcn")
 PX_NOT_BUILT(pxUipushtool, "uipushtool")
@@ -132,7 +131,6 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* uicontrol_Create() { return goBareCreate(UICONTROL_object); }
 void* text_Create() { return goBareCreate(TEXT_object); }
 void* curve_Create() { return goBareCreate(LINE_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
@@ -146,7 +144,6 @@ void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void uicontrol_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTROL_object, nullptr, nullptr, nullptr); }
 void text_RegisterClass() { pxRegisterOXClass(GObject_class, TEXT_object, nullptr, nullptr, nullptr); }
 void curve_RegisterClass() { pxRegisterOXClass(GObject_class, LINE_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
@@ -163,7 +160,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 void recompute_parent_axis_limits(GObject*) {}
 
-GOTransformResult* axes_Transform(GObject*, int, void*) { return nullptr; }
 void axes_Render(GObject*, int, GOTransformResult*, int) {}
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
@@ -202,17 +198,3 @@ const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- axes transforms -----------------------------------------------------------------------------------------------
-
-void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject*, PixelPoint* out, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const double depth = z ? z[i] : 0.0;
-        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(depth))
-            out[i] = PixelPoint{x[i], y[i], depth};
-        else
-            out[i] = PixelPoint{-32768.0, -32768.0, 0.0};
-    }
-}
-

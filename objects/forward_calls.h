@@ -16,8 +16,7 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axes                 recompute_parent_axis_limits: nothing
-//   axes render data and drawing  axes_Transform, axes_Render, axes_ZbufferRender:
-//                        nothing (no warning either; the axes keeps its stored values)
+//   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -26,15 +25,18 @@
 //                        axes_label_index: the slot whose label is the child;
 //                        set_axis_label_of_parent: nothing (labels are made
 //                        by the axes until the labels module lands)
+//   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
+//                        setInputMode: the input mode is only kept there;
+//                        restoreInputQueueRequests: nothing (no input-queue
+//                        requests exist on this platform)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's triangle, line, point, bitmap,
-//                        mask, circle, image and lit workers draw nothing:
+//   Z-buffer rasterisers the render buffer's true-colour interpolated,
+//                        textured and lit triangles, bitmaps, masks, circles
+//                        and images draw nothing, and the lighting model
+//                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
-//   axes transforms      gs_data_to_pixel: data x and y taken as pixel x and
-//                        y and z as the depth (no axes transforms yet); a
-//                        non-finite coordinate gives the invalid point
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
 #pragma once
 
@@ -99,8 +101,7 @@ GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
 void recompute_parent_axis_limits(GObject* object);
-// The axes' Transform, Render and ZbufferRender class operations.
-GOTransformResult* axes_Transform(GObject* axes, int mode, void* sortItems);
+// The axes' Render and ZbufferRender class operations.
 void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
 void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
@@ -135,13 +136,3 @@ bool goIsBeanFromJava(GObject* object);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"
-
-// ---- axes transforms --------------------------------------------------------------------------------------
-// A pixel point as doubles; (-32768, -32768, 0) is the invalid point.
-struct PixelPoint {
-    double x;
-    double y;
-    double depth;
-};
-// The data points (z may be null: 0) through the axes' transform into count pixel points.
-void gs_data_to_pixel(const double* x, const double* y, const double* z, GObject* axes, PixelPoint* out, int count);

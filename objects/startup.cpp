@@ -5,6 +5,7 @@
 // Life of the process:
 //   loaded --pxInitialize--> running --pxCloseAllWindows*--> running
 //          --pxTerminate--> terminating (never left; the root is gone)
+#include "figure/ui/uicontrol.h"
 #include "include/tqpx_startup.h"
 
 #include <iterator>
@@ -65,6 +66,7 @@ void pxInitialize()
     GObject* root = newRootObject();
     oxiActivate(root->oxi);
     ws_SetCommitHook(commitAllDatabaseUpdates);
+    uicontrolInstallWsExports();
     install_java_handle_converter();
     goSetPropertyPairWriter(gs_write_prop);
 }
@@ -149,6 +151,7 @@ void pxTerminate()
     if (GObject* root = get_root_object())
         oxdDeleteObject(root);
     ws_SetCommitHook(nullptr);
+    ws_SetControlExports(nullptr);
     utSet* cache = get_device_font_cache();
     uiDestroyDeviceFontCache(cache);
     utSet* installed = uiSetDeviceFontCache(nullptr);

@@ -238,6 +238,9 @@ void nxAddToAllocList(void* p);               // p from malloc
 void nxRemoveFromAllocList(void* p);
 // Forget p on every allocation list (called by utFree); true when it was listed.
 bool nxForgetAllocation(void* p);
+// Allocation failure injection for tests: after `successes` more successful
+// requests, nxMalloc, nxCalloc and nxRealloc raise error 18. Negative: off.
+void nxSetAllocationFailureForTest(long successes);
 
 void nxSetArrayScope(nxArray* a, int scope);  // 0 persistent; 1 temporary on the current list
 int nxGetArrayScope(const nxArray* a);

@@ -41,6 +41,10 @@ void utSetAllocationFailureForTest(long successes);
 void utPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 typedef void (*utPrintSink)(const char* text);
 utPrintSink utSetPrintSink(utPrintSink sink);
+// Prints to the host's error console (stderr unless the host installed a sink):
+// the shown errors of callbacks and the like.
+void utPrintfErr(const char* format, ...) __attribute__((format(printf, 1, 2)));
+utPrintSink utSetErrorPrintSink(utPrintSink sink);
 
 // Regular expressions (Perl-compatible syntax, UTF-8). utRegexp is true when text
 // matches pattern anywhere. Matching is bounded (steps, depth and memory), so any

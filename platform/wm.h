@@ -18,6 +18,9 @@
 #if __has_include("platform/wm/font.h")
 #include "platform/wm/font.h"
 #endif
+#if __has_include("platform/wm/text.h")
+#include "platform/wm/text.h"
+#endif
 #if __has_include("platform/wm/callback.h")
 #include "platform/wm/callback.h"
 #endif

@@ -98,3 +98,79 @@ bool ws_RegionContainsRect(const wsRegion* region, Rect rect);
 // ---- pixmaps ----------------------------------------------------------------------
 // Reverses the order of the height rows of width bytes in place.
 void KIV_Flipud_Pixmap(uint8_t* bytes, int width, int height);
+
+// ---- native controls ----------------------------------------------------------------
+// One child widget of the figure window's canvas per uicontrol. The graphics
+// library installs at start-up the table of its exports that the widgets use
+// to read the control's properties, write back what the user did and report
+// the action (this library never links the graphics library). Controls are
+// passed as the graphics library's objects; a widget keeps its control's
+// handle and looks the control up again before every use.
+struct wmDeviceFont;
+struct wsControlExports {
+    void (*controlActivated)(GObject* control);             // goControlActivated
+    void* (*getWsd)(GObject* control);                      // get_control_wsd
+    void (*setWsd)(GObject* control, void* widget);         // set_control_wsd
+    double (*getValue)(GObject* control);                   // get_control_value
+    void (*setValue)(GObject* control, double value);       // set_control_value
+    int (*pixelPosition)(GObject* control, Rect* out);      // get_control_PixelPosition
+    const wmDeviceFont* (*deviceFont)(GObject* control);    // get_control_device_font
+    // Writes through the property engine (with its events).
+    void (*setString)(GObject* control, const char* text);  // String: one string, split at newlines
+    void (*setValues)(GObject* control, const double* values, int count);   // Value
+    // Reads.
+    double (*handleOf)(GObject* control);
+    GObject* (*lookup)(double handle);                      // null when gone
+    WindowRecord* (*window)(GObject* control);              // its figure's window
+    int (*style)(GObject* control);                         // Style codes of the control
+    int (*stringCount)(GObject* control);
+    const char* (*stringAt)(GObject* control, int index);   // UTF-8, owned by the control
+    int (*valueCount)(GObject* control);
+    double (*valueAt)(GObject* control, int index);
+    double (*minimum)(GObject* control);
+    double (*maximum)(GObject* control);
+    void (*sliderStep)(GObject* control, double out[2]);
+    int (*listboxTop)(GObject* control);
+    int (*enable)(GObject* control);                        // 1 on, 0 off, 2 inactive
+    int (*visible)(GObject* control);
+    int (*alignment)(GObject* control);                     // 0 left, 1 center, 2 right
+    void (*colors)(GObject* control, double background[3], double foreground[3]);
+    const char* (*tooltip)(GObject* control);
+    // The CData as rows x columns x 3 (doubles in 0..1, NaN transparent, or
+    // bytes); false when it is empty.
+    bool (*cdata)(GObject* control, int* rows, int* columns, const double** doubles, const uint8_t** bytes);
+};
+// Installs the table (null removes it: every control call then does nothing).
+void ws_SetControlExports(const wsControlExports* exports);
+
+// Style codes as the control reports them.
+enum : int {
+    wsSTYLE_PUSHBUTTON = 0, wsSTYLE_SLIDER = 1, wsSTYLE_RADIOBUTTON = 2, wsSTYLE_CHECKBOX = 3,
+    wsSTYLE_EDIT = 4, wsSTYLE_TEXT = 5, wsSTYLE_FRAME = 6, wsSTYLE_POPUPMENU = 7,
+    wsSTYLE_LISTBOX = 8, wsSTYLE_TOGGLEBUTTON = 9
+};
+
+void ws_AddControl(GObject* figure, GObject* control);
+void ws_RemoveControl(GObject* control);                    // deferred deletion
+void ws_ChangeControlPosition(GObject* control);
+void ws_ChangeControlColor(GObject* control);
+void ws_ChangeControlValue(GObject* control);
+struct NStrings;
+void ws_SetControlName(GObject* control, const NStrings* strings);
+void ws_SetControlListboxTop(GObject* control, int top);    // 1-based
+int ws_GetControlListboxTop(GObject* control);              // -1 when none
+void ws_SetControlTooltip(GObject* control);
+void ws_SetControlCData(GObject* control);
+void ws_ChangeControlFont(GObject* control, const wmDeviceFont* font);
+void ws_ChangeControlTextAlign(GObject* control);
+void ws_SetControlEnable(GObject* control, int enable);
+void ws_SetControlVisible(GObject* control, int on);
+// The selection type of the user action being delivered: 1 normal, 2 open,
+// 3 extend, 4 alt (the canvas's rule: double click open, control or right
+// button alt, shift or middle button extend).
+int ws_GetControlSelectionType(GObject* control);
+// The system's control colours (fixed constants here).
+void ws_GetSystemControlColor(double rgb[3]);
+void ws_GetSystemControlFGColor(double rgb[3]);
+// Tests: native control widgets alive now.
+int wsControlWidgetCountForTest();

@@ -269,7 +269,20 @@ void destroyNow(nxArray* a);
 
 }  // namespace
 
+namespace {
+long g_allocSuccessesLeft = -1;   // failure injection: requests that may still succeed
+bool injectedFailure() {
+    if (g_allocSuccessesLeft < 0) return false;
+    if (g_allocSuccessesLeft == 0) return true;
+    --g_allocSuccessesLeft;
+    return false;
+}
+} // namespace
+
+void nxSetAllocationFailureForTest(long successes) { g_allocSuccessesLeft = successes; }
+
 void* nxMalloc(size_t size) {
+    if (injectedFailure()) nxErrMsg(18);
     void* p = std::malloc(size ? size : 1);
     if (!p) nxErrMsg(18);
     g_allocLists.back()[p] = size;
@@ -277,6 +290,7 @@ void* nxMalloc(size_t size) {
 }
 
 void* nxCalloc(size_t count, size_t size) {
+    if (injectedFailure()) nxErrMsg(18);
     if (size && count > SIZE_MAX / size) nxErrMsg(18);
     void* p = std::calloc(count ? count : 1, size ? size : 1);
     if (!p) nxErrMsg(18);
@@ -286,6 +300,7 @@ void* nxCalloc(size_t count, size_t size) {
 
 void* nxRealloc(void* p, size_t size) {
     if (!p) return nxMalloc(size);
+    if (injectedFailure()) nxErrMsg(18);
     bool found = false;
     for (size_t i = g_allocLists.size(); i-- > 0;) {
         auto it = g_allocLists[i].find(p);

@@ -145,10 +145,10 @@ utPrintSink utSetPrintSink(utPrintSink sink)
     return old;
 }
 
-void utPrintf(const char* format, ...)
+namespace {
+
+std::string formatted(const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -158,11 +158,45 @@ void utPrintf(const char* format, ...)
         text.resize(static_cast<size_t>(n));
         std::vsnprintf(text.data(), text.size() + 1, format, args);
     }
+    return text;
+}
+
+utPrintSink errorPrintSink = nullptr;
+
+} // namespace
+
+void utPrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatted(format, args);
     va_end(args);
     if (printSink) {
         printSink(text.c_str());
     } else {
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
+    }
+}
+
+utPrintSink utSetErrorPrintSink(utPrintSink sink)
+{
+    utPrintSink old = errorPrintSink;
+    errorPrintSink = sink;
+    return old;
+}
+
+void utPrintfErr(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatted(format, args);
+    va_end(args);
+    if (errorPrintSink) {
+        errorPrintSink(text.c_str());
+    } else {
+        std::fflush(stdout);   // keep the order of what both consoles show
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
     }
 }

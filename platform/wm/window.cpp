@@ -1,6 +1,7 @@
 // Window records, window methods, the native figure windows and their state,
 // events, the current window, device font caches and the process's Qt
 // application.
+#include "platform/wm/text_private.h"
 #include "platform/wm/window_frame.h"
 
 #include <QApplication>
@@ -238,6 +239,7 @@ void wr_Destroy(WindowRecord* window)
     gLive.erase(window);
     if (auto it = gMethods.find(window->methods); it != gMethods.end())
         it->second.erase(window);
+    wmForgetTextState(window);
     delete window;
 }
 

@@ -20,6 +20,10 @@
 // The low byte of trunc(value); NaN and infinities give 0.
 inline uint8_t zbLowByte(double value)
 {
+    // The int range converts directly (truncating toward zero); beyond it the
+    // low byte comes from the remainder, and NaN and infinities give 0.
+    if (value > -2147483648.0 && value < 2147483648.0)
+        return static_cast<uint8_t>(static_cast<uint32_t>(static_cast<int32_t>(value)) & 0xFFu);
     if (!std::isfinite(value))
         return 0;
     return static_cast<uint8_t>(static_cast<int>(std::fmod(std::trunc(value), 256.0)) & 0xFF);

@@ -119,6 +119,7 @@ TEST_F(AxesAccessors, SettersActAsSet)
         get_axis_ard(a)->valid = 1;
         a->flags &= ~goFLAG_DIRTY;
         r.set(a);
+        EXPECT_EQ(get_axis_ard(a)->valid, r.stale ? 0 : 1);   // before a get recomputes it
         nxArray* v = GO_Get(a, r.property);
         std::string shown;
         if (nxIsChar(v)) {
@@ -132,7 +133,6 @@ TEST_F(AxesAccessors, SettersActAsSet)
         if (r.mode) {
             EXPECT_EQ(getText(a, r.mode), "manual");
         }
-        EXPECT_EQ(get_axis_ard(a)->valid, r.stale ? 0 : 1);
         EXPECT_NE(a->flags & goFLAG_DIRTY, 0u);
     }
     set_axis_xscale(a, 0);

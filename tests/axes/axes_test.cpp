@@ -417,8 +417,9 @@ TEST_F(AxesTest, NotifiedStoresSendEventsOnChangeTicksAlways)
     free_NStrings(s);
 
     SetEventCounter camera(a, {"CameraViewAngle", "CameraTarget", "DataAspectRatio"});
-    axesStoreCameraViewAngle(a, 30);
-    axesStoreCameraTarget(a, RealPoint3{0, 0, 0});
+    const AxesData* now = axesDataChecked(a);   // as the last recompute left them
+    axesStoreCameraViewAngle(a, now->cameraViewAngle);
+    axesStoreCameraTarget(a, now->cameraTarget);
     axesStoreDataAspectRatio(a, RealPoint3{1, 1, 1});
     EXPECT_EQ(camera.pre, 0);
     axesStoreCameraViewAngle(a, 10);

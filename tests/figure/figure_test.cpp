@@ -241,7 +241,8 @@ TEST_F(FigureTest, ColorSetAndEraseColourLifetime)
     GO_Set(f, "Color", str("none"));
     EXPECT_EQ(getText(f, "Color"), "none");
     ColorPtr second = gf_BackgroundColorPtr(f);
-    // The earlier result is still the colour it was (the ruling on the erase colour).
+    // gf_BackgroundColorPtr answers a copy of its own: the earlier answer keeps
+    // the colour it had when the figure's Color changes after it.
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(get_ColorPtr_red(first), 0.25);
     EXPECT_EQ(get_ColorPtr_blue(first), 1.0);
@@ -249,8 +250,15 @@ TEST_F(FigureTest, ColorSetAndEraseColourLifetime)
     EXPECT_EQ(get_ColorPtr_red(second) + get_ColorPtr_green(second) + get_ColorPtr_blue(second), 0.0);
     destroy_ColorPtr(first);
     destroy_ColorPtr(second);
+    // A new Color after a move is the erase colour from then on.
     GO_Set(f, "Position", num({20, 30, 400, 300}));
     GO_Set(f, "Color", num({1, 1, 1}));
+    expectNear(getNumbers(f, "Color"), {1, 1, 1});
+    expectNear(getNumbers(f, "Position"), {20, 30, 400, 300});
+    ColorPtr third = gf_BackgroundColorPtr(f);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(get_ColorPtr_red(third) + get_ColorPtr_green(third) + get_ColorPtr_blue(third), 3.0);
+    destroy_ColorPtr(third);
     oxdDeleteObject(f);
     EXPECT_EQ(figureCount(), 0);
 }
@@ -546,9 +554,9 @@ TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
     GObject* toolbar = static_cast<GObject*>(uitoolbar_Create());   // a class without a Transform yet
     goSetParent(toolbar, f);
     oxiActivate(toolbar->oxi);
-    GObject* control = static_cast<GObject*>(uicontrol_Create());
-    goSetParent(control, f);
-    oxiActivate(control->oxi);
+    GObject* menu = static_cast<GObject*>(uimenu_Create());   // nor this one
+    goSetParent(menu, f);
+    oxiActivate(menu->oxi);
     std::vector<std::string> expected;
     for (OXInterface* c = oxiGetChildren(f->oxi); c; c = oxiGetNextSibling(c))
         expected.insert(expected.begin(), std::string("Transform fcn not set for ") + goClassName(oxiGetObject(c)) +

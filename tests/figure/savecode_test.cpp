@@ -369,7 +369,9 @@ TEST_F(SaveAsCode, SerializableOffLeavesTheObjectAndItsSubtreeOut)
 }
 
 // For an axes only the properties it reports as set by hand are written: a
-// limit set by hand, not one the axes would choose itself.
+// limit set by hand, not one the axes would choose itself. CameraUpVector is
+// not among the values the axes reports as computed, so its computed value is
+// written too.
 TEST_F(SaveAsCode, AxesWriteWhatWasSetByHand)
 {
     GObject* f = figure();
@@ -378,9 +380,10 @@ TEST_F(SaveAsCode, AxesWriteWhatWasSetByHand)
     ASSERT_NE(axes, nullptr);
     EXPECT_EQ(statementsOf(save(f, "axesmanual")),
               "h0 = figure;\n"
-              "h1 = axes('Parent',h0, ...\n\t'Tag','a', ...\n\t'XLim',[0 5], ...\n\t'XLimMode','manual');\n");
+              "h1 = axes('Parent',h0, ...\n\t'CameraUpVector',[0 1 0], ...\n\t'Tag','a', ...\n\t'XLim',[0 5], ...\n\t'XLimMode','manual');\n");
     set(axes, "XLimMode", str("auto"));
-    EXPECT_EQ(statementsOf(save(f, "axesauto")), "h0 = figure;\nh1 = axes('Parent',h0, ...\n\t'Tag','a');\n");
+    EXPECT_EQ(statementsOf(save(f, "axesauto")),
+              "h0 = figure;\nh1 = axes('Parent',h0, ...\n\t'CameraUpVector',[0 1 0], ...\n\t'Tag','a');\n");
 }
 
 struct CallbackLog {

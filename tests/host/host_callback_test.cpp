@@ -126,14 +126,15 @@ TEST_F(Callbacks, HooksReachTheInterpreter) {
     EXPECT_EQ(std::string(h->findFileOnPath("FigureMenuBar.fig")), dir + "/FigureMenuBar.fig");
     EXPECT_EQ(std::string(h->findFileOnPath("NoSuchFile.fig")), "");
 
-    // Errors raise through the hook (and are shown by the host).
+    // Errors raise through the hook; the caller (the callback executor) shows
+    // them, the host does not.
     try {
         h->evalString("error('from hook')");
         FAIL();
     } catch (const nxError& e) {
         EXPECT_EQ(e.message(), "from hook");
     }
-    EXPECT_EQ(err, "Error: from hook\n");
+    EXPECT_EQ(err, "");
 }
 
 #ifdef HAVE_WM_CALLBACK
@@ -172,15 +173,17 @@ TEST_F(Callbacks, TheDrawingLibraryRunsAllThreeForms) {
     EXPECT_EQ(describeVar("w4"), "double 1x1 [10]");
 }
 
-TEST_F(Callbacks, TheDrawingLibrarySeesFailuresAndTheHostShowsThem) {
+// The drawing library sees the failure with its message; showing it is the
+// callback executor's, so the host prints nothing of its own.
+TEST_F(Callbacks, TheDrawingLibrarySeesFailuresAndTheHostLeavesThemToItsCaller) {
     LibraryRun r = runThroughLibrary(in, "'error(''lib boom'')'");
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.lastError, "lib boom");
-    EXPECT_EQ(err, "Error: lib boom\n");
-    err.clear();
+    EXPECT_EQ(err, "");
     r = runThroughLibrary(in, "@(o, e) error('handle boom')");
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(err, "Error: handle boom\n");
+    EXPECT_EQ(r.lastError, "handle boom");
+    EXPECT_EQ(err, "");
     EXPECT_FALSE(runThroughLibrary(in, "'fine = 1;'").failed);
 }
 #endif

@@ -373,8 +373,11 @@ TEST_F(BridgeValues, FigureConnectedListenerActsOnceAndFreesItself)
     EXPECT_EQ(FigureConnectedListener::liveCount(), 1);
     oxiSetParent(fig->oxi, root->oxi);
     EXPECT_EQ(FigureConnectedListener::liveCount(), 0);   // acted and freed
+    // Connected again, nothing listens any more and nothing new is made.
     oxiSetParent(fig->oxi, nullptr);
     oxiSetParent(fig->oxi, root->oxi);
+    EXPECT_EQ(oxiGetParent(fig->oxi), root->oxi);
+    EXPECT_EQ(FigureConnectedListener::liveCount(), 0);
     // A figure destroyed before it is connected frees its listener too.
     GObject* lonely = makeObject(FIGURE_object, nullptr);
     FigureConnectedListener::attach(lonely->oxi);

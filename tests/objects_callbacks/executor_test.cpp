@@ -61,7 +61,7 @@ protected:
         events.clear();
         scripts.clear();
         printed.clear();
-        previousSink_ = utSetPrintSink(printSink);
+        previousSink_ = utSetErrorPrintSink(printSink);
         context_ = new nxCallContext;
     }
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
         for (double h : handles_)
             if (GObject* live = handle2pointer(h)) HO_Delete(live);
         delete context_;
-        utSetPrintSink(previousSink_);
+        utSetErrorPrintSink(previousSink_);
         inSetDbquit(false);
         utClearInterrupt();
         svSetRuntimeMode(false);
@@ -362,7 +362,7 @@ TEST(CallbacksReport, MessagesByResult) {
         {goCALLBACK_DBQUIT, "own message\n"},
         {goCALLBACK_INTERRUPTED, "Interrupt while evaluating axes ButtonDownFcn\n"},
     };
-    utPrintSink previous = utSetPrintSink(printSink);
+    utPrintSink previous = utSetErrorPrintSink(printSink);
     for (const Case& c : cases) {
         printed.clear();
         nxSetLastErrMsg("own message");
@@ -372,5 +372,5 @@ TEST(CallbacksReport, MessagesByResult) {
         EXPECT_STREQ(nxGetLastErrMsg(), "own message");
         EXPECT_EQ(nxSetErrorMode(mode), 5);
     }
-    utSetPrintSink(previous);
+    utSetErrorPrintSink(previous);
 }

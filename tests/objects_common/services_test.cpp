@@ -115,9 +115,13 @@ TEST_F(Services, BoundsAndTheInvalidatedMark)
     goValidateDescendents(ax);
     EXPECT_EQ(ax->invalidated, 0);
     EXPECT_EQ(line->invalidated, 0);
-    // Without a figure window invalidation leaves the mark alone.
+    // Without a figure window invalidation leaves the mark alone: a clear one
+    // is not set, a set one is not cleared.
     GO_InvalObject(line);
     EXPECT_EQ(line->invalidated, 0);
+    line->invalidated = 1;
+    GO_InvalObject(line);
+    EXPECT_EQ(line->invalidated, 1);
 }
 
 TEST_F(Services, WhoMayHoldDefaultsForWhom)
@@ -161,6 +165,19 @@ TEST_F(Services, BackgroundAndContrastColours)
     EXPECT_EQ(GO_ContrastColor(line), gf_BlackColorPtr(fig));
     GO_Set(fig, "Color", nums({0.2, 0.2, 0.9}));   // 0.3*0.2 + 0.6*0.2 + 0.1*0.9 = 0.27
     EXPECT_EQ(GO_ContrastColor(line), gf_WhiteColorPtr(fig));
+    // An axes with a Color of its own is the background of itself and of its
+    // children while it is visible; none gives the figure's again.
+    GO_Set(ax, "Color", nums({1, 1, 0}));
+    ColorPtr axes = GO_BackgroundColor(ax);
+    ASSERT_NE(axes, nullptr);
+    EXPECT_EQ(get_ColorPtr_red(axes) + get_ColorPtr_green(axes) + get_ColorPtr_blue(axes), 2.0);
+    EXPECT_EQ(GO_BackgroundColor(line), axes);
+    EXPECT_EQ(GO_ContrastColor(line), gf_BlackColorPtr(fig)) << "0.9 against the yellow axes";
+    GO_Set(ax, "Visible", str("off"));
+    EXPECT_EQ(GO_BackgroundColor(line), GO_BackgroundColor(fig));
+    GO_Set(ax, "Visible", str("on"));
+    GO_Set(ax, "Color", str("none"));
+    EXPECT_EQ(GO_BackgroundColor(ax), GO_BackgroundColor(fig));
 }
 
 TEST_F(Services, VertexNormalsSwitchTheModeAndDropTheFaceNormals)

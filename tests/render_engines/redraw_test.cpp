@@ -187,6 +187,66 @@ TEST_F(Redraw, DeletingAnEraseModeObjectRedrawsWhereItWas)
     EXPECT_EQ(redrawSurfacePixel(w, 60, 40), 0x0000FFL);   // outside: untouched
 }
 
+// Invalidating an object under an axes with Clipping on adds only the part
+// of its bounds inside the axes; with Clipping off its whole bounds.
+TEST_F(Redraw, InvalidationUnderAnAxesIsClippedToIt)
+{
+    GObject* f = figure();
+    set(f, "Color", rgb(1, 1, 0));
+    pump();
+    WindowRecord* w = gf_window(f);
+    auto* ax = static_cast<GObject*>(utCreateTQObject(AXES_object));
+    oxiSetParent(ax->oxi, f->oxi);
+    oxiActivate(ax->oxi);
+    sgo_bounds(ax, Rect{10, 10, 40, 60});
+    auto* line = static_cast<GObject*>(utCreateTQObject(LINE_object));
+    oxiSetParent(line->oxi, ax->oxi);
+    oxiActivate(line->oxi);
+    pump();
+    struct Row {
+        bool clipping;
+        long inside;    // (55, 35): in the line's bounds and in the axes
+        long outside;   // (65, 35): in the line's bounds, right of the axes
+    };
+    const Row rows[] = {{true, 0xFFFF00L, 0x0000FFL}, {false, 0xFFFF00L, 0xFFFF00L}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clipping);
+        line->flags = (line->flags & ~goFLAG_ERASEMODE) | goFLAG_VISIBLE;
+        line->flags = row.clipping ? (line->flags | goFLAG_CLIPPING) : (line->flags & ~goFLAG_CLIPPING);
+        sgo_bounds(line, Rect{30, 50, 70, 90});
+        ASSERT_EQ(gf_UpdateRegion(f), nullptr);
+        smear(w);
+        GO_InvalObject(line);
+        EXPECT_EQ(line->invalidated, 1);
+        pump();
+        EXPECT_EQ(redrawSurfacePixel(w, 55, 35), row.inside);
+        EXPECT_EQ(redrawSurfacePixel(w, 65, 35), row.outside);
+        EXPECT_EQ(redrawSurfacePixel(w, 95, 35), 0x0000FFL) << "right of the line's bounds";
+    }
+}
+
+// A figure hidden with an expose pending keeps it: event processing does not
+// draw a hidden window nor forget its expose; once shown, the expose draws.
+TEST_F(Redraw, HiddenFigureKeepsItsExposeUntilShown)
+{
+    GObject* f = figure();
+    pump();
+    WindowRecord* w = gf_window(f);
+    set(f, "Color", rgb(0, 1, 0));
+    ASSERT_TRUE(wm_IsExposePending(w));
+    set(f, "Visible", nxCreateString("off"));
+    for (int i = 0; i < 3; ++i) {
+        pump();
+        EXPECT_TRUE(wm_IsExposePending(w)) << "kept while hidden";
+    }
+    EXPECT_NE(gf_UpdateRegion(f), nullptr) << "the region waits with it";
+    set(f, "Visible", nxCreateString("on"));
+    pump();
+    EXPECT_FALSE(wm_IsExposePending(w));
+    EXPECT_EQ(gf_UpdateRegion(f), nullptr);
+    EXPECT_EQ(redrawSurfacePixel(w, 10, 10), 0x00FF00L);
+}
+
 TEST_F(Redraw, TwoChangesBeforeTheEventLoopGiveOneRedrawCoveringBoth)
 {
     GObject* f = figure();

@@ -39,6 +39,7 @@ namespace {
 int gCount = 0;
 int gResizeRuns = 0;
 WindowRecord* gProbedWindow = nullptr;
+int gInnerClose = -2;   // what the re-entered close request answered
 
 GObject* callbackObject()
 {
@@ -62,6 +63,11 @@ void evalString(const char* code)
         ++gCount;
     } else if (text == "resized") {
         ++gResizeRuns;
+    } else if (text == "reenter") {
+        // The close request asked again from inside itself: refused, once.
+        ++gCount;
+        GObject* f = object ? get_parent_figure(object) : nullptr;
+        gInnerClose = f && gf_window(f) ? (figwinCloseRequest(gf_window(f)) ? 1 : 0) : -1;
     } else if (text == "probewindow") {
         // A child's DeleteFcn during its figure's deletion: the figure's window
         // is still there (hidden), freed only with the figure's record.
@@ -641,6 +647,51 @@ TEST_F(FigureWindows, DeletedFigureDropsItsColourAndKeepsItsWindowForItsChildren
     EXPECT_EQ(displayMgrLookup(h), nullptr);
     pump();
     EXPECT_EQ(wmNativeWindowCount(), 0);
+}
+
+// The shut-down walk answers true as soon as a visible figure survives its
+// close request; a hidden survivor is passed over (moved after the cursor)
+// and a figure whose close request deletes it is gone.
+TEST_F(FigureWindows, CloseAllWindowsAnswersTrueWhenAVisibleFigureSurvives)
+{
+    GObject* visibleKept = figure();
+    set(visibleKept, "CloseRequestFcn", nxCreateString("count"));
+    GObject* closes = figure();   // the default close request deletes it
+    GObject* hiddenKept = figure();
+    set(hiddenKept, "CloseRequestFcn", nxCreateString("count"));
+    set(hiddenKept, "Visible", nxCreateString("off"));
+    pump();
+    const double v = visibleKept->header.handle, c = closes->header.handle, h = hiddenKept->header.handle;
+    EXPECT_TRUE(pxCloseAllWindows());
+    EXPECT_EQ(gCount, 2) << "both kept figures had their close request";
+    EXPECT_EQ(handle2pointer(v), visibleKept);
+    EXPECT_EQ(handle2pointer(h), hiddenKept) << "a hidden figure that keeps itself survives the walk";
+    EXPECT_EQ(handle2pointer(c), nullptr);
+    EXPECT_TRUE(wm_IsWindowVisible(gf_window(visibleKept)));
+    // Nothing visible left to keep: the walk goes through and answers false.
+    set(visibleKept, "Visible", nxCreateString("off"));
+    EXPECT_FALSE(pxCloseAllWindows());
+    set(visibleKept, "CloseRequestFcn", nxCreateString("closereq"));
+    set(hiddenKept, "CloseRequestFcn", nxCreateString("closereq"));
+}
+
+// A CloseRequestFcn that asks for its own window's close request again gets
+// false at once: it runs once, the figure stays, and the next request runs.
+TEST_F(FigureWindows, ACloseRequestReenteredFromItsOwnCallbackIsRefused)
+{
+    GObject* f = figure();
+    set(f, "CloseRequestFcn", nxCreateString("reenter"));
+    pump();
+    WindowRecord* w = gf_window(f);
+    gInnerClose = -2;
+    EXPECT_TRUE(figwinCloseRequest(w));
+    EXPECT_EQ(gCount, 1) << "the callback ran once";
+    EXPECT_EQ(gInnerClose, 0) << "the inner request answered false";
+    EXPECT_FALSE(gwcd_CloseRequestActive(w));
+    EXPECT_EQ(gf_window(f), w);
+    EXPECT_TRUE(figwinCloseRequest(w));
+    EXPECT_EQ(gCount, 2);
+    set(f, "CloseRequestFcn", nxCreateString("closereq"));
 }
 
 } // namespace

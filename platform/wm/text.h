@@ -1,0 +1,36 @@
+// Device fonts and text metrics of the drawing library. A device font is the
+// font a window measures and draws with, made from a font object (name, size
+// in its units with the height reference, weight, angle). Device fonts live
+// for the process in a cache keyed by their description, so a pointer to one
+// stays valid; "MS Sans Serif" and other names the system lacks fall back
+// through Qt's font substitution while the font object keeps its name.
+//
+// A window's text state is its current device font (wm_SetUnadjWindowFont)
+// and its text alignment (wm_SetTextAlignment, codes of text objects:
+// horizontal 0 left, 1 center, 2 right; vertical 0 top, 1 cap, 2 middle,
+// 3 baseline, 4 bottom). wm_GetTextExtent measures one line in that state.
+#pragma once
+
+#include "platform/wm/font.h"
+#include "platform/wm/window.h"
+
+struct wmDeviceFont;
+
+// The device font of a font object in a window (window may be null: the
+// screen's resolution). Never null for a non-null font; null for a null font.
+const wmDeviceFont* uiGetDeviceFont(FontPtr font, WindowRecord* window);
+// The same, measured again (after the font's height reference changed).
+const wmDeviceFont* uiRefreshDeviceFont(FontPtr font, WindowRecord* window);
+// Its pixel size (for tests and the window-system library).
+int wmDeviceFontPixelSize(const wmDeviceFont* font);
+
+// The window's current font, used without adjustment; null clears it (the
+// default application font is then measured). A null window stands for
+// measuring without a window (its state is kept like a window's).
+void wm_SetUnadjWindowFont(WindowRecord* window, const wmDeviceFont* font);
+// The window's text alignment (vertical defaults to baseline).
+void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical = 3);
+// The box of one line of text (UTF-8) relative to the current point for the
+// current alignment and font: its width is the advance width, its height the
+// font's ascent plus descent.
+void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out);
