@@ -32,9 +32,8 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's true-colour interpolated,
-//                        textured and lit triangles, bitmaps, masks, circles
-//                        and images draw nothing, and the lighting model
+//   Z-buffer rasterisers the render buffer's bitmaps, masks, circles and
+//                        images draw nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
