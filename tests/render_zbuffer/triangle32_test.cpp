@@ -885,9 +885,11 @@ TEST_F(LitTriangles, EveryWorkerStaysInsideTheClipRectangleAndCoversSharedEdgesO
             draw(b, &v[0], &v[1], &v[2]);
             for (int y = 0; y < b->height; ++y)
                 for (int x = 0; x < b->width; ++x)
-                    if (at(b, x, y) != kUnset && ++drawn)
+                    if (at(b, x, y) != kUnset) {
+                        ++drawn;
                         ASSERT_TRUE(x >= b->clip.left && x < b->clip.right && y >= b->clip.top && y < b->clip.bottom)
                             << name << " case " << k << " pixel " << x << "," << y;
+                    }
         }
         // A shared edge: two triangles of a convex quadrilateral never share a pixel.
         std::uniform_real_distribution<double> coordinate(0.0, 23.99);
