@@ -237,7 +237,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.iterations > 0)
-                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
+                times[r.benchmark_name().substr(0, r.benchmark_name().find("/min_time"))] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
     }
 };
 

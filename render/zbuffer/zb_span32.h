@@ -68,6 +68,27 @@ inline void texel(const RgbTexture* t, int64_t u, int64_t v, double rgb[3])
     rgb[2] = t->blue[at];
 }
 
+// zbPackRGB inline: channels whose scaled value lies in the int range take
+// the low byte of their truncation directly (the same byte as zbPackRGB's);
+// anything else (NaN, infinities, huge values) goes through zbPackRGB.
+inline uint32_t pack(double red, double green, double blue, const TrueColorPixelInfo* f)
+{
+    const double r = red * f->redScale, g = green * f->greenScale, b = blue * f->blueScale;
+    constexpr double kLimit = 2147483647.0;
+    if (!(r > -kLimit && r < kLimit && g > -kLimit && g < kLimit && b > -kLimit && b < kLimit))
+        return zbPackRGB(red, green, blue, f);
+    return (static_cast<uint32_t>(static_cast<int>(r)) & 0xFFu) << (f->redShift & 31) |
+           (static_cast<uint32_t>(static_cast<int>(g)) & 0xFFu) << (f->greenShift & 31) |
+           (static_cast<uint32_t>(static_cast<int>(b)) & 0xFFu) << (f->blueShift & 31);
+}
+
+// zbPackRGBClamped inline: each channel clamped to [0, 1], NaN to 0.
+inline double clamp01(double v) { return v >= 0.0 ? (v > 1.0 ? 1.0 : v) : 0.0; }
+inline uint32_t packClamped(double red, double green, double blue, const TrueColorPixelInfo* f)
+{
+    return pack(clamp01(red), clamp01(green), clamp01(blue), f);
+}
+
 inline bool usableTexture(const RgbTexture* t)
 {
     return t && t->red && t->green && t->blue && t->dim1 > 0 && t->dim2 > 0;
@@ -83,7 +104,7 @@ inline uint32_t factorPixel(const double c[3], const double* d, const double* p,
     double out[3];
     for (int k = 0; k < 3; ++k)
         out[k] = c[k] * d[k] + specularColor(c[k], reflectance) * p[k];
-    return zbPackRGBClamped(out[0], out[1], out[2], format);
+    return packClamped(out[0], out[1], out[2], format);
 }
 
 struct Lighting {
@@ -98,7 +119,7 @@ inline uint32_t litPixel(const double c[3], const double* normal, const double* 
 {
     LitColor lit{c[0], c[1], c[2], 0.0};
     zbLitColorFcn()(&lit, c, normal, position, l.material, l.viewer, l.lights);
-    return zbPackRGB(lit.red, lit.green, lit.blue, format);
+    return pack(lit.red, lit.green, lit.blue, format);
 }
 
 } // namespace zbspan32
@@ -154,7 +175,10 @@ using zbspan32::Lighting;
 struct InterpRGB {
     static constexpr int kInts = 0, kReals = 3;
     const TrueColorPixelInfo* format;
-    uint32_t operator()(const int64_t*, const double* r) const { return zbPackRGBClamped(r[0], r[1], r[2], format); }
+    uint32_t operator()(const int64_t*, const double* r) const
+    {
+        return zbspan32::packClamped(r[0], r[1], r[2], format);
+    }
 };
 
 // Index (the colormap must hold at least one entry).
@@ -167,7 +191,7 @@ struct InterpIndex {
     {
         double c[3];
         zbspan32::colormapEntry(map, n, r[0], c);
-        return zbPackRGB(c[0], c[1], c[2], format);
+        return zbspan32::pack(c[0], c[1], c[2], format);
     }
 };
 
@@ -180,7 +204,7 @@ struct Texture {
     {
         double c[3];
         zbspan32::texel(texture, i[0], i[1], c);
-        return zbPackRGB(c[0], c[1], c[2], format);
+        return zbspan32::pack(c[0], c[1], c[2], format);
     }
 };
 

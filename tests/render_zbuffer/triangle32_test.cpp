@@ -376,6 +376,25 @@ TEST_F(RgbTextureTriangles, IndexTextureAndPatternForwarders)
     EXPECT_EQ(pixels(e), empty);
 }
 
+TEST_F(RgbInterpTriangles, InlinePackingMatchesThePackingCalls)
+{
+    TrueColorPixelInfo f{};
+    wm_GetTrueColorPixelInfo(fWindow, &f);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> wide(-3e9, 3e9), narrow(-2, 3);
+    const double specials[] = {kNaN, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               0.0, -0.0, 1.0, 1.0000001, 255.5 / 255, -1.0 / 255, 8421504.0, -8421505.0, 1e300};
+    for (int k = 0; k < 20000; ++k) {
+        double c[3];
+        for (double& v : c) {
+            const int pick = static_cast<int>(random() % 8);
+            v = pick == 0 ? specials[random() % std::size(specials)] : (pick == 1 ? wide(random) : narrow(random));
+        }
+        ASSERT_EQ(zbspan32::pack(c[0], c[1], c[2], &f), zbPackRGB(c[0], c[1], c[2], &f)) << c[0] << " " << c[1];
+        ASSERT_EQ(zbspan32::packClamped(c[0], c[1], c[2], &f), zbPackRGBClamped(c[0], c[1], c[2], &f));
+    }
+}
+
 // ---- the span loop ----
 
 // Counts colour evaluations and records the values each saw.
