@@ -864,19 +864,19 @@ TEST_F(LitTriangles, EveryWorkerStaysInsideTheClipRectangleAndCoversSharedEdgesO
         const std::string m = std::to_string(mode);
         LightingMaterial* mat = &fMaterial;
         auto lit = [this, mode](RenderBuffer*) { fMaterial.lightingMode = mode; };
-        workers.push_back({"litRGB " + m, [&, lit](RenderBuffer* b, V x, V y, V z) {
+        workers.push_back({"litRGB " + m, [&, lit, mat](RenderBuffer* b, V x, V y, V z) {
                                lit(b);
                                b->ops.litTriangleRGB(b, x, y, z, fColors[0], &fGeometry, mat, viewer(), lights());
                            }});
-        workers.push_back({"litInterpRGB " + m, [&, lit](RenderBuffer* b, V x, V y, V z) {
+        workers.push_back({"litInterpRGB " + m, [&, lit, mat](RenderBuffer* b, V x, V y, V z) {
                                lit(b);
                                b->ops.litTriangleInterpRGB(b, x, y, z, &c, &fGeometry, mat, viewer(), lights());
                            }});
-        workers.push_back({"litInterpIndex " + m, [&, lit](RenderBuffer* b, V x, V y, V z) {
+        workers.push_back({"litInterpIndex " + m, [&, lit, mat](RenderBuffer* b, V x, V y, V z) {
                                lit(b);
                                b->ops.litTriangleInterpIndex(b, x, y, z, -2, 3, 40, &fGeometry, mat, viewer(), lights());
                            }});
-        workers.push_back({"litTextureRGB " + m, [&, lit](RenderBuffer* b, V x, V y, V z) {
+        workers.push_back({"litTextureRGB " + m, [&, lit, mat](RenderBuffer* b, V x, V y, V z) {
                                lit(b);
                                b->ops.litTriangleTextureRGB(b, x, y, z, &uv, &t, &fGeometry, mat, viewer(), lights());
                            }});
