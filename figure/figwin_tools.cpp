@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
+#include "objects/forward_calls.h"
+#include "objects/treestruct.h"
 #include "platform/nmf.h"
 #include "platform/nuj.h"
 #include "platform/ws.h"
@@ -76,6 +79,57 @@ void hideList(FigureHandleList*& list)
             oxdDeleteObject(o);
 }
 
+using ListSlot = FigureHandleList* FigureDisplayRecord::*;
+
+// The makings in progress, innermost first. A made object's CreateFcn may
+// show or hide the same built-ins of the same figure again: a hide marks the
+// makings of that slot, and a marked making, or one whose slot was filled
+// meanwhile, keeps nothing (the last request wins).
+struct Making {
+    FigureDisplayRecord* record;
+    ListSlot slot;
+    bool hidden;
+    Making* outer;
+};
+Making* gMakings = nullptr;
+
+void hide(FigureDisplayRecord* r, ListSlot slot)
+{
+    for (Making* m = gMakings; m; m = m->outer)
+        if (m->record == r && m->slot == slot)
+            m->hidden = true;
+    hideList(r->*slot);
+}
+
+// Makes the objects of a kept structure under the figure (saved handles
+// converted, every element made) and stores their list in `slot` of the
+// figure's record. When the figure, its record or its window went while they
+// were made (a CreateFcn may delete them), or the making was overtaken (see
+// Making), the list is not stored and what of it still exists is deleted.
+void makeAndKeep(GObject* figure, const nxArray* structure, ListSlot slot)
+{
+    const double handle = figure->header.handle;
+    FigureDisplayRecord* r = figureDisplayRecord(figure);
+    WindowRecord* w = gf_window(figure);
+    struct Parents {
+        nxArray* array;
+        ~Parents() { nxDestroyArray(array); }
+    } parents{nxCreateDoubleScalar(handle)};
+    Making making{r, slot, false, gMakings};
+    struct Pop {
+        Making* m;
+        ~Pop() { gMakings = m->outer; }
+    } pop{&making};
+    gMakings = &making;
+    FigureHandleList* made = struct2handle_create_all(structure, parents.array, true, true);
+    if (!making.hidden && handle2pointer(handle) == figure && figureDisplayRecord(figure) == r &&
+        gf_window(figure) == w && !(r->*slot)) {
+        r->*slot = made;
+        return;
+    }
+    hideList(made);
+}
+
 } // namespace
 
 std::string figwinLocateFigFile(const char* name)
@@ -109,22 +163,27 @@ nxArray* figwinReadFigFile(const char* name)
 const nxArray* figwinBuiltinMenuStructure() { return gMenuStructure; }
 const nxArray* figwinBuiltinToolBarStructure() { return gToolBarStructure; }
 
-// Showing reads and keeps the structure; the objects are made from it by the
-// structure reader once uimenus and toolbars exist, and the figure's list then
-// holds them. Hiding deletes the objects of the list.
+// Showing reads and keeps the structure and, once the classes are built, makes
+// the objects from it under the figure; the figure's list holds them. Hiding
+// deletes the objects of the list.
 void figwinShowBuiltinMenus(GObject* figure, bool show)
 {
     FigureDisplayRecord* r = figureDisplayRecord(figure);
     if (!r)
         return;
     if (!show) {
-        hideList(r->builtinMenus);
+        hide(r, &FigureDisplayRecord::builtinMenus);
         return;
     }
     if (r->builtinMenus)
         return;
-    if (!keptStructure("FigureMenuBar.fig", gMenuStructure))
+    const nxArray* structure = keptStructure("FigureMenuBar.fig", gMenuStructure);
+    if (!structure) {
         nxWarningMsgTxt("Unable to find FigureMenuBar.fig on path - not adding built-in menus");
+        return;
+    }
+    if (uimenu_ClassBuilt())
+        makeAndKeep(figure, structure, &FigureDisplayRecord::builtinMenus);
 }
 
 void figwinShowBuiltinToolBar(GObject* figure, bool show)
@@ -148,10 +207,13 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
             }
         } restore{w, old, handle, figure};
         if (!show) {
-            hideList(r->builtinToolbar);
+            hide(r, &FigureDisplayRecord::builtinToolbar);
         } else if (!r->builtinToolbar) {
-            if (!keptStructure("FigureToolBar.fig", gToolBarStructure))
+            const nxArray* structure = keptStructure("FigureToolBar.fig", gToolBarStructure);
+            if (!structure)
                 nxWarningMsgTxt("Unable to find FigureToolBar.fig on path - not adding built-in toolbar");
+            else if (uitoolbar_ClassBuilt())
+                makeAndKeep(figure, structure, &FigureDisplayRecord::builtinToolbar);
         }
     }
     if (handle2pointer(handle) == figure && gf_window(figure) == w)

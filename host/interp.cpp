@@ -124,6 +124,7 @@ const std::unordered_map<std::string, HostFn>& Interpreter::hostFunctions() {
         addTextFunctions(t);
         addSystemFunctions(t);
         addGraphicsFunctions(t);
+        addImageFunctions(t);
         return t;
     }();
     return table;

@@ -241,5 +241,6 @@ void addMathFunctions(std::unordered_map<std::string, HostFn>& table);
 void addTextFunctions(std::unordered_map<std::string, HostFn>& table);
 void addSystemFunctions(std::unordered_map<std::string, HostFn>& table);
 void addGraphicsFunctions(std::unordered_map<std::string, HostFn>& table);
+void addImageFunctions(std::unordered_map<std::string, HostFn>& table);
 
 }  // namespace numora

@@ -30,10 +30,7 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxGetframe, "getframe")
 PX_NOT_BUILT(pxMovie, "movie")
-PX_NOT_BUILT(pxFrame2im, "frame2im")
-PX_NOT_BUILT(pxIm2frame, "im2frame")
 PX_NOT_BUILT(pxLoglog, "loglog")
 PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")
@@ -193,6 +190,16 @@ void renderAnimatedObject(GObject*, int) {}
 // ---- figure window events -----------------------------------------------------------------------
 
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
+
+// ---- the figure's built-in menus and toolbar --------------------------------------------------------
+
+namespace {
+bool gToolClassesForced = false;
+}
+
+void builtinToolClassesForceForTest(bool on) { gToolClassesForced = on; }
+bool uimenu_ClassBuilt() { return gToolClassesForced; }
+bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 

@@ -32,11 +32,14 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's bitmaps, masks, circles and
-//                        images draw nothing, and the lighting model
+//   Z-buffer rasterisers the render buffer's masks and images draw
+//                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
+//   built-in menus and toolbar  uimenu_ClassBuilt, uitoolbar_ClassBuilt: false (figures
+//                        keep the read structures and make no objects from them);
+//                        builtinToolClassesForceForTest turns both true
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -127,6 +130,17 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // (The sort mode of an axes' children is get_axis_sortMode, axes/axes_accessors.h.)
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
+
+// ---- the figure's built-in menus and toolbar (figure/figwin_tools.cpp) ---------------------------------
+// Whether the uimenu class, respectively the uitoolbar, uipushtool and
+// uitoggletool classes, are built, so that a figure's built-in menus and
+// toolbar are made from their files. The menus module, respectively the
+// toolbars module, defines its answer and deletes its entry here.
+bool uimenu_ClassBuilt();
+bool uitoolbar_ClassBuilt();
+// Tests: makes both answers true (false returns to the interim answer). It
+// goes with the second of the two entries.
+void builtinToolClassesForceForTest(bool on);
 
 // ---- wrappers and beans ------------------------------------------------------------------------------------------
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.

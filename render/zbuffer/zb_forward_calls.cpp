@@ -4,11 +4,9 @@
 //
 //   lighting model     ComputeLitColor, ComputeLightIntensities (reached
 //                      through render/zbuffer/zb_lighting.h)
-//   bitmaps, masks, circles, images
-//                      zbIndexBumpIndex,
-//                      zbRgbBumpRGB, zbIndexMaskIndex, zbRgbMaskRGB,
-//                      zbIndexCircleIndex, zbRgbCircleRGB, zbIndexRingIndex,
-//                      zbRgbRingRGB, zbIndexImageIndex, zbRgbImageIndex,
+//   masks, images
+//                      zbIndexMaskIndex, zbRgbMaskRGB,
+//                      zbIndexImageIndex, zbRgbImageIndex,
 //                      zbRgbImageRGB
 #include "render/zbuffer/renderbuffer_workers.h"
 #include "render/zbuffer/zb_lighting.h"
@@ -18,15 +16,9 @@ using V = const RenderVertex*;
 } // namespace
 
 
-// ---- points, bitmaps, masks, circles and images ------------------------------------------------------
-void zbIndexBumpIndex(RenderBuffer*, V, const Bump*, double) {}
-void zbRgbBumpRGB(RenderBuffer*, V, const Bump*, ColorPtr) {}
+// ---- masks and images ------------------------------------------------------
 void zbIndexMaskIndex(RenderBuffer*, const Rect*, double, const uint8_t*, double) {}
 void zbRgbMaskRGB(RenderBuffer*, const Rect*, double, const uint8_t*, ColorPtr) {}
-void zbIndexCircleIndex(RenderBuffer*, V, double, double, int) {}
-void zbRgbCircleRGB(RenderBuffer*, V, double, ColorPtr, int) {}
-void zbIndexRingIndex(RenderBuffer*, V, double, double, double) {}
-void zbRgbRingRGB(RenderBuffer*, V, double, double, ColorPtr) {}
 void zbIndexImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageRGB(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}

@@ -69,6 +69,7 @@ TEST(BuiltinTable, NamesOrderAndSlotPatterns)
 const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
     "ishandle", "waitfor", "setappdata", "rmappdata",
+    "getframe", "frame2im", "im2frame",
     "handle2struct", "struct2handle", "axes", "uicontrol"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)

@@ -1,0 +1,27 @@
+# The README's main job as a new user runs it: the demo in a fresh folder,
+# then the two PNG files it writes read back with their size and colour.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+execute_process(COMMAND ${NUMORA} ${DEMO} WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT out MATCHES "--- done")
+  message(FATAL_ERROR "the demo failed (${status})\n${out}\n${err}")
+endif()
+foreach(line "wrote demo_painters.png (320 by 240)" "wrote demo_zbuffer.png (320 by 240)")
+  string(FIND "${out}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the demo did not print \"${line}\"\n${out}")
+  endif()
+endforeach()
+foreach(pair "demo_painters.png=51 102 153" "demo_zbuffer.png=153 51 102")
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 colour)
+  execute_process(COMMAND ${NUMORA} -e "x = imread('${name}'); disp(size(x)); disp(reshape(x(1,1,:),1,3));"
+    WORKING_DIRECTORY ${WORKDIR} OUTPUT_VARIABLE got ERROR_VARIABLE err RESULT_VARIABLE status)
+  string(REGEX REPLACE "[ \n]+" " " got "${got}")
+  string(STRIP "${got}" got)
+  if(NOT status EQUAL 0 OR NOT got STREQUAL "240 320 3 ${colour}")
+    message(FATAL_ERROR "${name}: got \"${got}\", expected \"240 320 3 ${colour}\"\n${err}")
+  endif()
+endforeach()
