@@ -35,8 +35,7 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's true-colour interpolated,
-//                        textured and lit triangles, masks and images draw
+//   Z-buffer rasterisers the render buffer's masks and images draw
 //                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
