@@ -90,4 +90,18 @@ TEST_F(Props, RefreshingTheFiguresImagesReappliesEveryControlsCData)
     EXPECT_FALSE(b->icon().isNull());
 }
 
+TEST_F(Props, NormalizedFontSizesFollowTheControlsPixelHeight)
+{
+    // 0.5 of a 60-pixel-high control (a quarter of the 240-pixel figure).
+    ok("h = uicontrol('Style','text','String','abc','Units','normalized','Position',[0 0 0.5 0.25],"
+       "'FontUnits','normalized','FontSize',0.5);");
+    auto* label = widgetAs<QLabel>("h");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->geometry().height(), 60);
+    EXPECT_EQ(label->font().pixelSize(), 30);
+    ok("set(h,'Position',[0 0 0.5 0.5]);");
+    EXPECT_EQ(label->geometry().height(), 120);
+    EXPECT_EQ(label->font().pixelSize(), 60);
+}
+
 } // namespace
