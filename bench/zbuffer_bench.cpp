@@ -18,6 +18,8 @@
 //           triangleRGB with its first vertex's colour (unlit flat);
 //   Z9, Z10 the anchors' random walk of 1e5 and 1e6 vertices, one lineRGB per
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
+//   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex
+//           (no goal: set beside the plain walk Z9.1e5).
 // Each figure is the median of the per-frame times of the final run (one
 // warm-up frame first, runs of at least 0.7 s).
 #include <benchmark/benchmark.h>
@@ -352,6 +354,36 @@ BENCHMARK(BM_Z9Z10_Polyline)
     ->UseManualTime()
     ->MinTime(0.7)
     ->Unit(benchmark::kMillisecond);
+
+// The same 1e5-vertex walk with an "o" marker of size 6 at every vertex on a
+// window of 1 pixel per point (half size 3): the face disc (ringRGB, radius 3)
+// and the edge circle over it (circleRGB, radius 3, width 1), in the order the
+// markers of a line are drawn: all faces, then all edges. Interim: drawn
+// through the buffer's slots, as the line object will draw them.
+void BM_Markers_O6_Polyline(benchmark::State& state)
+{
+    const size_t n = 100000;
+    Scene scene(kRenderBufferTrueColor);
+    const std::vector<float> xy = anchor::randomWalk(n);
+    std::vector<RenderVertex> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = RenderVertex{xy[2 * i], xy[2 * i + 1], 8000000.0};
+    RenderBuffer* b = scene.buffer;
+    ColorPtr face = create_ColorPtr();
+    set_ColorPtr_rgb(face, 1.0, 0.0, 0.0);
+    timeFrames(state, "markers.o6.1e5.frame_s", 0, [&] {
+        scene.clear();
+        b->ops.resetDashPhase(b);
+        for (size_t i = 0; i + 1 < n; ++i)
+            b->ops.lineRGB(b, &v[i], &v[i + 1], scene.ink, 1);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.ringRGB(b, &v[i], 3.0, 0.0, face);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.circleRGB(b, &v[i], 3.0, scene.ink, 1);
+    });
+    destroy_ColorPtr(face);
+}
+BENCHMARK(BM_Markers_O6_Polyline)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
 // Fill rates of the big-triangle scenes: 20 x 240 000 pixels over the frame
 // less the clear-only frame of the same kind.

@@ -16,6 +16,7 @@
 #include "objects/bridge/pxbridge.h"
 #include "objects/defaults.h"
 #include "objects/forward_calls.h"
+#include "include/tqpx_axes.h"
 #include "objects/objservices.h"
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"
