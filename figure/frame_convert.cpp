@@ -2,6 +2,7 @@
 // in both frame forms.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "figure/displaymgr.h"
@@ -224,15 +225,23 @@ nxArray* im2frameOld(const nxArray* x, const nxArray* map)
 void pxFrame2im(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
 {
     nxCheckNumArgs(nlhs, 2, nrhs, 1, 2);
-    if (nxIsStruct(prhs[0]) || nxIsObject(prhs[0]))
-        frame2imNew(nlhs, plhs, prhs[0]);
-    else
-        frame2imOld(nlhs, plhs, nrhs, prhs);
+    try {
+        if (nxIsStruct(prhs[0]) || nxIsObject(prhs[0]))
+            frame2imNew(nlhs, plhs, prhs[0]);
+        else
+            frame2imOld(nlhs, plhs, nrhs, prhs);
+    } catch (const std::bad_alloc&) {
+        nxErrMsg(18);
+    }
 }
 
 void pxIm2frame(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
 {
     nxCheckNumArgs(nlhs, 1, nrhs, 1, 2);
     const nxArray* map = nrhs >= 2 ? prhs[1] : nullptr;
-    plhs[0] = svIsFeatureEnabled("NewMovieFormat") ? im2frameNew(prhs[0], map) : im2frameOld(prhs[0], map);
+    try {
+        plhs[0] = svIsFeatureEnabled("NewMovieFormat") ? im2frameNew(prhs[0], map) : im2frameOld(prhs[0], map);
+    } catch (const std::bad_alloc&) {
+        nxErrMsg(18);
+    }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,14 @@ void tableColor(ColortablePtr table, int systemCount, int v, double rgb[3])
 void pxGetframe(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
 {
     nxCheckNumArgs(nlhs, 2, nrhs, 0, 2);
-    if (svIsFeatureEnabled("NewMovieFormat") && nlhs <= 1)
-        pxGetframeNew(nlhs, plhs, nrhs, prhs);
-    else
-        pxGetframeOld(nlhs, plhs, nrhs, prhs);
+    try {
+        if (svIsFeatureEnabled("NewMovieFormat") && nlhs <= 1)
+            pxGetframeNew(nlhs, plhs, nrhs, prhs);
+        else
+            pxGetframeOld(nlhs, plhs, nrhs, prhs);
+    } catch (const std::bad_alloc&) {
+        nxErrMsg(18);
+    }
 }
 
 void pxGetframeNew(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])

@@ -17,6 +17,7 @@
 #include "objects/defaults.h"
 #include "objects/objhold.h"
 #include "objects/forward_calls.h"
+#include "include/tqpx_axes.h"
 #include "objects/objservices.h"
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"

@@ -15,6 +15,9 @@
 #if __has_include("platform/wm/drawing.h")
 #include "platform/wm/drawing.h"
 #endif
+#if __has_include("platform/wm/bump.h")
+#include "platform/wm/bump.h"
+#endif
 #if __has_include("platform/wm/font.h")
 #include "platform/wm/font.h"
 #endif

@@ -38,7 +38,6 @@ std::string gFactoryFontName;
 double gFactoryFontSize = 0.0;
 int gFactoryFontThird = 0;
 int gFactoryFontFourth = 0;
-ColorPtr gFactoryBackground = nullptr;   // the record's factory value, once built
 
 void renderNothing(GObject*, int, GOTransformResult*, int) {}
 void zbufferRenderNothing(GObject*, GOTransformResult*, RenderBuffer*) {}
@@ -300,7 +299,6 @@ void UpdateFactoryControlColor(double red, double green, double blue)
     PropRecord* r = uicontrolRecord("BackgroundColor");
     if (r && r->factoryPointer && !r->factoryInit)
         set_ColorPtr_rgb(static_cast<ColorPtr>(r->factoryPointer), red, green, blue);
-    (void)gFactoryBackground;
 }
 
 // ---- values ----------------------------------------------------------------------------------------

@@ -50,8 +50,10 @@ bool consistent(GObject* control) { return uicontrolCheckRenderable(control, 0);
 
 void addControl(GObject* control)
 {
-    if (GObject* figure = uicontrolFigure(control))
+    if (GObject* figure = uicontrolFigure(control)) {
+        uicontrolSplitString(control);
         ws_AddControl(figure, control);
+    }
 }
 
 // ---- listeners ---------------------------------------------------------------------------------------
@@ -479,6 +481,7 @@ void uicontrolAttachWsd(OXInterface* iface)
             set_font_height_reference(d->font, wide.bottom - wide.top);
             // The widget is made with these values: nothing is pending any more.
             r->pendingValue = r->pendingString = r->pendingListboxTop = r->pendingTooltip = r->pendingCData = 0;
+            uicontrolSplitString(c);
             ws_AddControl(figure, c);
         }
     } else if (r->widget) {

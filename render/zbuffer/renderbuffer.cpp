@@ -318,6 +318,31 @@ void zbRgbBlit(RenderBuffer* b, const Rect* rect)
 void zbIndexDestroy(RenderBuffer* b) { destroyBuffer(b); }
 void zbRgbDestroy(RenderBuffer* b) { destroyBuffer(b); }
 
+namespace {
+
+// Fills n 32-bit words with one value, sixteen at a time in 16-byte stores (the
+// plain loop is not vectorised at the build's optimisation level, and the
+// clears are bound by store bandwidth).
+void fillWords(uint32_t* p, size_t n, uint32_t value)
+{
+    typedef uint32_t Words4 __attribute__((vector_size(16), may_alias));
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15u) != 0; ++i)
+        p[i] = value;
+    const Words4 w = {value, value, value, value};
+    for (; i + 16 <= n; i += 16) {
+        Words4* q = reinterpret_cast<Words4*>(p + i);
+        q[0] = w;
+        q[1] = w;
+        q[2] = w;
+        q[3] = w;
+    }
+    for (; i < n; ++i)
+        p[i] = value;
+}
+
+}   // namespace
+
 void zbIndexClearColor(RenderBuffer* b, ColorPtr color)
 {
     wm_GetTrueColorPixelInfo(b->window, &b->pixelFormat);
@@ -334,13 +359,13 @@ void zbRgbClearColor(RenderBuffer* b, ColorPtr color)
     wm_GetTrueColorPixelInfo(b->window, &b->pixelFormat);
     const uint32_t pixel = zbPackColor(get_ColorPtr_rgb(color), &b->pixelFormat);
     if (b->colorBuffer)
-        std::fill_n(zbRgbPixels(b), static_cast<size_t>(b->width) * static_cast<size_t>(b->height), pixel);
+        fillWords(zbRgbPixels(b), static_cast<size_t>(b->width) * static_cast<size_t>(b->height), pixel);
 }
 
 void zbClearDepth(RenderBuffer* b)
 {
     if (b->depthBuffer)
-        std::fill_n(b->depthBuffer, static_cast<size_t>(b->width) * static_cast<size_t>(b->height), kFarthest);
+        fillWords(b->depthBuffer, static_cast<size_t>(b->width) * static_cast<size_t>(b->height), kFarthest);
 }
 
 void zbIndexResetDashPhase(RenderBuffer*) { *zbDashPhase(kRenderBufferIndexed) = 0; }

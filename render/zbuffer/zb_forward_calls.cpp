@@ -2,18 +2,11 @@
 // draws nothing. A module that lands defines its workers in its own file and
 // deletes their entries here. Entries, by module:
 //
-//   interpolated and textured true-colour triangles
-//                      zbRgbTriangleInterpRGB, zbRgbTriangleInterpIndex,
-//                      zbRgbTriangleTextureRGB
-//   lit triangles      zbRgbLitTriangleRGB, zbRgbLitTriangleInterpRGB,
-//                      zbRgbLitTriangleInterpIndex, zbRgbLitTriangleTextureRGB
 //   lighting model     ComputeLitColor, ComputeLightIntensities (reached
 //                      through render/zbuffer/zb_lighting.h)
-//   bitmaps, masks, circles, images
-//                      zbIndexBumpIndex,
-//                      zbRgbBumpRGB, zbIndexMaskIndex, zbRgbMaskRGB,
-//                      zbIndexCircleIndex, zbRgbCircleRGB, zbIndexRingIndex,
-//                      zbRgbRingRGB, zbIndexImageIndex, zbRgbImageIndex,
+//   masks, images
+//                      zbIndexMaskIndex, zbRgbMaskRGB,
+//                      zbIndexImageIndex, zbRgbImageIndex,
 //                      zbRgbImageRGB
 #include "render/zbuffer/renderbuffer_workers.h"
 #include "render/zbuffer/zb_lighting.h"
@@ -22,27 +15,10 @@ namespace {
 using V = const RenderVertex*;
 } // namespace
 
-#define ZB_LIT LitTriangle*, LightingMaterial*, LightingViewer*, LightList*
 
-// ---- triangles ----------------------------------------------------------------------------------
-void zbRgbTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*) {}
-void zbRgbTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double) {}
-void zbRgbTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*) {}
-void zbRgbLitTriangleRGB(RenderBuffer*, V, V, V, ColorPtr, ZB_LIT) {}
-void zbRgbLitTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*, ZB_LIT) {}
-void zbRgbLitTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double, ZB_LIT) {}
-void zbRgbLitTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*, ZB_LIT) {}
-
-
-// ---- points, bitmaps, masks, circles and images ------------------------------------------------------
-void zbIndexBumpIndex(RenderBuffer*, V, const Bump*, double) {}
-void zbRgbBumpRGB(RenderBuffer*, V, const Bump*, ColorPtr) {}
+// ---- masks and images ------------------------------------------------------
 void zbIndexMaskIndex(RenderBuffer*, const Rect*, double, const uint8_t*, double) {}
 void zbRgbMaskRGB(RenderBuffer*, const Rect*, double, const uint8_t*, ColorPtr) {}
-void zbIndexCircleIndex(RenderBuffer*, V, double, double, int) {}
-void zbRgbCircleRGB(RenderBuffer*, V, double, ColorPtr, int) {}
-void zbIndexRingIndex(RenderBuffer*, V, double, double, double) {}
-void zbRgbRingRGB(RenderBuffer*, V, double, double, ColorPtr) {}
 void zbIndexImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 void zbRgbImageRGB(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}

@@ -54,6 +54,25 @@ TEST_F(FramesPalette, NewFormIsIndexedWithTheShownColours)
     EXPECT_EQ(numbers("v"), (std::vector<double>{s + 1, s}));
 }
 
+TEST_F(FramesPalette, ZbufferFiguresCaptureTheirIndexSurface)
+{
+    ok("f = figure('Color', [0.6 0.2 0.4], 'Renderer', 'zbuffer', 'Position', [100 100 8 6]); drawnow;"
+       "F = getframe(f); top = F.colormap(double(F.cdata(1, 1)) + 1, :); same = all(F.cdata(:) == F.cdata(1));"
+       "[X, map] = getframe(f); old = map(X(6, 8), :);");
+    w = window("f");
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(wmIndexSurfacePixel(w, 0, 0), 0);   // drawn through the palette
+    EXPECT_EQ(number("same"), 1);
+    std::vector<double> top = numbers("top"), old = numbers("old");
+    ASSERT_EQ(top.size(), 3u);
+    ASSERT_EQ(old.size(), 3u);
+    const double want[3] = {0.6, 0.2, 0.4};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(top[c], want[c], 0.5 / 255) << c;   // packed to bytes
+        EXPECT_DOUBLE_EQ(old[c], want[c]) << c;
+    }
+}
+
 TEST_F(FramesPalette, OldFormRemapsLeadingAndFirstSeenValues)
 {
     oldFormat();

@@ -333,6 +333,33 @@ TEST_F(RenderBufferClears, DepthClearWritesTheFarthestDepth)
     }
 }
 
+// The clears write whole blocks of words where they can: every size, below a
+// block, at one, just past it and over many, fills exactly width x height.
+TEST_F(RenderBufferClears, TrueColourAndDepthClearsStopAtTheFrameForEverySize)
+{
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {5, 3}, {16, 1}, {17, 1}, {31, 4}, {33, 2}, {200, 3}};
+    for (const auto& s : sizes) {
+        RenderBuffer* b = make(kRenderBufferTrueColor, s.width, s.height);
+        b->ops.resize(b, s.width + 1, s.height);   // headroom past width x height
+        b->ops.resize(b, s.width, s.height);
+        const int frame = s.width * s.height;
+        ASSERT_GT(b->capacity, frame);
+        std::fill_n(zbRgbPixels(b), b->capacity, 0x12345678u);
+        std::fill_n(b->depthBuffer, b->capacity, 7u);
+        b->ops.clearColor(b, color(0, 0.5, 1));
+        b->ops.clearDepth(b);
+        int wrongColour = 0, wrongDepth = 0;
+        for (int i = 0; i < b->capacity; ++i) {
+            wrongColour += zbRgbPixels(b)[i] != (i < frame ? 0x007FFFu : 0x12345678u) ? 1 : 0;
+            wrongDepth += b->depthBuffer[i] != (i < frame ? 2147483647u : 7u) ? 1 : 0;
+        }
+        EXPECT_EQ(wrongColour, 0) << s.width << " x " << s.height;
+        EXPECT_EQ(wrongDepth, 0) << s.width << " x " << s.height;
+    }
+}
+
 // ---- the slot tables -------------------------------------------------------------------------------
 
 using RenderBufferSlots = TableFixture;
