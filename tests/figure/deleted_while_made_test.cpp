@@ -262,3 +262,39 @@ TEST_F(DeletedWhileMade, SetLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// struct2handle of a saved figure whose window's built-in menus delete the new
+// figure in their CreateFcn: nothing is answered and nothing is left.
+TEST_F(DeletedWhileMade, Struct2handleOfAFigureAnswersNothing)
+{
+    const int before = objectCount(get_root_object());
+    builtinToolClassesForceForTest(false);   // saved without built-ins
+    GObject* f = callFigure({str("Visible"), str("off"), str("Tag"), str("saved")});
+    ASSERT_NE(f, nullptr);
+    nxArray* in[1] = {num({f->header.handle})};
+    nxArray* saved[1] = {nullptr};
+    pxHandle2struct(1, saved, 1, in);
+    ASSERT_NE(saved[0], nullptr);
+    oxdDeleteObject(f);
+    builtinToolClassesForceForTest(true);
+
+    for (const char* name : {"DefaultUimenuCreateFcn", "DefaultUitoolbarCreateFcn"}) {
+        SCOPED_TRACE(name);
+        setRootDefault(name, "deletefigure");
+        const int deletions = gDeletions;
+        nxArray* args[2] = {saved[0], num({0})};
+        nxArray* out[1] = {nullptr};
+        pxStruct2handle(1, out, 2, args);
+        ASSERT_NE(out[0], nullptr);
+        EXPECT_TRUE(nxIsEmpty(out[0]));
+        nxDestroyArray(out[0]);
+        EXPECT_EQ(gDeletions, deletions + 1);
+        EXPECT_EQ(objectCount(get_root_object()), before);
+        setRootDefault(name, "");
+    }
+    expectWholeFigure();
+}
+
+} // namespace
