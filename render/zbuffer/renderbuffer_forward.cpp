@@ -246,11 +246,33 @@ void zbRgbTriangleIndex(RenderBuffer* b, V a, V c, V d, double index)
         b->ops.triangleRGB(b, a, c, d, scratchColor(0, rgb));
 }
 
+// Three arrays of dim1 x dim2 + 1 doubles from the raising allocator, each
+// byte's colormap entry (clamped), the buffer's triangleTextureRGB, freed.
 void zbRgbTriangleTextureIndex(RenderBuffer* b, V a, V c, V d, const TextureCoords* uv, const IndexTexture* texture)
 {
-    LookedUpTexture rgb(b, texture);
-    if (rgb.get())
-        b->ops.triangleTextureRGB(b, a, c, d, uv, rgb.get());
+    const int n = get_ColortablePtr_colormap_length(b->colortable);
+    const double* map = get_ColortablePtr_colormap_data(b->colortable);
+    const long long texels = texture ? texelsOf(texture->dim1, texture->dim2) : -1;
+    if (n <= 0 || !map || texels <= 0 || !texture->index)
+        return;
+    struct Arrays {
+        double* channel[3] = {nullptr, nullptr, nullptr};
+        ~Arrays()
+        {
+            for (double* p : channel)
+                utFree(p);
+        }
+    } rgb;
+    const size_t count = static_cast<size_t>(texels);
+    for (double*& p : rgb.channel)
+        p = static_cast<double*>(utMallocWithCheck((count + 1) * sizeof(double)));
+    for (size_t i = 0; i < count; ++i) {
+        const int k = texture->index[i] < n ? texture->index[i] : n - 1;
+        for (int ch = 0; ch < 3; ++ch)
+            rgb.channel[ch][i] = map[static_cast<size_t>(ch) * n + k];
+    }
+    const RgbTexture converted{rgb.channel[0], rgb.channel[1], rgb.channel[2], texture->dim1, texture->dim2};
+    b->ops.triangleTextureRGB(b, a, c, d, uv, &converted);
 }
 
 void zbRgbTrianglePatternIndex(RenderBuffer* b, V a, V c, V d, uint32_t pattern, double on, double off)

@@ -2,11 +2,6 @@
 // draws nothing. A module that lands defines its workers in its own file and
 // deletes their entries here. Entries, by module:
 //
-//   interpolated and textured true-colour triangles
-//                      zbRgbTriangleInterpRGB, zbRgbTriangleInterpIndex,
-//                      zbRgbTriangleTextureRGB
-//   lit triangles      zbRgbLitTriangleRGB, zbRgbLitTriangleInterpRGB,
-//                      zbRgbLitTriangleInterpIndex, zbRgbLitTriangleTextureRGB
 //   lighting model     ComputeLitColor, ComputeLightIntensities (reached
 //                      through render/zbuffer/zb_lighting.h)
 //   masks, images
@@ -19,17 +14,6 @@
 namespace {
 using V = const RenderVertex*;
 } // namespace
-
-#define ZB_LIT LitTriangle*, LightingMaterial*, LightingViewer*, LightList*
-
-// ---- triangles ----------------------------------------------------------------------------------
-void zbRgbTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*) {}
-void zbRgbTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double) {}
-void zbRgbTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*) {}
-void zbRgbLitTriangleRGB(RenderBuffer*, V, V, V, ColorPtr, ZB_LIT) {}
-void zbRgbLitTriangleInterpRGB(RenderBuffer*, V, V, V, const VertexColors*, ZB_LIT) {}
-void zbRgbLitTriangleInterpIndex(RenderBuffer*, V, V, V, double, double, double, ZB_LIT) {}
-void zbRgbLitTriangleTextureRGB(RenderBuffer*, V, V, V, const TextureCoords*, const RgbTexture*, ZB_LIT) {}
 
 
 // ---- masks and images ------------------------------------------------------
