@@ -48,6 +48,13 @@ constexpr int kHeight = 600;
 constexpr double kPixels = static_cast<double>(kWidth) * kHeight;
 
 std::map<std::string, double> gFigures;
+bool gFailed = false;   // a benchmark could not run: the exit status says so
+
+void fail(benchmark::State& state, const char* why)
+{
+    gFailed = true;
+    state.SkipWithError(why);
+}
 
 // A figure window with a colour table of 64 colormap entries, the fixed
 // colours black and white, and one buffer of the kind asked for.
@@ -132,6 +139,12 @@ void timeFrames(benchmark::State& state, const std::string& figure, double work,
     }
     if (times.empty())
         return;
+    // A run of slow frames can end before five: time the rest outside it.
+    while (times.size() < 5) {
+        const auto t0 = Clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
     const double m = median(times);
     state.counters["median_frame_us"] = m * 1e6;
     if (work > 0) {
@@ -146,7 +159,7 @@ void BM_Z1_ClearTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z1.px_per_s", kPixels, [&] { scene.clear(); });
@@ -180,6 +193,10 @@ void bigTriangles(Scene& scene, int width, int height, bool interpolated)
 void BM_Z2_BigTrianglesTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     timeFrames(state, "Z2.frame_s", 0, [&] { bigTriangles(scene, kWidth, kHeight, false); });
 }
 BENCHMARK(BM_Z2_BigTrianglesTrueColor)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
@@ -195,7 +212,7 @@ void BM_Z12_BigTriangles1920x1080(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor, 1920, 1080);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z12.frame_s", 0, [&] { bigTriangles(scene, 1920, 1080, false); });
@@ -259,6 +276,10 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const Mesh mesh = makeMesh(n);
     std::vector<ColorPtr> colors(64);
     for (int k = 0; k < 64; ++k) {
@@ -304,6 +325,10 @@ void BM_Z9Z10_Polyline(benchmark::State& state)
     const size_t n = static_cast<size_t>(state.range(0));
     const bool dashed = state.range(1) != 0;
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const std::vector<float> xy = anchor::randomWalk(n);
     std::vector<RenderVertex> v(n);
     for (size_t i = 0; i < n; ++i)
@@ -385,5 +410,5 @@ int main(int argc, char** argv)
     deriveFillRates();
     for (const auto& [key, value] : gFigures)
         std::printf("figure %s %.6g\n", key.c_str(), value);
-    return 0;
+    return gFailed ? 1 : 0;
 }
