@@ -104,3 +104,15 @@ void axisRenderDataSetTicks(AxisRenderData* data, int axis, const NReals* ticks)
 void axisRenderDataSetTickLabels(AxisRenderData* data, int axis, const NStrings* labels);
 // Makes sure the axis has a tick list (an empty one when there was none).
 void axisRenderDataEnsureTicks(AxisRenderData* data, int axis);
+
+// Internal accessors of the record (no recompute).
+int GetARDValid(const AxisRenderData* data);
+int GetARDRenderable(const AxisRenderData* data);
+void ClearARDRenderable(AxisRenderData* data);
+NReals* GetARDTickValues(AxisRenderData* data, int axis);   // null for another axis
+Rect* GetARDPlotBox(AxisRenderData* data);
+Rect* GetARDPosition(AxisRenderData* data);
+wsRegion* GetARDClipRegion(AxisRenderData* data);           // borrowed; null before the first recompute
+AxisBoxCorner* GetARDBoxCorners(AxisRenderData* data);      // 8 corners
+int GetARDChildOrder(const AxisRenderData* data);
+void SetARDChildOrder(AxisRenderData* data, int order);

@@ -27,6 +27,8 @@
 //           through zb_lighting.h (an interim one until lights exist);
 //   Z9, Z10 the anchors' random walk of 1e5 and 1e6 vertices, one lineRGB per
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
+//   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex
+//           (no goal: set beside the plain walk Z9.1e5).
 // Each figure is the median of the per-frame times of the final run (one
 // warm-up frame first, runs of at least 0.7 s).
 #include <benchmark/benchmark.h>
@@ -56,6 +58,13 @@ constexpr int kHeight = 600;
 constexpr double kPixels = static_cast<double>(kWidth) * kHeight;
 
 std::map<std::string, double> gFigures;
+bool gFailed = false;   // a benchmark could not run: the exit status says so
+
+void fail(benchmark::State& state, const char* why)
+{
+    gFailed = true;
+    state.SkipWithError(why);
+}
 
 // A figure window with a colour table of 64 colormap entries, the fixed
 // colours black and white, and one buffer of the kind asked for.
@@ -140,6 +149,12 @@ void timeFrames(benchmark::State& state, const std::string& figure, double work,
     }
     if (times.empty())
         return;
+    // A run of slow frames can end before five: time the rest outside it.
+    while (times.size() < 5) {
+        const auto t0 = Clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
     const double m = median(times);
     state.counters["median_frame_us"] = m * 1e6;
     if (work > 0) {
@@ -154,7 +169,7 @@ void BM_Z1_ClearTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z1.px_per_s", kPixels, [&] { scene.clear(); });
@@ -188,6 +203,10 @@ void bigTriangles(Scene& scene, int width, int height, bool interpolated)
 void BM_Z2_BigTrianglesTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     timeFrames(state, "Z2.frame_s", 0, [&] { bigTriangles(scene, kWidth, kHeight, false); });
 }
 BENCHMARK(BM_Z2_BigTrianglesTrueColor)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
@@ -203,7 +222,7 @@ void BM_Z12_BigTriangles1920x1080(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor, 1920, 1080);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z12.frame_s", 0, [&] { bigTriangles(scene, 1920, 1080, false); });
@@ -305,6 +324,10 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const Mesh mesh = makeMesh(n);
     std::vector<ColorPtr> colors(64);
     for (int k = 0; k < 64; ++k) {
@@ -437,6 +460,10 @@ void BM_Z9Z10_Polyline(benchmark::State& state)
     const size_t n = static_cast<size_t>(state.range(0));
     const bool dashed = state.range(1) != 0;
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const std::vector<float> xy = anchor::randomWalk(n);
     std::vector<RenderVertex> v(n);
     for (size_t i = 0; i < n; ++i)
@@ -462,6 +489,36 @@ BENCHMARK(BM_Z9Z10_Polyline)
     ->UseManualTime()
     ->MinTime(0.7)
     ->Unit(benchmark::kMillisecond);
+
+// The same 1e5-vertex walk with an "o" marker of size 6 at every vertex on a
+// window of 1 pixel per point (half size 3): the face disc (ringRGB, radius 3)
+// and the edge circle over it (circleRGB, radius 3, width 1), in the order the
+// markers of a line are drawn: all faces, then all edges. Interim: drawn
+// through the buffer's slots, as the line object will draw them.
+void BM_Markers_O6_Polyline(benchmark::State& state)
+{
+    const size_t n = 100000;
+    Scene scene(kRenderBufferTrueColor);
+    const std::vector<float> xy = anchor::randomWalk(n);
+    std::vector<RenderVertex> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = RenderVertex{xy[2 * i], xy[2 * i + 1], 8000000.0};
+    RenderBuffer* b = scene.buffer;
+    ColorPtr face = create_ColorPtr();
+    set_ColorPtr_rgb(face, 1.0, 0.0, 0.0);
+    timeFrames(state, "markers.o6.1e5.frame_s", 0, [&] {
+        scene.clear();
+        b->ops.resetDashPhase(b);
+        for (size_t i = 0; i + 1 < n; ++i)
+            b->ops.lineRGB(b, &v[i], &v[i + 1], scene.ink, 1);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.ringRGB(b, &v[i], 3.0, 0.0, face);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.circleRGB(b, &v[i], 3.0, scene.ink, 1);
+    });
+    destroy_ColorPtr(face);
+}
+BENCHMARK(BM_Markers_O6_Polyline)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
 // Fill rates of the big-triangle scenes: 20 x 240 000 pixels over the frame
 // less the clear-only frame of the same kind.
@@ -490,5 +547,5 @@ int main(int argc, char** argv)
     deriveFillRates();
     for (const auto& [key, value] : gFigures)
         std::printf("figure %s %.6g\n", key.c_str(), value);
-    return 0;
+    return gFailed ? 1 : 0;
 }

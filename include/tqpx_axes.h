@@ -15,6 +15,26 @@ struct AxisRenderData;
 AxisRenderData* get_axis_ard(GObject* axes);
 // Marks the render data stale (nothing when it already is).
 void recompute_axis_render_data(GObject* axes);
+// Called by the data setters of plot objects and by re-parenting, deletion
+// and Visible of any object: the parent axes (when it has one, its render data
+// is current and one of its five LimModes is auto) is invalidated, marked
+// stale and marked dirty. Nothing for text objects or objects whose EraseMode
+// is not normal. Any object (not only an axes) may be passed.
+void recompute_parent_axis_limits(GObject* object);
+
+// ---- the axis render data's accessors (no recompute: callers run the axes'
+// Transform first). Axis 0..2; another axis gives null or 0.
+struct NStrings;
+struct NPoints;
+double (*GetArdRenderLimits(AxisRenderData* data))[2];                 // the 5 pairs X, Y, Z, C, A
+NStrings* GetARDTickLabels(AxisRenderData* data, int axis);
+int GetARDTickLabelScaleFactorExponent(AxisRenderData* data, int axis); // 0 when none
+int* GetARDTickLabelScaleFactorExpPos(AxisRenderData* data, int axis);  // pixel (x, y)
+int16_t* GetARDNumTicksInRange(AxisRenderData* data);                  // 3 counts
+int16_t* GetARDOffsetToGoodTick(AxisRenderData* data);                 // 3 first-tick offsets
+NPoints** GetARDTickPixels(AxisRenderData* data);                      // 3 arrays
+NPoints** GetARDMinorTickPixels(AxisRenderData* data);
+int* getARDMainAxesIntercepts(AxisRenderData* data, int axis);         // 3 ints
 
 // ---- units --------------------------------------------------------------------------------
 // A Units change: the figure window is made current and Position re-expressed

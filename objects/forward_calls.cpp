@@ -30,7 +30,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxMovie, "movie")
 PX_NOT_BUILT(pxLoglog, "loglog")
 PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")
@@ -155,7 +154,9 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 // ---- axes and update regions -------------------------------------------------------------------
 
-void recompute_parent_axis_limits(GObject*) {}
+void place_axis_ticks(AxisRenderData*) {}
+void axes_layout_decorations(AxisRenderData*) {}
+bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
 void axes_Render(GObject*, int, GOTransformResult*, int) {}
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}

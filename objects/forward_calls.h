@@ -15,7 +15,10 @@
 //   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
-//   axes                 recompute_parent_axis_limits: nothing
+//   axes ticks and labels place_axis_ticks, axes_layout_decorations: nothing
+//                        (no ticks, tick labels or label placement yet)
+//   plot data            plot_constrained_data_limits: false (no line or patch
+//                        data yet: their data limits are used)
 //   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
@@ -102,7 +105,16 @@ void image_RegisterClass();
 GObject* goBareCreate(int32_t classNumber);
 
 // ---- axes and update regions ----------------------------------------------------------------
-void recompute_parent_axis_limits(GObject* object);
+// recompute_parent_axis_limits: include/tqpx_axes.h.
+struct AxisRenderData;
+// The recompute's tick placement, and its tick labels with the label and
+// decoration layout.
+void place_axis_ticks(AxisRenderData* data);
+void axes_layout_decorations(AxisRenderData* data);
+// The constrained rescan of the automatic limits over one line or patch: widens
+// the unconstrained pairs of limits over its data inside the constrained ones
+// and answers true; false for any other object (its data limits are used).
+bool plot_constrained_data_limits(GObject* object, double limits[3][2], const int constrained[3]);
 // The axes' Render and ZbufferRender class operations.
 void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
 void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);

@@ -21,6 +21,7 @@
 #include "objects/commonrecords.h"
 #include "figure/figwin_events.h"
 #include "objects/forward_calls.h"
+#include "include/tqpx_axes.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "objects/root.h"

@@ -3,19 +3,15 @@
 // and the pixels per point of the window it was measured on. Process-wide; its
 // records live for the process.
 //
-// Measurement: the drawing library has no font objects or text metrics yet, so
-// the font is measured here with Qt's font metrics on a font whose pixel size
-// is the point size times the window's pixels per point (a device font has a
-// whole pixel size). This is the one place to switch to the drawing library's
-// window font and metrics (wm_SetWindowFont, wm_LineSpacing, wm_StringWidth,
-// wm_PixelsPerPoint) when they exist.
-#include <QFont>
-#include <QFontMetrics>
-#include <QString>
+// Measurement: the font becomes the window's font (wm_SetWindowFont) and is
+// measured with the drawing library's metrics (wm_LineSpacing, wm_StringWidth)
+// at the window's pixels per point (wm_PixelsPerPoint).
 #include <cmath>
 
 #include "objects/units.h"
 #include "platform/ut.h"
+#include "platform/wm/font.h"
+#include "platform/wm/text.h"
 #include "platform/ws.h"
 
 namespace {
@@ -56,7 +52,7 @@ bool sameFont(const UnitsFontDescription& a, const UnitsFontDescription& b)
            a.angle == b.angle;
 }
 
-double windowPixelsPerPoint(WindowRecord*) { return ws_GetScreenPixelsPerPoint(); }
+double windowPixelsPerPoint(WindowRecord* window) { return wm_PixelsPerPoint(window); }
 
 // The font's size in points. Normalized font units have no height reference
 // for the default font: the size is taken as points.
@@ -74,32 +70,20 @@ double pointSize(const UnitsFontDescription& f, double pixelsPerPoint)
     }
 }
 
-// Line spacing and "x" width in pixels of the font on a window with the given
-// pixels per point.
-void measure(const UnitsFontDescription& f, double pixelsPerPoint, double* lineSpacing, double* xWidth)
+// Line spacing and "x" width in pixels of the font on the window, measured in
+// the window's font (the drawing library's window font and metrics).
+void measure(WindowRecord* window, const UnitsFontDescription& f, double pixelsPerPoint, double* lineSpacing,
+             double* xWidth)
 {
-    *lineSpacing = 0.0;
-    *xWidth = 0.0;
-    wmEnsureApplication();
-    double pixels = utRound(pointSize(f, pixelsPerPoint) * pixelsPerPoint);
-    if (!(pixels >= 1.0))   // NaN, zero and negative sizes included
-        pixels = 1.0;
-    if (pixels > 4096.0)
-        pixels = 4096.0;
-    QFont font(QString::fromUtf8(f.name.c_str()));
-    font.setPixelSize(static_cast<int>(pixels));
-    switch (f.weight) {
-    case fwLIGHT: font.setWeight(QFont::Light); break;
-    case fwDEMI: font.setWeight(QFont::DemiBold); break;
-    case fwBOLD: font.setWeight(QFont::Bold); break;
-    default: font.setWeight(QFont::Normal); break;
-    }
-    font.setStyle(f.angle == faITALIC ? QFont::StyleItalic
-                  : f.angle == faOBLIQUE ? QFont::StyleOblique
-                                         : QFont::StyleNormal);
-    const QFontMetrics metrics(font);
-    *lineSpacing = metrics.lineSpacing();
-    *xWidth = metrics.horizontalAdvance(QStringLiteral("x"));
+    FontPtr font = create_font();
+    font_set_name(font, f.name.c_str());
+    font_set_size(font, pointSize(f, pixelsPerPoint));   // a new font's units are points
+    font_set_weight(font, f.weight);
+    font_set_angle(font, f.angle);
+    wm_SetWindowFont(window, font);
+    destroy_font(font);
+    *lineSpacing = wm_LineSpacing(window);
+    *xWidth = wm_StringWidth(window, "x");
     // Whatever family the name resolves to, a cell is at least one pixel each
     // way: some fonts give a 1-pixel "x" no advance at all.
     if (!(*lineSpacing >= 1.0))
@@ -126,7 +110,7 @@ void get_character_units_size(WindowRecord* window, double* width, double* heigh
         c.measuredFont = c.font;
         c.measured = true;
         c.pixelsPerPoint = windowPixelsPerPoint(window);
-        measure(c.font, c.pixelsPerPoint, &c.lineSpacing, &c.xWidth);
+        measure(window, c.font, c.pixelsPerPoint, &c.lineSpacing, &c.xWidth);
     }
 
     double w = c.xWidth;
@@ -143,7 +127,7 @@ void get_character_units_size(WindowRecord* window, double* width, double* heigh
             h *= ppp / c.pixelsPerPoint;
         }
     } else {
-        measure(c.font, windowPixelsPerPoint(window), &h, &w);
+        measure(window, c.font, windowPixelsPerPoint(window), &h, &w);
     }
     if (width)
         *width = w;

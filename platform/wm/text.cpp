@@ -123,3 +123,9 @@ void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out)
 }
 
 void wmForgetTextState(const WindowRecord* window) { states().erase(window); }
+
+const wmDeviceFont* wmWindowDeviceFont(const WindowRecord* window)
+{
+    auto it = states().find(window);
+    return it != states().end() ? it->second.font : nullptr;
+}

@@ -34,3 +34,17 @@ void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical = 3)
 // current alignment and font: its width is the advance width, its height the
 // font's ascent plus descent.
 void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out);
+
+// ---- the window font and its metrics (platform/wm/text_metrics.cpp) ----------------------
+// The window's current font from a font object: its device font (a whole
+// pixel size from the font's point size, through its units and height
+// reference, and the screen's pixels per point, not Qt's integer dots per
+// inch). Null clears it. Measures are in pixels, in the current font.
+void wm_SetWindowFont(WindowRecord* window, FontPtr font);
+double wm_StringWidth(WindowRecord* window, const char* text);     // advance width
+double wm_StringHeight(WindowRecord* window, const char* text);    // height above the baseline
+double wm_StringDescent(WindowRecord* window, const char* text);   // descent below the baseline
+double wm_LineSpacing(WindowRecord* window);
+double wm_PixelsPerPoint(WindowRecord* window);
+double wm_PixelWidthPerIn(WindowRecord* window);
+double wm_PixelHeightPerIn(WindowRecord* window);

@@ -12,3 +12,5 @@ struct wmDeviceFont {
 
 // Drops a window's text state (its record is being destroyed).
 void wmForgetTextState(const WindowRecord* window);
+// The window's current device font (null when none).
+const wmDeviceFont* wmWindowDeviceFont(const WindowRecord* window);

@@ -291,6 +291,9 @@ TEST_F(AxesTest, ObsoletePropertiesWarnAndReachTheSingularOnes)
     }
     {
         WarningLog log;
+        // Manual ratios, so that the recompute keeps what AspectRatio stores.
+        setProp(a, "PlotBoxAspectRatioMode", str("manual"));
+        setProp(a, "DataAspectRatioMode", str("manual"));
         setProp(a, "AspectRatio", num({2, 3}));
         expectNear(getNumbers(a, "PlotBoxAspectRatio"), {2, 1, 1});
         expectNear(getNumbers(a, "DataAspectRatio"), {1, 3, 1});
@@ -391,6 +394,7 @@ TEST_F(AxesTest, UnitsChangeKeepsThePixelsAndAnnouncesPosition)
 TEST_F(AxesTest, NotifiedStoresSendEventsOnChangeTicksAlways)
 {
     GObject* a = callAxes();
+    axesTransformFirst(a);   // current render data: no recompute replaces the stores below
     SetEventCounter lim(a, {"XLim"});
     a->invalidated = 0;
     axesStoreLim(a, 0, RealPoint{0, 1});

@@ -1,0 +1,45 @@
+// The window font set from a font object and the text metrics in it (see
+// platform/wm/text.h). Measures come from Qt's integer font metrics of the
+// window's device font, so they are whole pixels.
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include "platform/wm/text.h"
+#include "platform/wm/text_private.h"
+
+double ws_GetScreenPixelsPerPoint() __attribute__((weak));
+
+namespace {
+
+QFontMetrics metricsOf(WindowRecord* window)
+{
+    wmEnsureApplication();
+    const wmDeviceFont* font = wmWindowDeviceFont(window);
+    return QFontMetrics(font ? font->font : QFont());
+}
+
+double pixelsPerPoint()
+{
+    const double p = ws_GetScreenPixelsPerPoint ? ws_GetScreenPixelsPerPoint() : 0.0;
+    return p > 0.0 ? p : 96.0 / 72.0;
+}
+
+} // namespace
+
+void wm_SetWindowFont(WindowRecord* window, FontPtr font)
+{
+    wm_SetUnadjWindowFont(window, font ? uiRefreshDeviceFont(font, window) : nullptr);
+}
+
+double wm_StringWidth(WindowRecord* window, const char* text)
+{
+    return metricsOf(window).horizontalAdvance(QString::fromUtf8(text ? text : ""));
+}
+
+double wm_StringHeight(WindowRecord* window, const char*) { return metricsOf(window).ascent(); }
+double wm_StringDescent(WindowRecord* window, const char*) { return metricsOf(window).descent(); }
+double wm_LineSpacing(WindowRecord* window) { return metricsOf(window).lineSpacing(); }
+double wm_PixelsPerPoint(WindowRecord*) { return pixelsPerPoint(); }
+double wm_PixelWidthPerIn(WindowRecord*) { return pixelsPerPoint() * 72.0; }
+double wm_PixelHeightPerIn(WindowRecord*) { return pixelsPerPoint() * 72.0; }
