@@ -16,6 +16,15 @@
 //           anchor's view: each frame maps the vertices to buffer pixels and
 //           depths with one 4 x 4 matrix and draws every triangle through
 //           triangleRGB with its first vertex's colour (unlit flat);
+//   Z2interp the big-triangle scene through triangleInterpRGB, a colour per
+//           vertex (fill rate less the Z1 frame);
+//   Z3      the same through triangleTextureRGB, a 1024 x 1024 RgbTexture
+//           mapped once;
+//   Z4lit, Z5lit, Z7  the mesh lit: per triangle the LitTriangle filled
+//           (normals computed once) and litTriangleInterpRGB called in mode 2
+//           (gouraud; Z4flat/Z5flat mode 1) or 3 (phong, Z7.200, Z7.500) with
+//           the colours mapped from z; the lighting model is the one reached
+//           through zb_lighting.h (an interim one until lights exist);
 //   Z9, Z10 the anchors' random walk of 1e5 and 1e6 vertices, one lineRGB per
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
 //   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex
@@ -38,6 +47,7 @@
 #include "platform/wm/window.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
+#include "render/zbuffer/zb_lighting.h"
 
 #include "bench/anchors/frame_timing.h"
 
@@ -219,6 +229,44 @@ void BM_Z12_BigTriangles1920x1080(benchmark::State& state)
 }
 BENCHMARK(BM_Z12_BigTriangles1920x1080)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
+// The big-triangle scene with a colour per vertex, or a 1024 x 1024 texture mapped once.
+void BM_Z2_BigTrianglesInterpRGB(benchmark::State& state)
+{
+    Scene scene(kRenderBufferTrueColor);
+    const VertexColors colors{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 3};
+    RenderBuffer* b = scene.buffer;
+    timeFrames(state, "Z2interp.frame_s", 0, [&] {
+        scene.clear();
+        for (int i = 0; i < 20; ++i) {
+            const double z = 16000000.0 - i * 100000.0;
+            const RenderVertex v[3] = {{0, 0, z}, {static_cast<double>(kWidth), 0, z}, {0, static_cast<double>(kHeight), z}};
+            b->ops.triangleInterpRGB(b, &v[0], &v[1], &v[2], &colors);
+        }
+    });
+}
+BENCHMARK(BM_Z2_BigTrianglesInterpRGB)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
+
+void BM_Z3_BigTrianglesTexture(benchmark::State& state)
+{
+    Scene scene(kRenderBufferTrueColor);
+    const int n = 1024;
+    std::vector<double> red(static_cast<size_t>(n) * n), green(red.size()), blue(red.size());
+    for (size_t k = 0; k < red.size(); ++k)
+        red[k] = (k % 97) / 96.0, green[k] = (k % 31) / 30.0, blue[k] = 0.5;
+    const RgbTexture texture{red.data(), green.data(), blue.data(), n, n};
+    const TextureCoords uv{{0, static_cast<double>(n), 0}, {0, 0, static_cast<double>(n)}};
+    RenderBuffer* b = scene.buffer;
+    timeFrames(state, "Z3.frame_s", 0, [&] {
+        scene.clear();
+        for (int i = 0; i < 20; ++i) {
+            const double z = 16000000.0 - i * 100000.0;
+            const RenderVertex v[3] = {{0, 0, z}, {static_cast<double>(kWidth), 0, z}, {0, static_cast<double>(kHeight), z}};
+            b->ops.triangleTextureRGB(b, &v[0], &v[1], &v[2], &uv, &texture);
+        }
+    });
+}
+BENCHMARK(BM_Z3_BigTrianglesTexture)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
+
 // ---- the test-surface mesh (interim: fed straight to the buffer) ----------------------------------
 
 // The grid of the Mesa anchor (scaled into [-1, 1]^3) and its 4 x 4 view: the
@@ -318,6 +366,93 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
 }
 BENCHMARK(BM_Z4Z5_MeshFlat)->Arg(200)->Arg(500)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
+// The mesh lit: normals of the grid computed once; per triangle the
+// LitTriangle filled and litTriangleInterpRGB called in the mode (1 flat,
+// 2 gouraud, 3 phong); one infinite light, two-sided.
+void BM_Z4Z5_MeshLit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    Scene scene(kRenderBufferTrueColor);
+    const Mesh mesh = makeMesh(n);
+    std::vector<std::array<double, 3>> normals(mesh.points.size());
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            auto at = [&](int a, int c) { return mesh.points[static_cast<size_t>(c) * n + a]; };
+            const auto px = at(std::min(i + 1, n - 1), j), mx = at(std::max(i - 1, 0), j);
+            const auto py = at(i, std::min(j + 1, n - 1)), my = at(i, std::max(j - 1, 0));
+            const double dx[3] = {px[0] - mx[0], px[1] - mx[1], px[2] - mx[2]};
+            const double dy[3] = {py[0] - my[0], py[1] - my[1], py[2] - my[2]};
+            normals[static_cast<size_t>(j) * n + i] = {dx[1] * dy[2] - dx[2] * dy[1], dx[2] * dy[0] - dx[0] * dy[2],
+                                                       dx[0] * dy[1] - dx[1] * dy[0]};
+        }
+    std::vector<std::array<double, 3>> shades(64);
+    for (int k = 0; k < 64; ++k) {
+        const double t = k / 63.0;
+        shades[static_cast<size_t>(k)] = {std::clamp(1.5 - std::fabs(4 * t - 3), 0.0, 1.0),
+                                          std::clamp(1.5 - std::fabs(4 * t - 2), 0.0, 1.0),
+                                          std::clamp(1.5 - std::fabs(4 * t - 1), 0.0, 1.0)};
+    }
+    ColorPtr lightColor = create_ColorPtr();
+    set_ColorPtr_rgb(lightColor, 1, 1, 1);
+    LightSource light{-0.5, -0.5, 1, lightColor, 0};
+    LightList lights{&light, 1};
+    ColorPtr ambient = create_ColorPtr();
+    set_ColorPtr_rgb(ambient, 1, 1, 1);
+    LightingViewer viewer{ambient, 0, 0, 1, 0};
+    LightingMaterial material{mode, 1, 0.3, 0.6, 0.9, 1.0, 10};
+    std::vector<RenderVertex> v(mesh.points.size());
+    RenderBuffer* b = scene.buffer;
+    const std::string size = std::to_string(n);
+    const std::string key = mode == 3 ? "Z7." + size + ".frame_s"
+                                      : (n == 200 ? "Z4" : "Z5") + std::string(mode == 1 ? "flat" : "lit") + ".frame_s";
+    timeFrames(state, key, 0, [&] {
+        scene.clear();
+        const std::array<double, 16>& m = mesh.view;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const auto& p = mesh.points[k];
+            v[k] = RenderVertex{m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+        }
+        LitTriangle g{};
+        VertexColors colors{};
+        colors.count = 3;
+        auto triangle = [&](size_t a, size_t c, size_t d) {
+            const size_t k[3] = {a, c, d};
+            for (int i = 0; i < 3; ++i) {
+                const auto& sh = shades[static_cast<size_t>(mesh.shade[k[i]])];
+                colors.red[i] = sh[0], colors.green[i] = sh[1], colors.blue[i] = sh[2];
+                for (int c3 = 0; c3 < 3; ++c3) {
+                    g.positions[i][c3] = mesh.points[k[i]][c3];
+                    g.normals[i][c3] = normals[k[i]][c3];
+                }
+            }
+            for (int c3 = 0; c3 < 3; ++c3)
+                g.faceNormal[c3] = g.normals[0][c3];
+            b->ops.litTriangleInterpRGB(b, &v[a], &v[c], &v[d], &colors, &g, &material, &viewer, &lights);
+        };
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const size_t a = static_cast<size_t>(j) * n + i, c = a + 1, d = a + n, e = d + 1;
+                triangle(a, c, e);
+                triangle(a, e, d);
+            }
+    });
+    destroy_ColorPtr(lightColor);
+    destroy_ColorPtr(ambient);
+}
+BENCHMARK(BM_Z4Z5_MeshLit)
+    ->Args({200, 2})
+    ->Args({500, 2})
+    ->Args({200, 1})
+    ->Args({500, 1})
+    ->Args({200, 3})
+    ->Args({500, 3})
+    ->UseManualTime()
+    ->MinTime(0.7)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- the random-walk polyline --------------------------------------------------------------------
 
 void BM_Z9Z10_Polyline(benchmark::State& state)
@@ -396,6 +531,8 @@ void deriveFillRates()
     };
     rate("Z2.frame_s", "Z1.px_per_s", "Z2.px_per_s");
     rate("Z11fill.frame_s", "Z11clear.px_per_s", "Z11fill.px_per_s");
+    rate("Z2interp.frame_s", "Z1.px_per_s", "Z2interp.px_per_s");
+    rate("Z3.frame_s", "Z1.px_per_s", "Z3.px_per_s");
 }
 
 }   // namespace

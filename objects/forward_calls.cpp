@@ -30,7 +30,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxMovie, "movie")
 PX_NOT_BUILT(pxLoglog, "loglog")
 PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")

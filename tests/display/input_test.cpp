@@ -139,4 +139,23 @@ TEST_F(RealInput, KeysClicksAndMotionThroughTheXServerReachTheCallbacks)
     EXPECT_EQ(values("cp"), (std::vector<double>{101, 150}));
 }
 
+TEST_F(RealInput, ControlClicksThroughTheXServerRunTheirCallbacks)
+{
+    run("f = figure('Name','controls','MenuBar','none','Position',[100 100 300 200]); n = 0; v = -1; st = '';"
+        "b = uicontrol('String','Go','Position',[20 20 80 30],'Callback','n = n + 1; st = get(gcbf,''SelectionType'');');"
+        "c = uicontrol('Style','checkbox','String','On','Position',[150 20 80 30],'Callback','v = get(c,''Value'');');"
+        "drawnow;");
+    const xcb_window_t w = x.findByName("Figure No. 1: controls");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    // The button covers client columns 19..98 and rows 151..180 (Position turned top-down).
+    xdotool("mousemove --sync " + std::to_string(r.left + 59) + " " + std::to_string(r.top + 166) + " click 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("n") >= 1; })) << "no Callback";
+    EXPECT_EQ(value("n"), 1);
+    EXPECT_EQ(textOf("st"), "normal");
+    xdotool("mousemove --sync " + std::to_string(r.left + 170) + " " + std::to_string(r.top + 166) + " click 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("v") >= 0; })) << "no checkbox Callback";
+    EXPECT_EQ(value("v"), 1);
+}
+
 } // namespace
