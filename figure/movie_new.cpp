@@ -20,12 +20,6 @@
 #include "platform/wm/window_pixels.h"
 #include "platform/ws.h"
 
-struct MovieNewFrame {
-    WinSysBitData* bitmap = nullptr;
-    uint8_t map[256] = {};   // colormap row -> palette entry
-    int width = 0, height = 0;
-};
-
 namespace {
 
 const char* const kRepetition = "Repetition count and frame order list must be numeric, with finite values";

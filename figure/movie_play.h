@@ -5,6 +5,7 @@
 // colours).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -83,7 +84,14 @@ void pxMovieNew(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);
 void pxMovieOld(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]);
 void movieNewCleanup(GObject* figure);
 void movieOldCleanup(GObject* figure);
-// One new-form frame shown and paced (see movie_new.cpp).
-struct MovieNewFrame;
+// A prepared new-form frame: its bitmap, the map from its colormap rows to
+// palette entries, its size.
+struct MovieNewFrame {
+    WinSysBitData* bitmap = nullptr;
+    uint8_t map[256] = {};
+    int width = 0, height = 0;
+};
+// One new-form frame shown and paced: the frame's blit at the anchor, then the
+// rest of the frame time slept, or events processed when nothing is left.
 void movieBlitFrame(GObject* figure, double handle, bool interruptsWereOn, MovieAnchor anchor, double frameTime,
                     const MovieNewFrame& frame);

@@ -100,6 +100,14 @@ void repaint(WindowRecord* w, const QRect& q)
         w->figureFrame->canvas()->update(q);
 }
 
+// A window bitmap's blit reaches the screen before its caller goes on (a
+// movie sleeps right after it): the canvas paints that part at once.
+void repaintNow(WindowRecord* w, const QRect& q)
+{
+    if (w->figureFrame && !q.isEmpty())
+        w->figureFrame->canvas()->repaint(q);
+}
+
 // The index surface, made (all unset) when missing or of another size.
 int16_t* indexSurfaceOf(WindowRecord* w)
 {
@@ -222,7 +230,7 @@ void wm_WinSysBitBlit(WindowRecord* window, const Rect* rect, const WinSysBitDat
                 values[static_cast<size_t>(y) * surfaceWidth + x] = bitmap->pixelValues ? bitmap->pixelValues[at] : -1;
         }
     }
-    repaint(window, q);
+    repaintNow(window, q);
 }
 
 void wm_FreeWinSysBitData(WindowRecord*, WinSysBitData* bitmap)

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "figure/redraw.h"
 #include "platform/wm/font.h"
@@ -102,6 +103,28 @@ TEST_F(Props, NormalizedFontSizesFollowTheControlsPixelHeight)
     ok("set(h,'Position',[0 0 0.5 0.5]);");
     EXPECT_EQ(label->geometry().height(), 120);
     EXPECT_EQ(label->font().pixelSize(), 60);
+}
+
+TEST_F(Props, AScreenResolutionChangeRefreshesTheFontAndMovesControlsInPhysicalUnits)
+{
+    ok("r0 = get(0,'ScreenPixelsPerInch');"
+       "a = uicontrol('Style','text','String','abc','Units','inches','Position',[0.5 0.5 1 0.5]);"
+       "b = uicontrol('Style','text','String','abc','Units','pixels','Position',[10 10 96 48]);");
+    struct Restore {
+        std::function<void()> back;
+        ~Restore() { back(); }
+    } restore{[this] { run("set(0,'ScreenPixelsPerInch',r0);"); }};
+    auto* a = widgetAs<QLabel>("a");
+    auto* b = widgetAs<QLabel>("b");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(number("r0"), 96);
+    EXPECT_EQ(a->geometry().width(), 96);
+    EXPECT_EQ(a->font().pixelSize(), 11);
+    ok("set(0,'ScreenPixelsPerInch',144);");
+    EXPECT_EQ(a->geometry().width(), 144) << "an inch is more pixels now";
+    EXPECT_EQ(a->font().pixelSize(), 16);
+    EXPECT_EQ(b->geometry().width(), 96) << "pixels stay";
+    EXPECT_EQ(b->font().pixelSize(), 16);
 }
 
 } // namespace
