@@ -18,17 +18,11 @@
 #include "platform/nuj.h"
 #include "platform/wm/callback.h"
 #include "platform/wm/window_record.h"
+#include "object_tree_helpers.h"
 
 namespace {
 
-GObject* callbackObject()
-{
-    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
-    nxArray* who = get ? get() : nullptr;
-    GObject* object = who && !nxIsEmpty(who) ? handle2pointer(nxGetScalar(who)) : nullptr;
-    nxDestroyArray(who);
-    return object;
-}
+using treetest::callbackObject;
 
 int gDeletions = 0;
 
