@@ -223,7 +223,8 @@ void axis_tick_labels(AxisRenderData* data, int axis, const NReals* values, int 
                 const char* s = manual.strings[(offset + i) % manual.count];
                 label.text = s ? s : "";
             }
-            if (pixels && pixels->count >= 8 * (i + 1)) {
+            const bool invalidAnchor = anchors[2 * i] == -32768 && anchors[2 * i + 1] == -32768;
+            if (pixels && pixels->count >= 8 * (i + 1) && !invalidAnchor) {
                 Point* pt = pixels->points + 8 * i;
                 const bool marksHorizontal = pt[0].v == pt[1].v;
                 int ox, oy, fx, fy;
