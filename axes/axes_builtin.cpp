@@ -56,18 +56,23 @@ void makeCurrent(GObject* axes)
 GObject* makeAxes(int pairCount, nxArray* pairs[])
 {
     GObject* axes = static_cast<GObject*>(axes_Create());
+    ObjectHold hold(axes);
     try {
         goSetCreationPairs(&axes, 1, pairCount, pairs, defaultParent, nullptr, nullptr, nullptr);
+        if (!hold.object())
+            return nullptr;   // a callback deleted it while it was made
         GObject* figure = axesFigure(axes);
         if (!figure)
             nxErrMsgTxt("Axis must have a figure parent to be made current");
         set_figure_CurrentAxes(figure, axes->header.handle);
         GO_MarkDirty(axes, 1);
     } catch (...) {
-        try {
-            oxdDeleteObject(axes);
-        } catch (...) {
-            // The first error is the one reported.
+        if (GObject* still = hold.object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
         }
         throw;
     }
@@ -84,7 +89,8 @@ void pxAxes(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         nxCheckNumArgs(nlhs, 1, positional, 0, 0);
         GObject* axes = makeAxes(nrhs - positional, prhs + positional);
         ObjectHold hold(axes);
-        goCallCreateFcn(axes);
+        if (axes)
+            goCallCreateFcn(axes);
         if (nlhs >= 1 && plhs) {
             GObject* alive = hold.object();
             plhs[0] = alive ? GObject_to_Matrix(alive) : nxCreateDoubleMatrix(0, 0);   // [] when its CreateFcn deleted it

@@ -16,8 +16,19 @@
 //           anchor's view: each frame maps the vertices to buffer pixels and
 //           depths with one 4 x 4 matrix and draws every triangle through
 //           triangleRGB with its first vertex's colour (unlit flat);
+//   Z2interp the big-triangle scene through triangleInterpRGB, a colour per
+//           vertex (fill rate less the Z1 frame);
+//   Z3      the same through triangleTextureRGB, a 1024 x 1024 RgbTexture
+//           mapped once;
+//   Z4lit, Z5lit, Z7  the mesh lit: per triangle the LitTriangle filled
+//           (normals computed once) and litTriangleInterpRGB called in mode 2
+//           (gouraud; Z4flat/Z5flat mode 1) or 3 (phong, Z7.200, Z7.500) with
+//           the colours mapped from z; the lighting model is the one reached
+//           through zb_lighting.h (an interim one until lights exist);
 //   Z9, Z10 the anchors' random walk of 1e5 and 1e6 vertices, one lineRGB per
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
+//   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex
+//           (no goal: set beside the plain walk Z9.1e5).
 // Each figure is the median of the per-frame times of the final run (one
 // warm-up frame first, runs of at least 0.7 s).
 #include <benchmark/benchmark.h>
@@ -36,6 +47,7 @@
 #include "platform/wm/window.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
+#include "render/zbuffer/zb_lighting.h"
 
 #include "bench/anchors/frame_timing.h"
 
@@ -46,6 +58,13 @@ constexpr int kHeight = 600;
 constexpr double kPixels = static_cast<double>(kWidth) * kHeight;
 
 std::map<std::string, double> gFigures;
+bool gFailed = false;   // a benchmark could not run: the exit status says so
+
+void fail(benchmark::State& state, const char* why)
+{
+    gFailed = true;
+    state.SkipWithError(why);
+}
 
 // A figure window with a colour table of 64 colormap entries, the fixed
 // colours black and white, and one buffer of the kind asked for.
@@ -130,6 +149,12 @@ void timeFrames(benchmark::State& state, const std::string& figure, double work,
     }
     if (times.empty())
         return;
+    // A run of slow frames can end before five: time the rest outside it.
+    while (times.size() < 5) {
+        const auto t0 = Clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
     const double m = median(times);
     state.counters["median_frame_us"] = m * 1e6;
     if (work > 0) {
@@ -144,7 +169,7 @@ void BM_Z1_ClearTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z1.px_per_s", kPixels, [&] { scene.clear(); });
@@ -178,6 +203,10 @@ void bigTriangles(Scene& scene, int width, int height, bool interpolated)
 void BM_Z2_BigTrianglesTrueColor(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     timeFrames(state, "Z2.frame_s", 0, [&] { bigTriangles(scene, kWidth, kHeight, false); });
 }
 BENCHMARK(BM_Z2_BigTrianglesTrueColor)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
@@ -193,12 +222,50 @@ void BM_Z12_BigTriangles1920x1080(benchmark::State& state)
 {
     Scene scene(kRenderBufferTrueColor, 1920, 1080);
     if (!scene.buffer) {
-        state.SkipWithError("no render buffer");
+        fail(state, "no render buffer");
         return;
     }
     timeFrames(state, "Z12.frame_s", 0, [&] { bigTriangles(scene, 1920, 1080, false); });
 }
 BENCHMARK(BM_Z12_BigTriangles1920x1080)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
+
+// The big-triangle scene with a colour per vertex, or a 1024 x 1024 texture mapped once.
+void BM_Z2_BigTrianglesInterpRGB(benchmark::State& state)
+{
+    Scene scene(kRenderBufferTrueColor);
+    const VertexColors colors{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 3};
+    RenderBuffer* b = scene.buffer;
+    timeFrames(state, "Z2interp.frame_s", 0, [&] {
+        scene.clear();
+        for (int i = 0; i < 20; ++i) {
+            const double z = 16000000.0 - i * 100000.0;
+            const RenderVertex v[3] = {{0, 0, z}, {static_cast<double>(kWidth), 0, z}, {0, static_cast<double>(kHeight), z}};
+            b->ops.triangleInterpRGB(b, &v[0], &v[1], &v[2], &colors);
+        }
+    });
+}
+BENCHMARK(BM_Z2_BigTrianglesInterpRGB)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
+
+void BM_Z3_BigTrianglesTexture(benchmark::State& state)
+{
+    Scene scene(kRenderBufferTrueColor);
+    const int n = 1024;
+    std::vector<double> red(static_cast<size_t>(n) * n), green(red.size()), blue(red.size());
+    for (size_t k = 0; k < red.size(); ++k)
+        red[k] = (k % 97) / 96.0, green[k] = (k % 31) / 30.0, blue[k] = 0.5;
+    const RgbTexture texture{red.data(), green.data(), blue.data(), n, n};
+    const TextureCoords uv{{0, static_cast<double>(n), 0}, {0, 0, static_cast<double>(n)}};
+    RenderBuffer* b = scene.buffer;
+    timeFrames(state, "Z3.frame_s", 0, [&] {
+        scene.clear();
+        for (int i = 0; i < 20; ++i) {
+            const double z = 16000000.0 - i * 100000.0;
+            const RenderVertex v[3] = {{0, 0, z}, {static_cast<double>(kWidth), 0, z}, {0, static_cast<double>(kHeight), z}};
+            b->ops.triangleTextureRGB(b, &v[0], &v[1], &v[2], &uv, &texture);
+        }
+    });
+}
+BENCHMARK(BM_Z3_BigTrianglesTexture)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
 // ---- the test-surface mesh (interim: fed straight to the buffer) ----------------------------------
 
@@ -257,6 +324,10 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const Mesh mesh = makeMesh(n);
     std::vector<ColorPtr> colors(64);
     for (int k = 0; k < 64; ++k) {
@@ -295,6 +366,93 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
 }
 BENCHMARK(BM_Z4Z5_MeshFlat)->Arg(200)->Arg(500)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
+// The mesh lit: normals of the grid computed once; per triangle the
+// LitTriangle filled and litTriangleInterpRGB called in the mode (1 flat,
+// 2 gouraud, 3 phong); one infinite light, two-sided.
+void BM_Z4Z5_MeshLit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    Scene scene(kRenderBufferTrueColor);
+    const Mesh mesh = makeMesh(n);
+    std::vector<std::array<double, 3>> normals(mesh.points.size());
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            auto at = [&](int a, int c) { return mesh.points[static_cast<size_t>(c) * n + a]; };
+            const auto px = at(std::min(i + 1, n - 1), j), mx = at(std::max(i - 1, 0), j);
+            const auto py = at(i, std::min(j + 1, n - 1)), my = at(i, std::max(j - 1, 0));
+            const double dx[3] = {px[0] - mx[0], px[1] - mx[1], px[2] - mx[2]};
+            const double dy[3] = {py[0] - my[0], py[1] - my[1], py[2] - my[2]};
+            normals[static_cast<size_t>(j) * n + i] = {dx[1] * dy[2] - dx[2] * dy[1], dx[2] * dy[0] - dx[0] * dy[2],
+                                                       dx[0] * dy[1] - dx[1] * dy[0]};
+        }
+    std::vector<std::array<double, 3>> shades(64);
+    for (int k = 0; k < 64; ++k) {
+        const double t = k / 63.0;
+        shades[static_cast<size_t>(k)] = {std::clamp(1.5 - std::fabs(4 * t - 3), 0.0, 1.0),
+                                          std::clamp(1.5 - std::fabs(4 * t - 2), 0.0, 1.0),
+                                          std::clamp(1.5 - std::fabs(4 * t - 1), 0.0, 1.0)};
+    }
+    ColorPtr lightColor = create_ColorPtr();
+    set_ColorPtr_rgb(lightColor, 1, 1, 1);
+    LightSource light{-0.5, -0.5, 1, lightColor, 0};
+    LightList lights{&light, 1};
+    ColorPtr ambient = create_ColorPtr();
+    set_ColorPtr_rgb(ambient, 1, 1, 1);
+    LightingViewer viewer{ambient, 0, 0, 1, 0};
+    LightingMaterial material{mode, 1, 0.3, 0.6, 0.9, 1.0, 10};
+    std::vector<RenderVertex> v(mesh.points.size());
+    RenderBuffer* b = scene.buffer;
+    const std::string size = std::to_string(n);
+    const std::string key = mode == 3 ? "Z7." + size + ".frame_s"
+                                      : (n == 200 ? "Z4" : "Z5") + std::string(mode == 1 ? "flat" : "lit") + ".frame_s";
+    timeFrames(state, key, 0, [&] {
+        scene.clear();
+        const std::array<double, 16>& m = mesh.view;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const auto& p = mesh.points[k];
+            v[k] = RenderVertex{m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+        }
+        LitTriangle g{};
+        VertexColors colors{};
+        colors.count = 3;
+        auto triangle = [&](size_t a, size_t c, size_t d) {
+            const size_t k[3] = {a, c, d};
+            for (int i = 0; i < 3; ++i) {
+                const auto& sh = shades[static_cast<size_t>(mesh.shade[k[i]])];
+                colors.red[i] = sh[0], colors.green[i] = sh[1], colors.blue[i] = sh[2];
+                for (int c3 = 0; c3 < 3; ++c3) {
+                    g.positions[i][c3] = mesh.points[k[i]][c3];
+                    g.normals[i][c3] = normals[k[i]][c3];
+                }
+            }
+            for (int c3 = 0; c3 < 3; ++c3)
+                g.faceNormal[c3] = g.normals[0][c3];
+            b->ops.litTriangleInterpRGB(b, &v[a], &v[c], &v[d], &colors, &g, &material, &viewer, &lights);
+        };
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const size_t a = static_cast<size_t>(j) * n + i, c = a + 1, d = a + n, e = d + 1;
+                triangle(a, c, e);
+                triangle(a, e, d);
+            }
+    });
+    destroy_ColorPtr(lightColor);
+    destroy_ColorPtr(ambient);
+}
+BENCHMARK(BM_Z4Z5_MeshLit)
+    ->Args({200, 2})
+    ->Args({500, 2})
+    ->Args({200, 1})
+    ->Args({500, 1})
+    ->Args({200, 3})
+    ->Args({500, 3})
+    ->UseManualTime()
+    ->MinTime(0.7)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- the random-walk polyline --------------------------------------------------------------------
 
 void BM_Z9Z10_Polyline(benchmark::State& state)
@@ -302,6 +460,10 @@ void BM_Z9Z10_Polyline(benchmark::State& state)
     const size_t n = static_cast<size_t>(state.range(0));
     const bool dashed = state.range(1) != 0;
     Scene scene(kRenderBufferTrueColor);
+    if (!scene.buffer) {
+        fail(state, "no render buffer");
+        return;
+    }
     const std::vector<float> xy = anchor::randomWalk(n);
     std::vector<RenderVertex> v(n);
     for (size_t i = 0; i < n; ++i)
@@ -328,6 +490,36 @@ BENCHMARK(BM_Z9Z10_Polyline)
     ->MinTime(0.7)
     ->Unit(benchmark::kMillisecond);
 
+// The same 1e5-vertex walk with an "o" marker of size 6 at every vertex on a
+// window of 1 pixel per point (half size 3): the face disc (ringRGB, radius 3)
+// and the edge circle over it (circleRGB, radius 3, width 1), in the order the
+// markers of a line are drawn: all faces, then all edges. Interim: drawn
+// through the buffer's slots, as the line object will draw them.
+void BM_Markers_O6_Polyline(benchmark::State& state)
+{
+    const size_t n = 100000;
+    Scene scene(kRenderBufferTrueColor);
+    const std::vector<float> xy = anchor::randomWalk(n);
+    std::vector<RenderVertex> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = RenderVertex{xy[2 * i], xy[2 * i + 1], 8000000.0};
+    RenderBuffer* b = scene.buffer;
+    ColorPtr face = create_ColorPtr();
+    set_ColorPtr_rgb(face, 1.0, 0.0, 0.0);
+    timeFrames(state, "markers.o6.1e5.frame_s", 0, [&] {
+        scene.clear();
+        b->ops.resetDashPhase(b);
+        for (size_t i = 0; i + 1 < n; ++i)
+            b->ops.lineRGB(b, &v[i], &v[i + 1], scene.ink, 1);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.ringRGB(b, &v[i], 3.0, 0.0, face);
+        for (size_t i = 0; i < n; ++i)
+            b->ops.circleRGB(b, &v[i], 3.0, scene.ink, 1);
+    });
+    destroy_ColorPtr(face);
+}
+BENCHMARK(BM_Markers_O6_Polyline)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
+
 // Fill rates of the big-triangle scenes: 20 x 240 000 pixels over the frame
 // less the clear-only frame of the same kind.
 void deriveFillRates()
@@ -339,6 +531,8 @@ void deriveFillRates()
     };
     rate("Z2.frame_s", "Z1.px_per_s", "Z2.px_per_s");
     rate("Z11fill.frame_s", "Z11clear.px_per_s", "Z11fill.px_per_s");
+    rate("Z2interp.frame_s", "Z1.px_per_s", "Z2interp.px_per_s");
+    rate("Z3.frame_s", "Z1.px_per_s", "Z3.px_per_s");
 }
 
 }   // namespace
@@ -353,5 +547,5 @@ int main(int argc, char** argv)
     deriveFillRates();
     for (const auto& [key, value] : gFigures)
         std::printf("figure %s %.6g\n", key.c_str(), value);
-    return 0;
+    return gFailed ? 1 : 0;
 }

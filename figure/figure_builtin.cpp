@@ -71,14 +71,18 @@ GObject* readPositional(const nxArray* a, bool* wantInteger, int32_t* wanted)
     nxErrMsgTxt("Argument must be a valid figure handle");
 }
 
-// Makes the new figure; deletes it again when a step fails. The figure's
-// CreateFcn may delete it: then the answer is null.
+// Makes the new figure; deletes it again when a step fails. Callbacks that run
+// while it is made (its CreateFcn, the CreateFcns of the built-in menus and
+// toolbar its window makes, listeners) may delete it: then the answer is null.
 GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t wanted)
 {
-    GObject* made = nullptr;
+    GObject* created = static_cast<GObject*>(figure_Create());
+    ObjectHold hold(created);
     try {
-        made = static_cast<GObject*>(figure_Create());
-        goSetCreationPairs(&made, 1, pairCount, pairs, rootAsDefaultParent, nullptr, nullptr, nullptr);
+        goSetCreationPairs(&created, 1, pairCount, pairs, rootAsDefaultParent, nullptr, nullptr, nullptr);
+        GObject* made = hold.object();
+        if (!made)
+            return nullptr;
         if (wantInteger && made->header.handle != static_cast<double>(wanted)) {
             const double old = made->header.handle;
             if (handle2pointer(static_cast<double>(wanted)) || !bind_figure_handle(made, wanted))
@@ -92,20 +96,11 @@ GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t w
 #endif
         }
         GO_InvalObject(made);
-        setResizeFcnActive(made, true);   // no ResizeFcn while the figure is being made
-    } catch (...) {
-        if (made) {
-            try {
-                oxdDeleteObject(made);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
-        throw;
-    }
-    ObjectHold hold(made);
-    try {
-        goCallCreateFcn(made);
+        if (GObject* still = hold.object())
+            setResizeFcnActive(still, true);   // no ResizeFcn while the figure is being made
+        else
+            return nullptr;
+        goCallCreateFcn(created);
     } catch (...) {
         if (GObject* still = hold.object()) {
             try {

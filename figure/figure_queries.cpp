@@ -64,21 +64,29 @@ GObject* get_figure_CurrentAxis(GObject* figure)
     if (GObject* axes = get_figure_CurrentAxisDontCreate(figure))
         return axes;
     GObject* axes = static_cast<GObject*>(axes_Create());
+    ObjectHold figureHold(figure);
+    ObjectHold axesHold(axes);
     try {
         goSetCreationPairs(&axes, 1, 0, nullptr, figureAsDefaultParent, figure, nullptr, nullptr);
+        if (!figureHold.object() || !axesHold.object()) {
+            // A callback deleted one of them while the axes was made.
+            if (GObject* still = axesHold.object())
+                oxdDeleteObject(still);
+            return figureHold.object() ? get_figure_CurrentAxisDontCreate(figure) : nullptr;
+        }
         // The axes belongs in this figure whatever its class's Parent record does.
         if (goParentObject(axes) != figure)
             goSetParent(axes, figure);
     } catch (...) {
-        try {
-            oxdDeleteObject(axes);
-        } catch (...) {
-            // The first error is the one reported.
+        if (GObject* still = axesHold.object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
         }
         throw;
     }
-    ObjectHold figureHold(figure);
-    ObjectHold axesHold(axes);
     try {
         goCallCreateFcn(axes);
     } catch (...) {

@@ -20,6 +20,7 @@
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
+#include "objects/objhold.h"
 #include "objects/root.h"
 #include "objects/objservices.h"
 #include "platform/nuj.h"
@@ -55,15 +56,13 @@ private:
 
 FigureData* fd(GObject* figure) { return figureData(figure); }
 
-GObject* figureOf(PXInterface* source) { return source ? oxiGetObject(source) : nullptr; }
+// The figure of a listener's source; null once an earlier listener deleted it.
+GObject* figureOf(PXInterface* source) { return source && !oxiIsDestroyed(source) ? oxiGetObject(source) : nullptr; }
 
 bool rectEqual(const Rect& a, const Rect& b)
 {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
-
-// The figure still exists under its handle and is this object.
-bool alive(double handle, GObject* figure) { return handle2pointer(handle) == figure; }
 
 // ---- the listeners ----------------------------------------------------------------------
 
@@ -76,8 +75,11 @@ void windowStylePostSet(GObject* figure)
     const int style = d->windowStyle == 1 ? 1 : 0;
     if (style == wm_GetWindowStyle(w))
         return;
+    ObjectHold hold(figure);   // a rebuild ends with the ResizeFcn, which may delete the figure
     if (style == 1)
         figwinRebuildMenus(figure, false);
+    if (!hold.object() || gf_window(figure) != w)
+        return;
     wm_SetWindowStyle(w, style);
     if (style == 0)
         figwinRebuildMenus(figure, true);
@@ -248,21 +250,17 @@ bool wantsToolBar(GObject* f, GObject* excluded)
 // have deleted both).
 class SkipResize {
 public:
-    SkipResize(GObject* figure, WindowRecord* w)
-        : fFigure(figure), fHandle(figure->header.handle), fWindow(w), fOld(wm_SkipResize(w, true))
-    {
-    }
+    SkipResize(GObject* figure, WindowRecord* w) : fFigure(figure), fWindow(w), fOld(wm_SkipResize(w, true)) {}
     ~SkipResize()
     {
-        if (alive(fHandle, fFigure) && gf_window(fFigure) == fWindow)
+        if (GObject* f = fFigure.object(); f && gf_window(f) == fWindow)
             wm_SkipResize(fWindow, fOld);
     }
     SkipResize(const SkipResize&) = delete;
     SkipResize& operator=(const SkipResize&) = delete;
 
 private:
-    GObject* fFigure;
-    double fHandle;
+    ObjectHold fFigure;
     WindowRecord* fWindow;
     bool fOld;
 };
@@ -273,21 +271,21 @@ void menuBarPostSet(GObject* f)
     FigureData* d = fd(f);
     if (!w || !d)
         return;
-    const double handle = f->header.handle;
+    ObjectHold hold(f);
     {
         SkipResize skip(f, w);
         bool wanted = false;
         if (svIsFeatureEnabled("FigureTools")) {
             wm_SetFixedMenuBar(w, false);
             figwinShowBuiltinMenus(f, d->menuBar == 1);
-            wanted = alive(handle, f) && wantsToolBar(f, nullptr);
+            wanted = hold.object() && wantsToolBar(f, nullptr);
         } else {
             wm_SetFixedMenuBar(w, d->menuBar == 1);
             figwinShowBuiltinMenus(f, false);
         }
-        if (alive(handle, f))
+        if (hold.object())
             figwinShowBuiltinToolBar(f, wanted);
-        if (!alive(handle, f) || gf_window(f) != w)
+        if (!hold.object() || gf_window(f) != w)
             return;   // the window went with the figure
     }
     wm_ResizeFcn(w);
@@ -503,8 +501,9 @@ void freeHandleList(FigureHandleList* list)
 namespace {
 
 // Attaching once the record is bound: the window, its fixed colours, the
-// figure's properties, the listeners.
-void attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRecord* r)
+// figure's properties, the listeners. False when a callback run by the
+// properties deleted the figure (and with it the record and the window).
+bool attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRecord* r)
 {
     r->black = create_ColorPtr();
     r->white = create_ColorPtr();
@@ -518,7 +517,10 @@ void attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRec
     wm_AllocateFixedColors(r->window, fixed, d->color ? 3 : 2);
     if (r->figureColor)
         wm_SetBGColorPtr(r->window, r->figureColor);
+    ObjectHold hold(figure);
     figwinApplyAllProperties(figureInterface, r);
+    if (!hold.object())
+        return false;   // deleted by a callback: the record went with it
     figwinAttachListeners(figureInterface, r);
     renderAttachRendererListeners(figure);
     r->destroyListener = oxdAddDestroyListener(figureInterface, destroyedListener, r);
@@ -526,6 +528,7 @@ void attachSteps(GObject* figure, OXInterface* figureInterface, FigureDisplayRec
     r->childRemovedListener = new FigwinChildListener(false);
     figureInterface->addListener(r->childAddedListener, figureInterface, &objectChildAddedEvent);
     figureInterface->addListener(r->childRemovedListener, figureInterface, &objectChildRemovedEvent);
+    return true;
 }
 
 } // namespace
@@ -573,10 +576,13 @@ void figwinAttach(OXInterface* figureInterface)
         r->boundHandle = figure->header.handle;
         displayMgrBindHandle(figure->header.handle, r);
         oxdSetListenerData(figureInterface, r);
+        ObjectHold hold(figure);
         try {
-            attachSteps(figure, figureInterface, r);
+            if (!attachSteps(figure, figureInterface, r))
+                return;
         } catch (...) {
-            figwinFreeDisplayRecord(figure);
+            if (GObject* still = hold.object())
+                figwinFreeDisplayRecord(still);
             throw;
         }
     }
@@ -634,25 +640,24 @@ void figwinInstallMethods(WindowRecord* window)
 
 void figwinApplyAllProperties(OXInterface* figureInterface, FigureDisplayRecord*)
 {
-    GObject* f = oxiGetObject(figureInterface);
+    GObject* f = figureInterface && !oxiIsDestroyed(figureInterface) ? oxiGetObject(figureInterface) : nullptr;
     if (!f || !gf_window(f))
         return;
-    windowStylePostSet(f);
-    resizePostSet(f);
-    figwinApplyPosition(f);
-    minColormapPostSet(f);
-    colormapPostSet(f);
-    colorPostSet(f);
-    figwinUpdateToolBar(f, nullptr);
-    menuBarPostSet(f);
-    dithermapPostSet(f);
-    backingStorePostSet(f);
-    doubleBufferPostSet(f);
-    pointerPostSet(f);
-    pointerShapePostSet(f);
-    figwinUpdateTitle(f);
-    shareColorsPostSet(f);
-    integerHandlePostSet(f);
+    // The menu bar and the toolbar make objects whose CreateFcns, and resize
+    // the window whose ResizeFcn, may delete the figure: each step looks again.
+    ObjectHold hold(f);
+    WindowRecord* w = gf_window(f);
+    using Step = void (*)(GObject*);
+    static const Step steps[] = {
+        windowStylePostSet, resizePostSet, figwinApplyPosition, minColormapPostSet, colormapPostSet, colorPostSet,
+        [](GObject* g) { figwinUpdateToolBar(g, nullptr); }, menuBarPostSet, dithermapPostSet,
+        backingStorePostSet, doubleBufferPostSet, pointerPostSet, pointerShapePostSet, figwinUpdateTitle,
+        shareColorsPostSet, integerHandlePostSet};
+    for (Step step : steps) {
+        if (hold.object() != f || gf_window(f) != w)
+            return;
+        step(f);
+    }
 }
 
 void figwinAttachListeners(OXInterface* figureInterface, FigureDisplayRecord* record)
@@ -711,6 +716,7 @@ void figwinRebuildMenus(GObject* figure, bool create)
         ~ActiveByte() { sf_MenuRebuildActive(handle, false); }
     } active{handle};
     r->menuRebuildActive = 1;
+    ObjectHold hold(figure);
     {
         SkipResize skip(figure, w);
         std::vector<GObject*> children;
@@ -719,14 +725,14 @@ void figwinRebuildMenus(GObject* figure, bool create)
                 if (goIsA(o, UIMENU_object) || goIsA(o, UITOOLBAR_object))
                     children.push_back(o);
         for (GObject* o : children) {
-            if (!alive(handle, figure))
+            if (!hold.object())
                 break;
             if (create)
                 figwinChildAdded(figure, o);
             else
                 figwinChildRemoved(figure, o);
         }
-        if (!alive(handle, figure) || gf_window(figure) != w)
+        if (!hold.object() || gf_window(figure) != w)
             return;
     }
     wm_ResizeFcn(w);

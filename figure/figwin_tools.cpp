@@ -15,6 +15,7 @@
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
 #include "objects/forward_calls.h"
+#include "objects/objhold.h"
 #include "objects/treestruct.h"
 #include "platform/nmf.h"
 #include "platform/nuj.h"
@@ -108,13 +109,13 @@ void hide(FigureDisplayRecord* r, ListSlot slot)
 // Making), the list is not stored and what of it still exists is deleted.
 void makeAndKeep(GObject* figure, const nxArray* structure, ListSlot slot)
 {
-    const double handle = figure->header.handle;
+    ObjectHold hold(figure);
     FigureDisplayRecord* r = figureDisplayRecord(figure);
     WindowRecord* w = gf_window(figure);
     struct Parents {
         nxArray* array;
         ~Parents() { nxDestroyArray(array); }
-    } parents{nxCreateDoubleScalar(handle)};
+    } parents{nxCreateDoubleScalar(figure->header.handle)};
     Making making{r, slot, false, gMakings};
     struct Pop {
         Making* m;
@@ -122,7 +123,7 @@ void makeAndKeep(GObject* figure, const nxArray* structure, ListSlot slot)
     } pop{&making};
     gMakings = &making;
     FigureHandleList* made = struct2handle_create_all(structure, parents.array, true, true);
-    if (!making.hidden && handle2pointer(handle) == figure && figureDisplayRecord(figure) == r &&
+    if (!making.hidden && hold.object() && figureDisplayRecord(figure) == r &&
         gf_window(figure) == w && !(r->*slot)) {
         r->*slot = made;
         return;
@@ -192,20 +193,19 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
     if (!r || !r->window)
         return;
     WindowRecord* w = r->window;
-    const double handle = figure->header.handle;
+    ObjectHold hold(figure);
     {
         const bool old = wm_SkipResize(w, true);
         struct Restore {
             WindowRecord* w;
             bool old;
-            double handle;
-            GObject* figure;
+            const ObjectHold& hold;
             ~Restore()
             {
-                if (handle2pointer(handle) == figure && gf_window(figure) == w)
+                if (GObject* f = hold.object(); f && gf_window(f) == w)
                     wm_SkipResize(w, old);
             }
-        } restore{w, old, handle, figure};
+        } restore{w, old, hold};
         if (!show) {
             hide(r, &FigureDisplayRecord::builtinToolbar);
         } else if (!r->builtinToolbar) {
@@ -216,6 +216,6 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
                 makeAndKeep(figure, structure, &FigureDisplayRecord::builtinToolbar);
         }
     }
-    if (handle2pointer(handle) == figure && gf_window(figure) == w)
+    if (hold.object() && gf_window(figure) == w)
         wm_ResizeFcn(w);
 }

@@ -15,6 +15,7 @@
 #include "include/tqpx_objects.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/defaults.h"
+#include "objects/objhold.h"
 #include "objects/forward_calls.h"
 #include "include/tqpx_axes.h"
 #include "objects/objservices.h"
@@ -205,7 +206,16 @@ void goSetParent(GObject* object, GObject* parent)
         GO_LeaveFigureTree(object);
     if (oldParent)
         GO_InvalObject(object);
-    oxiSetParent(object->oxi, parent ? parent->oxi : nullptr);
+    if (parent) {
+        // The new parent's child-added listeners run callbacks (a figure's
+        // window makes its built-in menus, whose CreateFcns may delete it).
+        ObjectHold hold(object);
+        oxiSetParent(object->oxi, parent->oxi);
+        if (!hold.object())
+            return;
+    } else {
+        oxiSetParent(object->oxi, nullptr);
+    }
     if (goParentObject(object) != parent)
         return;   // the framework refused (a parent inside the object's own subtree)
     goLinkDefaults(object->defaults, parent ? parent->defaults : nullptr);

@@ -30,7 +30,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxMovie, "movie")
 PX_NOT_BUILT(pxLoglog, "loglog")
 PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")
@@ -128,7 +127,6 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* text_Create() { return goBareCreate(TEXT_object); }
 void* curve_Create() { return goBareCreate(LINE_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
 void* surface_Create() { return goBareCreate(SURFACE_object); }

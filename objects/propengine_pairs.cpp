@@ -515,17 +515,29 @@ bool goSetCreationPairsEx(GObject* const* objects, int count, int argc, const nx
     goParsedPairs pairs = goParsePairArgs(objects, count, args, argc);
     int parentPairs = 0;
     try {
+        // Every step below may run callbacks (defaults, listeners, the window a
+        // figure gets with its parent, the CreateFcns of what that window makes)
+        // that delete any of the objects: a deleted object is not touched again.
+        HeldInterfaces held;
+        std::vector<OXInterface*> ifaces;
+        ifaces.reserve(static_cast<size_t>(count));
+        for (int o = 0; o < count; ++o)
+            ifaces.push_back(held.hold(objects[o]));
+        auto deleted = [&ifaces](int o) { return gone(ifaces[static_cast<size_t>(o)]); };
+        const int32_t classNumber = objects[0]->header.classNumber;
+
         // 1-2. Parent pairs last; without them, the default parent.
         PropRecord* parentRecord = parentRecordOf(objects[0]);
         parentPairs = moveParentPairsLast(pairs, parentRecord);
         GObject* defaultParent = nullptr;
         if (!parentPairs && defaultParentFcn)
             defaultParent = defaultParentFcn(defaultParentArg);
+        OXInterface* defaultParentInterface = held.hold(defaultParent);
 
         // 3. The parent step: defaults of the parent chain, or the creation factory values.
         for (int o = 0; o < count; ++o) {
             GObject* object = objects[o];
-            if (oxdIsWrapperObject(object) || goIsBeanFromJava(object))
+            if (deleted(o) || oxdIsWrapperObject(object) || goIsBeanFromJava(object))
                 continue;
             GObject* parent = defaultParent;
             if (const nxArray* v = parentPairs ? lastParentValue(pairs, o, parentRecord) : nullptr) {
@@ -539,17 +551,18 @@ bool goSetCreationPairsEx(GObject* const* objects, int count, int argc, const nx
                     nxErrMsgTxt("Invalid parent");
             }
             goApplyCreationDefaults(object, parent);
-            if (post)
+            if (post && !deleted(o))
                 post(object, postData);
         }
 
         // 4. Live in the framework.
         if (activate)
             for (int o = 0; o < count; ++o)
-                oxiActivate(objects[o]->oxi);
+                if (!deleted(o))
+                    oxiActivate(objects[o]->oxi);
 
         // 5. The uicontrol Units/Position and figure PaperUnits/PaperPosition swaps.
-        if (count == 1) {
+        if (count == 1 && !deleted(0)) {
             static PropRecord *position = nullptr, *units = nullptr, *paperPosition = nullptr, *paperUnits = nullptr;
             static bool lookedPosition = false, lookedUnits = false, lookedPaperPosition = false,
                         lookedPaperUnits = false;
@@ -578,14 +591,16 @@ bool goSetCreationPairsEx(GObject* const* objects, int count, int argc, const nx
         goSetObjectsPairs(objects, &pairs);
 
         // 7. The default parent; the UIContextMenu check.
+        if (!parentPairs && defaultParent && parentRecord && gone(defaultParentInterface))
+            nxErrMsgTxt("Invalid parent");   // a callback deleted it: the caller deletes what it made
         if (!parentPairs && defaultParent && parentRecord) {
             nxArray* handle = nxCreateDoubleScalar(defaultParent->header.handle);
             nxSetArrayScope(handle, 0);
             try {
                 PropRef ref{parentRecord->index, false, PropRefOps{nullptr, nullptr}, parentRecord, propRefCLASS,
-                            objects[0]->header.classNumber};
+                            classNumber};
                 for (int o = 0; o < count; ++o)
-                    if (!oxiIsDestroyed(objects[o]->oxi))
+                    if (!deleted(o))
                         objects[o]->propOps->SetProperty(objects[o], &ref, handle);
             } catch (...) {
                 nxDestroyArray(handle);
@@ -594,7 +609,7 @@ bool goSetCreationPairsEx(GObject* const* objects, int count, int argc, const nx
             nxDestroyArray(handle);
         }
         for (int o = 0; o < count; ++o)
-            if (!oxiIsDestroyed(objects[o]->oxi))
+            if (!deleted(o))
                 checkContextMenuFigure(objects[o]);
     } catch (...) {
         goFreeParsedPairs(&pairs);

@@ -315,6 +315,8 @@ double createElement(Run& run, const nxArray* s, size_t e, GObject* parent, int 
         std::vector<const nxArray*> args = creationPairs(cls, props);
         goSetCreationPairs(&object, 1, static_cast<int>(args.size()), args.data(), givenParent, parent, nullptr,
                            nullptr);
+        if (!run.made.back().object())
+            return -1.0;   // a callback deleted it while it was made
         setSavedDefaults(object, props);
     }
     const double handle = object->header.handle;

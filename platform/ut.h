@@ -199,11 +199,12 @@ void* utGetSetjmpData();
 // ---- time and libraries -------------------------------------------------------------
 
 double utCPUtime();                             // CPU seconds of this process
-// Local date and time. Pacing uses seconds + 60 minutes + 3600 hours + 86400 days.
+// The local date, and a monotonic time for pacing: seconds + 60 minutes +
+// 3600 hours + 86400 days follows real time and never goes back.
 struct utTimeRecord {
     int year, month, day, hours, minutes;  // month 1..12, day 1..31, hours 0..23
-    double seconds;                        // 0 <= seconds < 61, with the fraction
-    int days;                              // local days since 1970-01-01
+    double seconds;                        // 0 <= seconds < 60, with the fraction
+    int days;                              // whole days of the monotonic count
 };
 utTimeRecord utWallClock();
 // Dynamic libraries (dlopen, symbols resolved at load). Failures return null and

@@ -8,6 +8,7 @@
 #include "figure/ui/uicontrol.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_framework.h"
+#include "objects/objhold.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
@@ -109,16 +110,25 @@ void pxUicontrol(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             nxErrMsgTxt("Invalid figure handle");
     }
     auto* control = static_cast<GObject*>(uicontrol_Create());
+    ObjectHold hold(control);
     try {
         goSetCreationPairs(&control, 1, nrhs - positional, prhs + positional, defaultParent, figure, nullptr,
                            nullptr);
     } catch (...) {
-        try {
-            oxdDeleteObject(control);
-        } catch (...) {
-            // The first error is the one reported.
+        if (GObject* still = hold.object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
         }
         throw;
+    }
+    if (!hold.object()) {
+        // A callback deleted it while it was made.
+        if (nlhs >= 1 && plhs)
+            plhs[0] = nxCreateDoubleMatrix(0, 0);
+        return;
     }
     const double handle = control->header.handle;
     if (nlhs >= 1 && plhs)

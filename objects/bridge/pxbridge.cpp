@@ -136,8 +136,10 @@ OXInterface* PXClass::createInstance(OXInterface* parent, nxArray* args[], int c
             CreationParent chosen{parentObject, fDefaultParent};
             GObject* objects[1] = {object};
             goSetCreationPairs(objects, 1, count, args, chooseCreationParent, &chosen, nullptr, nullptr);
-            markNewObjectDirty(object);
-            goCallCreateFcn(object);
+            if (!oxiIsDestroyed(iface)) {   // a callback may have deleted it while it was made
+                markNewObjectDirty(object);
+                goCallCreateFcn(object);
+            }
             if (fClassNumber == FIGURE_object && !oxiIsDestroyed(iface))
                 FigureConnectedListener::attach(iface);
         } else {

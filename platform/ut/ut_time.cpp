@@ -29,21 +29,25 @@ double utCPUtime()
 
 utTimeRecord utWallClock()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    time_t seconds = ts.tv_sec;
+    // The date is the local one; days, hours, minutes and seconds split a
+    // monotonic count, so that their pacing sum follows real time and never
+    // steps back (a clock change or a daylight-saving switch leaves it alone).
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    time_t seconds = now.tv_sec;
     tm local{};
     localtime_r(&seconds, &local);
     utTimeRecord r{};
     r.year = local.tm_year + 1900;
     r.month = local.tm_mon + 1;
     r.day = local.tm_mday;
-    r.hours = local.tm_hour;
-    r.minutes = local.tm_min;
-    r.seconds = local.tm_sec + static_cast<double>(ts.tv_nsec) * 1e-9;
-    using namespace std::chrono;
-    sys_days date = year{r.year} / month{static_cast<unsigned>(r.month)} / day{static_cast<unsigned>(r.day)};
-    r.days = static_cast<int>(date.time_since_epoch().count());
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC, &mono);
+    const long long whole = static_cast<long long>(mono.tv_sec);
+    r.days = static_cast<int>(whole / 86400);
+    r.hours = static_cast<int>(whole % 86400 / 3600);
+    r.minutes = static_cast<int>(whole % 3600 / 60);
+    r.seconds = static_cast<double>(whole % 60) + static_cast<double>(mono.tv_nsec) * 1e-9;
     return r;
 }
 

@@ -62,7 +62,7 @@ WinSysBitData* wm_CreateWinSysBitData(WindowRecord* window, const uint8_t* bytes
 // Null when memory runs out.
 WinSysBitData* wm_CreateWinSysBitData32(WindowRecord* window, const Rect* rect, const uint32_t* pixels, int flags);
 // Copies the bitmap to the window with its top-left at rect's, at most rect's
-// size, inside the window's clip; then repaints that part.
+// size, inside the window's clip; then repaints that part at once.
 void wm_WinSysBitBlit(WindowRecord* window, const Rect* rect, const WinSysBitData* bitmap);
 void wm_FreeWinSysBitData(WindowRecord* window, WinSysBitData* bitmap);   // null allowed
 int wmBitDataWidth(const WinSysBitData* bitmap);

@@ -132,9 +132,10 @@ void drawBump(RenderBuffer* b, V v, const Bump* bump, const P& pixel)
 
 // ---- circle outlines ------------------------------------------------------------------------------
 
-// The eight-point walk for i = 0 .. trunc(r x kHalfRoot) + 1, visiting only
-// the i whose rows (cy +- i) or columns (cx +- i) lie in the buffer: for any
-// other i all eight points fall outside.
+// The eight-point walk for i = 0 .. trunc(r x kHalfRoot) + 1. A circle wholly
+// inside the buffer (the common marker) visits every i once; otherwise only the
+// i whose rows (cy +- i) or columns (cx +- i) lie in the buffer are visited:
+// for any other i all eight points fall outside.
 template <typename P>
 void walkCircle(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double r, const P& pixel)
 {
@@ -144,10 +145,8 @@ void walkCircle(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double r, c
     const int64_t last = static_cast<int64_t>(r * kHalfRoot) + 1;
     const double rr = r * r;
     const int64_t w = b->width, h = b->height;
-    const int64_t ranges[4][2] = {{-cy, h - 1 - cy}, {cy - (h - 1), cy}, {-cx, w - 1 - cx}, {cx - (w - 1), cx}};
-    for (const auto& range : ranges) {
-        const int64_t to = std::min(range[1], last);
-        for (int64_t i = std::max<int64_t>(range[0], 0); i <= to; ++i) {
+    const auto walk = [&](int64_t from, int64_t to) {
+        for (int64_t i = std::max<int64_t>(from, 0); i <= std::min(to, last); ++i) {
             const int64_t l = roundedRoot(rr - static_cast<double>(i) * static_cast<double>(i));
             plot.put(cx + l, cy + i);
             plot.put(cx + l, cy - i);
@@ -158,17 +157,28 @@ void walkCircle(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double r, c
             plot.put(cx - i, cy + l);
             plot.put(cx - i, cy - l);
         }
+    };
+    const int64_t reach = std::max(roundedRoot(rr), last);
+    if (cx - reach >= 0 && cx + reach < w && cy - reach >= 0 && cy + reach < h) {
+        walk(0, last);
+        return;
     }
+    walk(-cy, h - 1 - cy);
+    walk(cy - (h - 1), cy);
+    walk(-cx, w - 1 - cx);
+    walk(cx - (w - 1), cx);
 }
 
 // ---- filled rings ---------------------------------------------------------------------------------
 
 // For i = 0 .. last the walk draws, on rows cy +- i, the columns cx + k with
-// a(i) <= |k| <= u(i), and on rows cy +- u(i) the columns with e(u(i)) <= |k| <= i.
-// Drawn here row by row of the buffer: at row offset d the first family is
-// the one of i = d; of the second, the i with u(i) = d form one run of i (u
-// never grows with i), and their columns together are e(d) <= |k| <= the last
-// such i.
+// a(i) <= |k| <= u(i), and on rows cy +- u(i) the columns with e(u(i)) <= |k| <= i
+// (a and e being the same rounded root of r0 x r0 - d x d at row offset d).
+// A ring wholly inside the buffer (the common marker) is drawn by that walk
+// itself. Otherwise it is drawn row by row of the buffer: at row offset d the
+// first family is the one of i = d; of the second, the i with u(i) = d form
+// one run of i (u never grows with i), and their columns together are
+// a(d) <= |k| <= the last such i.
 template <typename P>
 void fillRing(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double outer, double inner, const P& pixel)
 {
@@ -179,9 +189,28 @@ void fillRing(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double outer,
     const double outer2 = outer * outer, inner2 = inner * inner;
     const auto square = [](int64_t i) { return static_cast<double>(i) * static_cast<double>(i); };
     const auto u = [&](int64_t i) { return roundedRoot(outer2 - square(i)); };
+    const auto hole = [&](int64_t d) { return roundedRoot(inner2 - square(d)); };
+    // Columns a <= |k| <= to of row y (nothing when a > to).
+    const auto runs = [&](int64_t y, int64_t a, int64_t to) {
+        if (a <= to) {
+            plot.run(y, cx - to, cx - a);
+            plot.run(y, cx + a, cx + to);
+        }
+    };
+    const int64_t reach = std::max(u(0), last);
+    if (cx - reach >= 0 && cx + reach < b->width && cy - reach >= 0 && cy + reach < b->height) {
+        for (int64_t i = 0; i <= last; ++i) {
+            const int64_t run = u(i), a = hole(i), e = hole(run);
+            runs(cy - i, a, run);
+            runs(cy + i, a, run);
+            runs(cy - run, e, i);
+            runs(cy + run, e, i);
+        }
+        return;
+    }
     // The last i in 0..last with u(i) >= d, or -1; the first with u(i) <= d, or last + 1.
     const auto lastAtLeast = [&](int64_t d) {
-        int64_t lo = -1, hi = last;   // u(lo) >= d holds, u(hi + 1) < d holds
+        int64_t lo = -1, hi = last;
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo + 1) / 2;
             if (u(mid) >= d)
@@ -192,7 +221,7 @@ void fillRing(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double outer,
         return lo;
     };
     const auto firstAtMost = [&](int64_t d) {
-        int64_t lo = 0, hi = last + 1;   // u(i) > d for i < lo, u(hi) <= d (hi = last + 1: none)
+        int64_t lo = 0, hi = last + 1;
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
             if (u(mid) <= d)
@@ -202,26 +231,16 @@ void fillRing(RenderBuffer* b, int64_t cx, int64_t cy, uint32_t z, double outer,
         }
         return lo;
     };
-    const int64_t reach = std::max(u(0), last);
     const int64_t firstY = std::max<int64_t>(0, cy - reach);
     const int64_t lastY = std::min<int64_t>(b->height - 1, cy + reach);
     for (int64_t y = firstY; y <= lastY; ++y) {
         const int64_t d = y > cy ? y - cy : cy - y;
-        if (d <= last) {
-            const int64_t run = u(d), hole = roundedRoot(inner2 - square(d));
-            if (hole <= run) {
-                plot.run(y, cx - run, cx - hole);
-                plot.run(y, cx + hole, cx + run);
-            }
-        }
+        const int64_t a = hole(d);
+        if (d <= last)
+            runs(y, a, u(d));
         const int64_t to = lastAtLeast(d);
-        if (to >= 0 && firstAtMost(d) <= to) {
-            const int64_t hole = roundedRoot(inner2 - square(d));
-            if (hole <= to) {
-                plot.run(y, cx - to, cx - hole);
-                plot.run(y, cx + hole, cx + to);
-            }
-        }
+        if (to >= 0 && firstAtMost(d) <= to)
+            runs(y, a, to);
     }
 }
 

@@ -86,7 +86,14 @@ inline uint32_t pack(double red, double green, double blue, const TrueColorPixel
 inline double clamp01(double v) { return v >= 0.0 ? (v > 1.0 ? 1.0 : v) : 0.0; }
 inline uint32_t packClamped(double red, double green, double blue, const TrueColorPixelInfo* f)
 {
-    return pack(clamp01(red), clamp01(green), clamp01(blue), f);
+    // Clamped channels scaled by scales in [0, 2^31) stay in the int range.
+    const double rs = f->redScale, gs = f->greenScale, bs = f->blueScale;
+    constexpr double kLimit = 2147483647.0;
+    if (!(rs >= 0 && rs < kLimit && gs >= 0 && gs < kLimit && bs >= 0 && bs < kLimit))
+        return pack(clamp01(red), clamp01(green), clamp01(blue), f);
+    return (static_cast<uint32_t>(static_cast<int>(clamp01(red) * rs)) & 0xFFu) << (f->redShift & 31) |
+           (static_cast<uint32_t>(static_cast<int>(clamp01(green) * gs)) & 0xFFu) << (f->greenShift & 31) |
+           (static_cast<uint32_t>(static_cast<int>(clamp01(blue) * bs)) & 0xFFu) << (f->blueShift & 31);
 }
 
 inline bool usableTexture(const RgbTexture* t)
@@ -127,8 +134,9 @@ inline uint32_t litPixel(const double c[3], const double* normal, const double* 
 template <bool ConstantDepth, class Color>
 void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDepth, int64_t rightDepth,
                 const int64_t* leftInts, const int64_t* rightInts, const double* leftReals, const double* rightReals,
-                const Color& color)
+                const Color& policy)
 {
+    const Color color = policy;   // a local copy: its fields stay put across the pixel stores
     constexpr int NI = Color::kInts;
     constexpr int NR = Color::kReals;
     const int64_t n = end - start;
@@ -174,10 +182,11 @@ using zbspan32::Lighting;
 // Red, green, blue.
 struct InterpRGB {
     static constexpr int kInts = 0, kReals = 3;
-    const TrueColorPixelInfo* format;
+    TrueColorPixelInfo format;
+    explicit InterpRGB(const TrueColorPixelInfo* f) : format(*f) {}
     uint32_t operator()(const int64_t*, const double* r) const
     {
-        return zbspan32::packClamped(r[0], r[1], r[2], format);
+        return zbspan32::packClamped(r[0], r[1], r[2], &format);
     }
 };
 
@@ -329,7 +338,7 @@ struct LitPhongTexture {
 inline void zbSpanInterpRGB32(uint32_t* s, uint32_t* e, uint32_t* z, int64_t zl, int64_t zr, const double left[3],
                               const double right[3], const TrueColorPixelInfo* format)
 {
-    zbSpanLoop<false>(s, e, z, zl, zr, nullptr, nullptr, left, right, zbcolor::InterpRGB{format});
+    zbSpanLoop<false>(s, e, z, zl, zr, nullptr, nullptr, left, right, zbcolor::InterpRGB(format));
 }
 
 inline void zbSpanInterpIndex32(uint32_t* s, uint32_t* e, uint32_t* z, int64_t zl, int64_t zr, double left,

@@ -248,6 +248,28 @@ TEST_F(AxesLimits, MinimumRangeWarnsOncePerRedraw)
     EXPECT_EQ(log.count(warning), 1u);
 }
 
+// Negative data on a log axis: warned about during a redraw; the smallest
+// positive value becomes the lower extent.
+TEST_F(AxesLimits, NegativeDataOnALogAxis)
+{
+    GObject* c = child({-3, 100, 0, 1, 0, 0, 0, 1, 0, 1});
+    const double positive[10] = {-0.25, 0.5, -DBL_MAX, 0.1, -DBL_MAX, DBL_MAX, -DBL_MAX, 0.1, -DBL_MAX, 0.1};
+    sgo_poslimits(c, positive);
+    nxArray* none[1] = {nullptr};
+    pxDrawnow(0, none, 0, nullptr);
+    WarningLog log;
+    setProp(axes, "XScale", str("log"));
+    pxDrawnow(0, none, 0, nullptr);
+    EXPECT_EQ(log.count("Negative data ignored"), 1u);
+    AxisRenderData* rd = ard();
+    axes_automatic_limits(axes);
+    EXPECT_EQ(rd->renderLimits[0][0], 0.5);
+    EXPECT_EQ(rd->renderLimits[0][1], 100);
+    recompute_axis_render_data(axes);
+    EXPECT_EQ(lim("XLim"), (std::vector<double>{0.1, 100}));
+    EXPECT_EQ(log.count("Negative data ignored"), 1u) << "no expose pending: no warning";
+}
+
 // Both aspect-ratio modes manual with all LimModes auto: the three spans are
 // made equal (the largest wins); a single 3-D point keeps its limits (ruling).
 TEST_F(AxesLimits, AspectFittingMakesEqualSpans)

@@ -14,19 +14,20 @@
 #include <vector>
 
 #include "figure/displaymgr.h"
-#include "host/interp.h"
 #include "include/tqpx_handles.h"
-#include "include/tqpx_startup.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
-#include "xprobe.h"
+#include "xscreen_fixture.h"
 
 #include <QWidget>
 
 namespace {
 
-class RealInput : public ::testing::Test {
+class RealInput : public XScreenTest {
 protected:
+    // Input goes through xdotool and the server: up to about three seconds.
+    RealInput() : XScreenTest(300) {}
+
     void SetUp() override
     {
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
@@ -34,67 +35,13 @@ protected:
             std::fflush(stdout);
             std::_Exit(77);
         }
-        ASSERT_TRUE(x.connected()) << "no X server at DISPLAY";
-        in.out = [this](const std::string& s) { output += s; };
-        in.err = [this](const std::string& s) { errors += s; };
-        in.installHooks();
-        pxInitialize();
-    }
-    void TearDown() override
-    {
-        nxCallContext ctx;
-        in.clearAllVariables();
-        pxCloseAllWindows();
-        pxTerminate();
-    }
-
-    void run(const std::string& code)
-    {
-        errors.clear();
-        ASSERT_TRUE(in.runTextReporting(code)) << code << "\n" << errors;
-    }
-    std::vector<double> values(const std::string& expression)
-    {
-        nxCallContext ctx;
-        std::vector<nxArray*> r = in.evalText(expression, 1);
-        std::vector<double> v;
-        if (!r.empty() && r[0] && nxIsDouble(r[0]))
-            v.assign(nxGetPr(r[0]), nxGetPr(r[0]) + nxGetNumberOfElements(r[0]));
-        return v;
-    }
-    double value(const std::string& expression)
-    {
-        std::vector<double> v = values(expression);
-        return v.size() == 1 ? v[0] : -1e300;
-    }
-    std::string textOf(const std::string& expression)
-    {
-        nxCallContext ctx;
-        std::vector<nxArray*> r = in.evalText(expression, 1);
-        return !r.empty() && r[0] && nxIsChar(r[0]) ? nxToStdString(r[0]) : std::string("<not text>");
-    }
-    // Pumps window events through drawnow until the condition holds (at most
-    // about three seconds).
-    template <typename Condition>
-    bool drawnowUntil(Condition condition)
-    {
-        for (int i = 0; i < 300; ++i) {
-            if (condition())
-                return true;
-            run("drawnow;");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
+        XScreenTest::SetUp();
     }
     static void xdotool(const std::string& arguments)
     {
         const std::string command = "xdotool " + arguments;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-
-    numora::Interpreter in;
-    XProbe x;
-    std::string output, errors;
 };
 
 TEST_F(RealInput, KeysClicksAndMotionThroughTheXServerReachTheCallbacks)
@@ -137,6 +84,25 @@ TEST_F(RealInput, KeysClicksAndMotionThroughTheXServerReachTheCallbacks)
     xdotool("mouseup 1");
     ASSERT_TRUE(drawnowUntil([&] { return value("nd") >= 2; }));
     EXPECT_EQ(values("cp"), (std::vector<double>{101, 150}));
+}
+
+TEST_F(RealInput, ControlClicksThroughTheXServerRunTheirCallbacks)
+{
+    run("f = figure('Name','controls','MenuBar','none','Position',[100 100 300 200]); n = 0; v = -1; st = '';"
+        "b = uicontrol('String','Go','Position',[20 20 80 30],'Callback','n = n + 1; st = get(gcbf,''SelectionType'');');"
+        "c = uicontrol('Style','checkbox','String','On','Position',[150 20 80 30],'Callback','v = get(c,''Value'');');"
+        "drawnow;");
+    const xcb_window_t w = x.findByName("Figure No. 1: controls");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    // The button covers client columns 19..98 and rows 151..180 (Position turned top-down).
+    xdotool("mousemove --sync " + std::to_string(r.left + 59) + " " + std::to_string(r.top + 166) + " click 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("n") >= 1; })) << "no Callback";
+    EXPECT_EQ(value("n"), 1);
+    EXPECT_EQ(textOf("st"), "normal");
+    xdotool("mousemove --sync " + std::to_string(r.left + 170) + " " + std::to_string(r.top + 166) + " click 1");
+    ASSERT_TRUE(drawnowUntil([&] { return value("v") >= 0; })) << "no checkbox Callback";
+    EXPECT_EQ(value("v"), 1);
 }
 
 } // namespace

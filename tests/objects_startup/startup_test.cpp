@@ -69,7 +69,7 @@ TEST(BuiltinTable, NamesOrderAndSlotPatterns)
 const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
     "ishandle", "waitfor", "setappdata", "rmappdata",
-    "getframe", "frame2im", "im2frame",
+    "getframe", "frame2im", "im2frame", "movie",
     "handle2struct", "struct2handle", "axes", "uicontrol"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)

@@ -23,7 +23,7 @@
 namespace {
 
 // Text in these tests sees only the DejaVu fonts.
-const bool kFontsSet = setenv("FONTCONFIG_FILE", TQPX_SOURCE_DIR "/tests/fonts/fonts.conf", 1) == 0;
+const bool kFontsSet = setenv("FONTCONFIG_FILE", TQPX_SOURCE_DIR "/tests/fonts.conf", 1) == 0;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();

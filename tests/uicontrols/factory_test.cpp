@@ -29,4 +29,18 @@ TEST_F(FactoryFont, RecordedBeforeTheFirstControlChangesBothAfterNothing)
     EXPECT_EQ(number("s"), 12);
 }
 
+TEST_F(FactoryFont, FactoryControlColourCanBeUpdatedOnceItExists)
+{
+    ok("f = figure; h = uicontrol; c = get(h,'BackgroundColor');");
+    ColorPtr system = DefaultUIControlBGColor();
+    const double* rgb = get_ColorPtr_rgb(system);
+    EXPECT_EQ(numbers("c"), (std::vector<double>{rgb[0], rgb[1], rgb[2]}));
+    UpdateFactoryControlColor(1.0, 0.5, 0.0);
+    ok("g = uicontrol; c = get(g,'BackgroundColor'); k = get(h,'BackgroundColor');");
+    EXPECT_EQ(numbers("c"), (std::vector<double>{1.0, 0.5, 0.0}));
+    EXPECT_EQ(numbers("k"), (std::vector<double>{rgb[0], rgb[1], rgb[2]})) << "made before: unchanged";
+    UpdateFactoryControlColor(rgb[0], rgb[1], rgb[2]);
+    destroy_ColorPtr(system);
+}
+
 } // namespace

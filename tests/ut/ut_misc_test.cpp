@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -116,19 +117,40 @@ TEST(UtRegions, SetjmpDataIsAPerThreadBufferThatCanBeSavedAndRestored)
 
 TEST(UtTime, WallClockAgreesWithTheSystemClock)
 {
+    auto sum = [](const utTimeRecord& r) {
+        return r.seconds + 60.0 * r.minutes + 3600.0 * r.hours + 86400.0 * r.days;
+    };
+    // The date fields are the local date.
     time_t before = std::time(nullptr);
     utTimeRecord r = utWallClock();
     time_t after = std::time(nullptr);
-    tm local{};
-    localtime_r(&before, &local);
-    long long localSeconds = static_cast<long long>(before) + local.tm_gmtoff;
-    long long fromRecord = static_cast<long long>(r.days) * 86400 + r.hours * 3600 + r.minutes * 60 +
-                           static_cast<long long>(r.seconds);
-    EXPECT_GE(fromRecord, localSeconds);
-    EXPECT_LE(fromRecord, localSeconds + (after - before) + 1);
-    EXPECT_GE(r.month, 1);
-    EXPECT_LE(r.month, 12);
-    EXPECT_GE(r.year, 2020);
+    tm a{}, b{};
+    localtime_r(&before, &a);
+    localtime_r(&after, &b);
+    const bool first = r.year == a.tm_year + 1900 && r.month == a.tm_mon + 1 && r.day == a.tm_mday;
+    const bool second = r.year == b.tm_year + 1900 && r.month == b.tm_mon + 1 && r.day == b.tm_mday;
+    EXPECT_TRUE(first || second) << r.year << "-" << r.month << "-" << r.day;
+    EXPECT_GE(r.hours, 0);
+    EXPECT_LT(r.hours, 24);
+    EXPECT_GE(r.minutes, 0);
+    EXPECT_LT(r.minutes, 60);
+    EXPECT_GE(r.seconds, 0.0);
+    EXPECT_LT(r.seconds, 60.0);
+
+    // The pacing sum follows real time and never goes back.
+    const auto start = std::chrono::steady_clock::now();
+    const double first_sum = sum(r);
+    double last = first_sum;
+    for (int i = 0; i < 100000; ++i) {
+        const double s = sum(utWallClock());
+        ASSERT_GE(s, last);
+        last = s;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double end_sum = sum(utWallClock());
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(end_sum - first_sum, 0.02 - 1e-3);
+    EXPECT_LE(end_sum - first_sum, real + 0.01);
 }
 
 TEST(UtTime, CpuTimeAdvancesWithWork)
