@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/wm/palette_match.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 
@@ -26,7 +27,8 @@ struct WinSysBitData {
 
 namespace {
 
-constexpr int kShownEntries = 256;
+using wmpalette::channel;
+using wmpalette::kShownEntries;
 
 // width x height pixels, or -1 when negative or too many to address.
 long long pixelCount(int width, int height)
@@ -35,15 +37,6 @@ long long pixelCount(int width, int height)
         return -1;
     const long long n = static_cast<long long>(width) * height;
     return n > std::numeric_limits<int>::max() ? -1 : n;
-}
-
-int channel(double v)
-{
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 1.0)
-        return 255;
-    return static_cast<int>(v * 255.0 + 0.5);
 }
 
 uint32_t opaque(const double rgb[3])
@@ -265,16 +258,8 @@ void dither_wrapper(WindowRecord*, int rows, int columns, const uint32_t* packed
         return;
     // The shown entries counted from the colormap: pixel values S .. 255.
     const int s = get_ColortablePtr_system_length(table);
-    int candidates[256][3];
-    int count = 0;
-    for (int i = 0; i + s < kShownEntries; ++i) {
-        double rgb[3];
-        if (!wmColortableEntry(table, s + i, rgb))
-            break;
-        for (int c = 0; c < 3; ++c)
-            candidates[count][c] = channel(rgb[c]);
-        ++count;
-    }
+    wmpalette::Candidates candidates;
+    wmpalette::tableCandidates(table, s, kShownEntries - s, candidates);
     uint32_t lastPixel = 0;
     int lastIndex = -1;
     for (int r = 0; r < rows; ++r) {
@@ -283,18 +268,7 @@ void dither_wrapper(WindowRecord*, int rows, int columns, const uint32_t* packed
         for (int c = 0; c < columns; ++c) {
             const uint32_t p = from[c] & 0xFFFFFFu;
             if (lastIndex < 0 || p != lastPixel) {
-                const int red = static_cast<int>(p >> 16 & 0xFF), green = static_cast<int>(p >> 8 & 0xFF),
-                          blue = static_cast<int>(p & 0xFF);
-                int best = 0;
-                long bestDistance = std::numeric_limits<long>::max();
-                for (int i = 0; i < count; ++i) {
-                    const long dr = red - candidates[i][0], dg = green - candidates[i][1], db = blue - candidates[i][2];
-                    const long d = dr * dr + dg * dg + db * db;
-                    if (d < bestDistance) {
-                        bestDistance = d;
-                        best = i;
-                    }
-                }
+                const int best = wmpalette::nearest(candidates, p);
                 lastPixel = p;
                 lastIndex = best;
             }

@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "platform/wm/bitmap.h"
+#include "platform/wm/palette_match.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 
 namespace {
 
-constexpr int kShownEntries = 256;
+using wmpalette::Candidates;
+using wmpalette::channel;
+using wmpalette::kShownEntries;
+using wmpalette::nearest;
+using wmpalette::tableCandidates;
 
 // Rows and columns of a Rect (0 when inverted).
 size_t rowsOf(const Rect& r) { return r.bottom > r.top ? static_cast<size_t>(static_cast<long long>(r.bottom) - r.top) : 0; }
@@ -36,51 +41,6 @@ QRect insideArea(const Rect& r, int width, int height)
                  static_cast<int>(bottom - top));
 }
 
-int channel(double v)
-{
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 1.0)
-        return 255;
-    return static_cast<int>(v * 255.0 + 0.5);
-}
-
-// The colours a pixel value can take: entries first .. of the table, at most 256.
-struct Candidates {
-    int rgb[kShownEntries][3];
-    int count = 0;
-};
-
-void tableCandidates(ColortablePtr table, int first, Candidates& out)
-{
-    out.count = 0;
-    for (int k = 0; k < kShownEntries; ++k) {
-        double rgb[3];
-        if (!wmColortableEntry(table, first + k, rgb))
-            break;
-        for (int c = 0; c < 3; ++c)
-            out.rgb[k][c] = channel(rgb[c]);
-        ++out.count;
-    }
-}
-
-int nearest(const Candidates& c, uint32_t pixel)
-{
-    const int red = static_cast<int>(pixel >> 16 & 0xFF), green = static_cast<int>(pixel >> 8 & 0xFF),
-              blue = static_cast<int>(pixel & 0xFF);
-    int best = 0;
-    long bestDistance = std::numeric_limits<long>::max();
-    for (int i = 0; i < c.count; ++i) {
-        const long dr = red - c.rgb[i][0], dg = green - c.rgb[i][1], db = blue - c.rgb[i][2];
-        const long d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
-
 // Pixel values of the Rect, row by row; 0 outside the surface.
 void pixelValues(WindowRecord* w, const Rect& r, ColortablePtr table, uint8_t* out)
 {
@@ -92,7 +52,7 @@ void pixelValues(WindowRecord* w, const Rect& r, ColortablePtr table, uint8_t* o
     // Palette: nearest among the shown values 0..255 (system part included);
     // true colour: among the colormap and fixed parts.
     Candidates candidates;
-    tableCandidates(table, palette ? 0 : get_ColortablePtr_system_length(table), candidates);
+    tableCandidates(table, palette ? 0 : get_ColortablePtr_system_length(table), kShownEntries, candidates);
     const QRect q = insideArea(r, w->surface.width(), w->surface.height());
     if (q.isEmpty())
         return;

@@ -13,10 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/interp.h"
-#include "include/tqpx_startup.h"
-#include "platform/nx.h"
-#include "xprobe.h"
+#include "figure/movie_play.h"
+#include "xscreen_fixture.h"
 
 namespace {
 
@@ -27,57 +25,8 @@ std::string hex(uint32_t rgb)
     return buf;
 }
 
-class Display : public ::testing::Test {
+class Display : public XScreenTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(x.connected()) << "no X server at DISPLAY";
-        in.out = [this](const std::string& s) { output += s; };
-        in.err = [this](const std::string& s) { errors += s; };
-        in.installHooks();
-        pxInitialize();
-    }
-    void TearDown() override
-    {
-        nxCallContext ctx;
-        in.clearAllVariables();
-        pxCloseAllWindows();
-        pxTerminate();
-    }
-
-    // Runs host code in the base workspace; an error fails the test.
-    void run(const std::string& code)
-    {
-        errors.clear();
-        ASSERT_TRUE(in.runTextReporting(code)) << code << "\n" << errors;
-    }
-    std::vector<double> values(const std::string& expression)
-    {
-        nxCallContext ctx;
-        std::vector<nxArray*> r = in.evalText(expression, 1);
-        std::vector<double> v;
-        if (!r.empty() && r[0] && nxIsDouble(r[0]))
-            v.assign(nxGetPr(r[0]), nxGetPr(r[0]) + nxGetNumberOfElements(r[0]));
-        return v;
-    }
-    double value(const std::string& expression)
-    {
-        std::vector<double> v = values(expression);
-        return v.size() == 1 ? v[0] : -1e300;
-    }
-    // Pumps window events through drawnow until the condition holds (at most
-    // about two seconds); answers whether it did.
-    template <typename Condition>
-    bool drawnowUntil(Condition condition)
-    {
-        for (int i = 0; i < 200; ++i) {
-            if (condition())
-                return true;
-            run("drawnow;");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
     xcb_window_t window(const std::string& title)
     {
         xcb_window_t w = x.findByName(title);
@@ -109,9 +58,6 @@ protected:
                std::to_string(r.height) + "]";
     }
 
-    numora::Interpreter in;
-    XProbe x;
-    std::string output, errors;
 };
 
 TEST_F(Display, TheScreenAndTheRootAgree)
@@ -271,3 +217,28 @@ TEST_F(Display, WaitforReturnsWhenTheWindowIsClosed)
 }
 
 } // namespace
+
+// Each frame of a movie is on the screen when the player goes to sleep for
+// the rest of its frame time (the clock is the movie's fake one, so the test
+// looks at the screen at each blit instead of racing the sleep).
+TEST_F(Display, EachMovieFrameIsOnTheScreenBeforeThePlayerSleeps)
+{
+    run("f = figure('Name', 'movie', 'Color', [1 1 1], 'Position', [60 60 120 90]); drawnow;"
+        "M(1) = im2frame(ones(90, 120), [1 0 0]); M(2) = im2frame(ones(90, 120), [0 0 1]);");
+    xcb_window_t w = window("Figure No. 1: movie");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    const uint32_t colours[] = {0xff0000, 0x0000ff};
+    std::vector<std::string> wrong;
+    MovieFakeClock clock;
+    clock.atBlit = [&](int n) {
+        const uint32_t expected = colours[(n - 1) % 2];
+        if (!x.shows(r, expected))
+            wrong.push_back("blit " + std::to_string(n) + ": " + hex(x.pixel(r.left + 60, r.top + 45)));
+    };
+    movieSetClockForTest(&clock);
+    run("movie(f, M, 2);");
+    movieSetClockForTest(nullptr);
+    EXPECT_EQ(clock.blits, 6);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}

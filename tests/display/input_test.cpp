@@ -14,19 +14,20 @@
 #include <vector>
 
 #include "figure/displaymgr.h"
-#include "host/interp.h"
 #include "include/tqpx_handles.h"
-#include "include/tqpx_startup.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
-#include "xprobe.h"
+#include "xscreen_fixture.h"
 
 #include <QWidget>
 
 namespace {
 
-class RealInput : public ::testing::Test {
+class RealInput : public XScreenTest {
 protected:
+    // Input goes through xdotool and the server: up to about three seconds.
+    RealInput() : XScreenTest(300) {}
+
     void SetUp() override
     {
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
@@ -34,67 +35,13 @@ protected:
             std::fflush(stdout);
             std::_Exit(77);
         }
-        ASSERT_TRUE(x.connected()) << "no X server at DISPLAY";
-        in.out = [this](const std::string& s) { output += s; };
-        in.err = [this](const std::string& s) { errors += s; };
-        in.installHooks();
-        pxInitialize();
-    }
-    void TearDown() override
-    {
-        nxCallContext ctx;
-        in.clearAllVariables();
-        pxCloseAllWindows();
-        pxTerminate();
-    }
-
-    void run(const std::string& code)
-    {
-        errors.clear();
-        ASSERT_TRUE(in.runTextReporting(code)) << code << "\n" << errors;
-    }
-    std::vector<double> values(const std::string& expression)
-    {
-        nxCallContext ctx;
-        std::vector<nxArray*> r = in.evalText(expression, 1);
-        std::vector<double> v;
-        if (!r.empty() && r[0] && nxIsDouble(r[0]))
-            v.assign(nxGetPr(r[0]), nxGetPr(r[0]) + nxGetNumberOfElements(r[0]));
-        return v;
-    }
-    double value(const std::string& expression)
-    {
-        std::vector<double> v = values(expression);
-        return v.size() == 1 ? v[0] : -1e300;
-    }
-    std::string textOf(const std::string& expression)
-    {
-        nxCallContext ctx;
-        std::vector<nxArray*> r = in.evalText(expression, 1);
-        return !r.empty() && r[0] && nxIsChar(r[0]) ? nxToStdString(r[0]) : std::string("<not text>");
-    }
-    // Pumps window events through drawnow until the condition holds (at most
-    // about three seconds).
-    template <typename Condition>
-    bool drawnowUntil(Condition condition)
-    {
-        for (int i = 0; i < 300; ++i) {
-            if (condition())
-                return true;
-            run("drawnow;");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
+        XScreenTest::SetUp();
     }
     static void xdotool(const std::string& arguments)
     {
         const std::string command = "xdotool " + arguments;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-
-    numora::Interpreter in;
-    XProbe x;
-    std::string output, errors;
 };
 
 TEST_F(RealInput, KeysClicksAndMotionThroughTheXServerReachTheCallbacks)

@@ -12,17 +12,11 @@
 #include "platform/wm/callback.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
+#include "object_tree_helpers.h"
 
 namespace {
 
-GObject* callbackObject()
-{
-    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
-    nxArray* who = get ? get() : nullptr;
-    GObject* object = who && !nxIsEmpty(who) ? handle2pointer(nxGetScalar(who)) : nullptr;
-    nxDestroyArray(who);
-    return object;
-}
+using treetest::callbackObject;
 
 // The string callbacks of these cases: "deleteself" deletes the callback's
 // object, "deletefigure" its figure.

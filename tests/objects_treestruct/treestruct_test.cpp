@@ -29,8 +29,12 @@
 #include "platform/sv.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
+#include "object_tree_helpers.h"
 
 namespace {
+
+using treetest::objectCount;
+using treetest::childrenOf;
 
 class TreeStruct : public ::testing::Test {
 protected:
@@ -91,24 +95,6 @@ GObject* makeBare(int32_t cls, GObject* parent)
 }
 
 void setProp(GObject* o, const char* name, nxArray* value) { GO_Set(o, name, value); }
-
-int objectCount(GObject* o)
-{
-    int n = 1;
-    for (OXInterface* c = oxiGetChildren(o->oxi); c; c = oxiGetNextSibling(c))
-        if (GObject* child = oxiGetObject(c))
-            n += objectCount(child);
-    return n;
-}
-
-// The children of an object, oldest first (the order struct2handle makes them in).
-std::vector<GObject*> childrenOf(GObject* o)
-{
-    std::vector<GObject*> v;
-    for (OXInterface* c = oxiGetLastChild(o->oxi); c; c = oxiGetPreviousSibling(c))
-        v.push_back(oxiGetObject(c));
-    return v;
-}
 
 const nxArray* field(const nxArray* s, size_t e, const char* name) { return nxGetField(s, e, name); }
 

@@ -27,19 +27,13 @@
 #include "platform/wm/callback.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
+#include "object_tree_helpers.h"
 
 namespace {
 
-int gResizeRuns = 0;
+using treetest::callbackObject;
 
-GObject* callbackObject()
-{
-    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
-    nxArray* who = get ? get() : nullptr;
-    GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
-    nxDestroyArray(who);
-    return object;
-}
+int gResizeRuns = 0;
 
 // String callbacks: "deleteself" deletes the callback's figure.
 void evalString(const char* code)

@@ -29,19 +29,15 @@
 #include "platform/nuj.h"
 #include "platform/nx.h"
 #include "platform/wm/callback.h"
+#include "object_tree_helpers.h"
 
 namespace {
 
-int gCount = 0;
+using treetest::callbackObject;
+using treetest::objectCount;
+using treetest::childrenOf;
 
-GObject* callbackObject()
-{
-    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
-    nxArray* who = get ? get() : nullptr;
-    GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
-    nxDestroyArray(who);
-    return object;
-}
+int gCount = 0;
 
 void evalString(const char* code)
 {
@@ -114,25 +110,6 @@ protected:
         return n;
     }
 };
-
-// Every object of the tree, hidden or not.
-int objectCount(GObject* o)
-{
-    int n = 1;
-    for (OXInterface* c = oxiGetChildren(o->oxi); c; c = oxiGetNextSibling(c))
-        if (GObject* child = oxiGetObject(c))
-            n += objectCount(child);
-    return n;
-}
-
-// The children of an object, oldest first.
-std::vector<GObject*> childrenOf(GObject* o)
-{
-    std::vector<GObject*> v;
-    for (OXInterface* c = oxiGetLastChild(o->oxi); c; c = oxiGetPreviousSibling(c))
-        v.push_back(oxiGetObject(c));
-    return v;
-}
 
 std::vector<GObject*> objectsOf(const FigureHandleList* list)
 {

@@ -33,22 +33,16 @@
 #include "platform/nx.h"
 #include "platform/wm/callback.h"
 #include "platform/ws.h"
+#include "object_tree_helpers.h"
 
 namespace {
+
+using treetest::callbackObject;
 
 int gCount = 0;
 int gResizeRuns = 0;
 WindowRecord* gProbedWindow = nullptr;
 int gInnerClose = -2;   // what the re-entered close request answered
-
-GObject* callbackObject()
-{
-    MCallbackGetCallbackObjectFcn get = MCallbackGetCallbackObjectFcnRegistered();
-    nxArray* who = get ? get() : nullptr;
-    GObject* object = who ? handle2pointer(nxGetScalar(who)) : nullptr;
-    nxDestroyArray(who);
-    return object;
-}
 
 void evalString(const char* code)
 {
