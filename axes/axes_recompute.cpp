@@ -14,7 +14,9 @@
 #include <cmath>
 
 #include "axes/axes.h"
+#include "axes/axes_layout.h"
 #include "axes/axes_limits.h"
+#include "axes/axes_ticks.h"
 #include "axes/axes_transforms.h"
 #include "figure/selection_handles.h"
 #include "include/tqpx_objects.h"

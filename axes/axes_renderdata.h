@@ -90,6 +90,7 @@ struct AxisRenderData {
     int32_t mainAxisIntercepts[3][3];
     uint8_t fitted[3];
     uint8_t exactDecade[3];
+    int32_t tickDirectionSigns[3][3];  // per axis a and direction axis h: +1, -1 or 0
 };
 
 // A zero-filled record for the axes (child order 2, a colour in each label

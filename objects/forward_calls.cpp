@@ -150,8 +150,8 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 // ---- axes and update regions -------------------------------------------------------------------
 
-void place_axis_ticks(AxisRenderData*) {}
-void axes_layout_decorations(AxisRenderData*) {}
+void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
+void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
 void axes_Render(GObject*, int, GOTransformResult*, int) {}

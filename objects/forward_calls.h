@@ -16,8 +16,8 @@
 //   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
-//   axes ticks and labels place_axis_ticks, axes_layout_decorations: nothing
-//                        (no ticks, tick labels or label placement yet)
+//   axis label placement axes_place_axis_label, axes_place_title: nothing
+//                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
 //   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
@@ -109,10 +109,11 @@ GObject* goBareCreate(int32_t classNumber);
 // ---- axes and update regions ----------------------------------------------------------------
 // recompute_parent_axis_limits: include/tqpx_axes.h.
 struct AxisRenderData;
-// The recompute's tick placement, and its tick labels with the label and
-// decoration layout.
-void place_axis_ticks(AxisRenderData* data);
-void axes_layout_decorations(AxisRenderData* data);
+struct Rect;
+// The placement of an axis label against the bounds of its tick labels (the
+// plot box without ticks), and of the title, during the decoration layout.
+void axes_place_axis_label(AxisRenderData* data, int axis, const Rect* bounds);
+void axes_place_title(AxisRenderData* data);
 // The constrained rescan of the automatic limits over one line or patch: widens
 // the unconstrained pairs of limits over its data inside the constrained ones
 // and answers true; false for any other object (its data limits are used).

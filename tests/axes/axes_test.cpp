@@ -148,9 +148,10 @@ TEST_F(AxesTest, TicksAreTakenByTheRenderDataAndMakeTheModeManual)
     setProp(a, "YTick", num({0, 0.5, 1}));
     expectNear(getNumbers(a, "YTick"), {0, 0.5, 1});
     EXPECT_EQ(getText(a, "YTickMode"), "manual");
+    const std::vector<double> automatic = getNumbers(a, "ZTick");
     setProp(a, "ZTickMode", str("manual"));
     ASSERT_NE(get_axis_ard(a)->tickValues[2], nullptr) << "a manual TickMode has a tick list";
-    EXPECT_EQ(get_axis_ard(a)->tickValues[2]->count, 0);
+    expectNear(getNumbers(a, "ZTick"), automatic);   // the automatic ticks, kept
 }
 
 TEST_F(AxesTest, LineStyleOrderIsSplitAndParsed)

@@ -167,7 +167,9 @@ TEST_F(Motion, TheBackgroundUnderThePointChoosesTheCrosshairColour)
     ok("a = axes('Parent',f,'Color','w'); b = axes('Parent',f,'Color','r'); c = axes('Parent',f,'Color','none');"
        "set(f,'Pointer','fullcrosshair');");
     GObject* f = object("f");
-    // Made last, c is in front: c, then b, then a.
+    // Made last, c is in front: c, then b, then a. The layout of each axes
+    // runs first, so that the bounds set here stay until the test ends.
+    ok("get(a,'XTick'); get(b,'XTick'); get(c,'XTick');");
     sgo_bounds(object("a"), Rect{0, 0, 100, 100});
     sgo_bounds(object("b"), Rect{50, 50, 150, 150});
     sgo_bounds(object("c"), Rect{0, 150, 150, 200});
