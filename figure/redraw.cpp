@@ -186,6 +186,18 @@ std::vector<OXInterface*> heldFigureChildren()
     return held;
 }
 
+// The children of an object, oldest first (the order they are drawn in), held
+// while a redraw walks them.
+std::vector<OXInterface*> heldChildren(GObject* object)
+{
+    std::vector<OXInterface*> held;
+    for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
+        held.push_back(c);
+    for (OXInterface* c : held)
+        oxiGetReference(c);
+    return held;
+}
+
 class HeldInterfaces {
 public:
     explicit HeldInterfaces(std::vector<OXInterface*> held) : fHeld(std::move(held)) {}
@@ -471,12 +483,7 @@ bool figureRenderChildren(GObject* object)
 {
     if (!object || !object->oxi)
         return false;
-    std::vector<OXInterface*> held;
-    for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
-        held.push_back(c);
-    HeldInterfaces children(held);
-    for (OXInterface* c : held)
-        oxiGetReference(c);
+    HeldInterfaces children(heldChildren(object));
     for (OXInterface* c : children.list()) {
         GObject* child = liveObject(c);
         if (!child)
@@ -544,12 +551,7 @@ bool figureZbufferRenderChildren(GObject* object, RenderBuffer* buffer)
 {
     if (!object || !object->oxi || !buffer)
         return false;
-    std::vector<OXInterface*> held;
-    for (OXInterface* c = oxiGetLastChild(object->oxi); c; c = oxiGetPreviousSibling(c))
-        held.push_back(c);
-    HeldInterfaces children(held);
-    for (OXInterface* c : held)
-        oxiGetReference(c);
+    HeldInterfaces children(heldChildren(object));
     for (OXInterface* c : children.list()) {
         GObject* child = liveObject(c);
         if (!child)
