@@ -78,25 +78,13 @@ GObject* get_figure_CurrentAxis(GObject* figure)
         if (goParentObject(axes) != figure)
             goSetParent(axes, figure);
     } catch (...) {
-        if (GObject* still = axesHold.object()) {
-            try {
-                oxdDeleteObject(still);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
+        axesHold.deleteQuietly();
         throw;
     }
     try {
         goCallCreateFcn(axes);
     } catch (...) {
-        if (GObject* still = axesHold.object()) {
-            try {
-                oxdDeleteObject(still);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
+        axesHold.deleteQuietly();
         throw;
     }
     if (!figureHold.object())

@@ -111,6 +111,7 @@ void movieBlitUnclipped(WindowRecord* window, const Rect& destination, const Win
     wm_SetClipRect(window, nullptr);
     wm_WinSysBitBlit(window, &destination, bitmap);
     wm_SetClipRect(window, clipped ? &saved : nullptr);
+    ws_SyncWithWindowSystem();   // on the screen before the player sleeps
     blits.push_back(MovieBlitRecord{destination, bitmap});
     if (fakeClock && fakeClock->atBlit) {
         const int count = ++fakeClock->blits;

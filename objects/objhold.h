@@ -5,6 +5,7 @@
 // object() again instead of keeping the pointer it had before the callback.
 #pragma once
 
+#include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/gobject.h"
 #include "platform/ox.h"
@@ -26,6 +27,20 @@ public:
         if (!fInterface || oxiIsDestroyed(fInterface))
             return nullptr;
         return oxiGetObject(fInterface) == fObject ? fObject : nullptr;
+    }
+
+    // Deletes the object if it still exists, swallowing an error of that
+    // deletion: clean-up while another error is on its way out, which is the
+    // one reported.
+    void deleteQuietly() const
+    {
+        if (GObject* still = object()) {
+            try {
+                oxdDeleteObject(still);
+            } catch (...) {
+                // The first error is the one reported.
+            }
+        }
     }
 
 private:

@@ -57,6 +57,8 @@ void ws_ProcessEventsFor(int milliseconds);
 WindowEvent* ws_WaitForKeyOrButtonpress();
 // Pushes pending drawing to the screen.
 void ws_FlushDriverQueue();
+// Waits until the window system has drawn what was painted so far (X only).
+void ws_SyncWithWindowSystem();
 // Screen to window pixels and back ({v, h}).
 Point ws_GlobalToLocal(WindowRecord* window, Point point);
 Point ws_LocalToGlobal(WindowRecord* window, Point point);

@@ -46,5 +46,11 @@ double wm_StringHeight(WindowRecord* window, const char* text);    // height abo
 double wm_StringDescent(WindowRecord* window, const char* text);   // descent below the baseline
 double wm_LineSpacing(WindowRecord* window);
 double wm_PixelsPerPoint(WindowRecord* window);
+// Tests: from now on every character (one UTF-8 sequence, or one byte in the
+// Symbol font) advances by `advance` pixels in any font and the font metrics
+// are the values given; all zeros give the real metrics back. Drawing is not
+// affected.
+void wmSetFixedFontMetricsForTest(double advance, double ascent, double descent, double lineSpacing,
+                                  double capHeight);
 double wm_PixelWidthPerIn(WindowRecord* window);
 double wm_PixelHeightPerIn(WindowRecord* window);

@@ -216,5 +216,7 @@ void ws_FlushDriverQueue()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void ws_SyncWithWindowSystem() { syncWithWindowSystem(); }
+
 Point ws_GlobalToLocal(WindowRecord* window, Point point) { return wmGlobalToLocal(window, point); }
 Point ws_LocalToGlobal(WindowRecord* window, Point point) { return wmLocalToGlobal(window, point); }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "figure/movie_play.h"
 #include "xscreen_fixture.h"
 
 namespace {
@@ -216,3 +217,28 @@ TEST_F(Display, WaitforReturnsWhenTheWindowIsClosed)
 }
 
 } // namespace
+
+// Each frame of a movie is on the screen when the player goes to sleep for
+// the rest of its frame time (the clock is the movie's fake one, so the test
+// looks at the screen at each blit instead of racing the sleep).
+TEST_F(Display, EachMovieFrameIsOnTheScreenBeforeThePlayerSleeps)
+{
+    run("f = figure('Name', 'movie', 'Color', [1 1 1], 'Position', [60 60 120 90]); drawnow;"
+        "M(1) = im2frame(ones(90, 120), [1 0 0]); M(2) = im2frame(ones(90, 120), [0 0 1]);");
+    xcb_window_t w = window("Figure No. 1: movie");
+    ASSERT_NE(w, 0u);
+    const XRect r = x.rect(w);
+    const uint32_t colours[] = {0xff0000, 0x0000ff};
+    std::vector<std::string> wrong;
+    MovieFakeClock clock;
+    clock.atBlit = [&](int n) {
+        const uint32_t expected = colours[(n - 1) % 2];
+        if (!x.shows(r, expected))
+            wrong.push_back("blit " + std::to_string(n) + ": " + hex(x.pixel(r.left + 60, r.top + 45)));
+    };
+    movieSetClockForTest(&clock);
+    run("movie(f, M, 2);");
+    movieSetClockForTest(nullptr);
+    EXPECT_EQ(clock.blits, 6);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}

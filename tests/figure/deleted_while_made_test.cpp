@@ -23,6 +23,7 @@
 namespace {
 
 using treetest::callbackObject;
+using treetest::objectCount;
 
 int gDeletions = 0;
 
@@ -89,16 +90,6 @@ protected:
         ASSERT_NE(f, nullptr);
         listeners_.push_back(oxdAddPostSetListener(f->oxi, property, deleteSourceFigure));
         oxdDeleteObject(f);
-    }
-
-    // The objects of the whole tree, hidden or not.
-    static int objectCount(GObject* o)
-    {
-        int n = 1;
-        for (OXInterface* c = oxiGetChildren(o->oxi); c; c = oxiGetNextSibling(c))
-            if (GObject* child = oxiGetObject(c))
-                n += objectCount(child);
-        return n;
     }
 
     // `figure(args...)` answering its output as it is (a handle or empty).

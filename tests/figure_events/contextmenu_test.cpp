@@ -21,12 +21,7 @@ protected:
         wsClearContextMenuCallsForTest();
         ok("f = figure('Position',[100 100 200 150]); g = figure('Position',[400 100 100 100]);");
         pump();
-        menu = goBareCreate(UICONTEXTMENU_object);
-        goSetParent(menu, object("f"));
-        nxArray* h = nxCreateDoubleScalar(menu->header.handle);
-        in.setVariable("m", h);
-        nxDestroyArray(h);
-        ok("set(m,'Visible','off'); set(f,'UIContextMenu',m);");
+        attachFreshMenu();
         canvas = wmCanvasForTest(window("f"));
         ASSERT_NE(canvas, nullptr);
     }
@@ -34,6 +29,16 @@ protected:
     {
         wsClearContextMenuCallsForTest();
         HostWindowTest::TearDown();
+    }
+    // A new bare, hidden uicontextmenu of f, as m and as f's UIContextMenu.
+    void attachFreshMenu()
+    {
+        menu = goBareCreate(UICONTEXTMENU_object);
+        goSetParent(menu, object("f"));
+        nxArray* h = nxCreateDoubleScalar(menu->header.handle);
+        in.setVariable("m", h);
+        nxDestroyArray(h);
+        ok("set(m,'Visible','off'); set(f,'UIContextMenu',m);");
     }
     void rightClick() { QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, QPoint(60, 40)); }
     GObject* menu = nullptr;
@@ -77,12 +82,7 @@ TEST_F(ContextMenu, AMenuThatIsGoneOrElsewhereIsForgotten)
         EXPECT_TRUE(numbers("u").empty());
         // The next case starts from a fresh menu of this figure.
         ok("set(f,'WindowButtonUpFcn','');");
-        menu = goBareCreate(UICONTEXTMENU_object);
-        goSetParent(menu, object("f"));
-        nxArray* h = nxCreateDoubleScalar(menu->header.handle);
-        in.setVariable("m", h);
-        nxDestroyArray(h);
-        ok("set(m,'Visible','off'); set(f,'UIContextMenu',m);");
+        attachFreshMenu();
     }
 }
 
