@@ -84,6 +84,12 @@ void surface_UpdateSelectionHandles(GObject* surface);
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
 
+// The painters drawing's static buffers, made by the first surface_Create
+// and kept for the process: the quadrilateral's 4 points and its 4 corner
+// colours (null before the first surface).
+Point* surfacePaintersQuadPoints();
+double* surfacePaintersCornerColors();
+
 // ---- the grid --------------------------------------------------------------------------
 // The grid point (column-major element) of corner t (0..2) of sub-object s.
 int surface_MeshIndex(int s, int t, int m, int n);

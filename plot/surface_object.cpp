@@ -71,6 +71,9 @@ void freeClassData(SurfaceClassData* d)
 
 } // namespace
 
+Point* surfacePaintersQuadPoints() { return gQuadPoints; }
+double* surfacePaintersCornerColors() { return gCornerColors; }
+
 SurfaceClassData* surfaceData(GObject* object)
 {
     if (!object || SURFACE_object < 0 || object->header.classNumber != SURFACE_object)

@@ -36,6 +36,12 @@ TEST_F(SurfaceTest, SubobjectCountFollowsZData)
     GObject* s = callSurface();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(ggo_subobjcount(s), 8);
+    // The first creation made the painters' buffers; later ones keep them.
+    Point* quad = surfacePaintersQuadPoints();
+    ASSERT_NE(quad, nullptr);
+    ASSERT_NE(surfacePaintersCornerColors(), nullptr);
+    callSurface();
+    EXPECT_EQ(surfacePaintersQuadPoints(), quad);
     const struct {
         size_t m, n;
         int count;
