@@ -34,6 +34,9 @@ void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical = 3)
 // current alignment and font: its width is the advance width, its height the
 // font's ascent plus descent.
 void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out);
+// Draws one line of text (UTF-8) in the current font and foreground colour,
+// aliased; (x, y) is the left end of its baseline (platform/wm/text_draw.cpp).
+void wm_DrawString(WindowRecord* window, int x, int y, const char* text);
 
 // ---- the window font and its metrics (platform/wm/text_metrics.cpp) ----------------------
 // The window's current font from a font object: its device font (a whole
