@@ -13,6 +13,7 @@
 #include "figure/displaymgr.h"
 #include "include/tqpx_axes.h"
 #include "objects/forward_calls.h"
+#include "objects/bridge/pxbridge.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "platform/wm/drawing.h"
@@ -162,7 +163,9 @@ void axes_Render(GObject* axes, int, GOTransformResult*, int)
     const bool top = twoD && d->layer == 0;
     if (d->color) {
         wm_SetFGColorPtr(w, d->color);
-        wm_PaintRect(w, r->plotBox);
+        // The plot box's right and bottom are past its last pixels.
+        const Rect& b = r->plotBox;
+        wm_PaintRect(w, Rect{b.top, b.left, b.bottom - 1, b.right - 1});
     }
     if (!top)
         drawDecorations(w, d, r, twoD);

@@ -97,6 +97,8 @@ TEST_F(AxesRender, BackgroundBoxTicksAndLabelsWhereTheGeometrySays)
     EXPECT_EQ(px(cx + 1, topRow), 0xFF0000);
     EXPECT_EQ(px(leftCol, cy + 1), 0x0000FF);
     EXPECT_EQ(px(rightCol, cy + 1), 0x0000FF);
+    EXPECT_EQ(px(rightCol + 1, cy + 1), 0xFFFFFF);   // the fill stays inside the box
+    EXPECT_EQ(px(cx + 1, bottomRow + 1), 0xFFFFFF);
 
     // A tick mark ends at its stored point 1; its label is drawn in the axis
     // colour, beside its origin (the left end of its baseline).
