@@ -93,14 +93,18 @@ void drawTicksAndLabels(WindowRecord* w, const AxesData* d, const AxisRenderData
     if (labels.count <= 0 || !labels.strings)
         return;
     wm_SetWindowFont(w, d->font);
+    wm_SetTextAlignment(w, 0, 3);   // the origin is the left end of the baseline
+    wm_SetTextRotation(w, 0.0);
     const bool automatic = d->tickLabelMode[a] == 1;
     for (int i = 0; i < count; ++i) {
         const int at = automatic ? i : (r->firstTickOffsets[a] + i) % labels.count;
         if (at < 0 || at >= labels.count || !labels.strings[at])
             continue;
         const Point& o = p->points[8 * i + 6];
-        if (validPoint(o))
-            wm_DrawString(w, o.h, o.v, labels.strings[at]);
+        if (!validPoint(o))
+            continue;
+        wm_MoveTo(w, o.h, o.v);
+        wm_DrawString(w, labels.strings[at]);
     }
 }
 

@@ -19,6 +19,7 @@ struct TextState {
     const wmDeviceFont* font = nullptr;
     int horizontal = 0;
     int vertical = 3;
+    double rotation = 0.0;   // degrees counter-clockwise on the screen
 };
 
 // Keyed by record address; an entry is dropped when its window is destroyed
@@ -68,11 +69,17 @@ const wmDeviceFont* deviceFont(FontPtr font)
                             std::to_string(weight) + '\x1f' + std::to_string(angle);
     wmDeviceFont*& slot = cache()[key];
     if (!slot) {
-        QFont f(QString::fromUtf8(name.c_str()));
+        // The Symbol font's characters are shown in DejaVu Sans, which holds
+        // every character its encoding maps to.
+        const bool symbol = name == "Symbol";
+        QFont f(symbol ? QStringLiteral("DejaVu Sans") : QString::fromUtf8(name.c_str()));
         f.setPixelSize(static_cast<int>(pixels));
         f.setWeight(weight == 0 ? QFont::Light : weight == 2 ? QFont::DemiBold : weight == 3 ? QFont::Bold : QFont::Normal);
         f.setStyle(angle == 1 ? QFont::StyleItalic : angle == 2 ? QFont::StyleOblique : QFont::StyleNormal);
-        slot = new wmDeviceFont{f, static_cast<int>(pixels)};
+        // Hinting follows the machine's settings by default and changes the
+        // metrics; unhinted metrics are the same everywhere.
+        f.setHintingPreference(QFont::PreferNoHinting);
+        slot = new wmDeviceFont{f, static_cast<int>(pixels), symbol};
     }
     return slot;
 }
@@ -92,6 +99,21 @@ void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical)
     s.vertical = vertical;
 }
 
+void wm_SetTextRotation(WindowRecord* window, double degrees)
+{
+    states()[window].rotation = std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0.0;
+}
+
+void wmWindowTextState(const WindowRecord* window, int* horizontal, int* vertical, double* rotation)
+{
+    TextState s;
+    if (auto it = states().find(window); it != states().end())
+        s = it->second;
+    *horizontal = s.horizontal;
+    *vertical = s.vertical;
+    *rotation = s.rotation;
+}
+
 void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out)
 {
     if (!out)
@@ -101,17 +123,16 @@ void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out)
     TextState s;
     if (auto it = states().find(window); it != states().end())
         s = it->second;
-    const QFont font = s.font ? s.font->font : QFont();
-    const QFontMetrics m(font);
-    const int width = m.horizontalAdvance(QString::fromUtf8(text ? text : ""));
-    const int ascent = m.ascent();
-    const int descent = m.descent();
+    const int width = static_cast<int>(wmTextAdvance(s.font, text));
+    const int ascent = static_cast<int>(wmFontAscent(s.font));
+    const int descent = static_cast<int>(wmFontDescent(s.font));
+    const int cap = static_cast<int>(wmFontCapHeight(s.font));
     const int height = ascent + descent;
     const int left = s.horizontal == 1 ? -width / 2 : s.horizontal == 2 ? -width : 0;
     int top = 0;
     switch (s.vertical) {
     case 0: top = 0; break;
-    case 1: top = -(ascent - m.capHeight()); break;
+    case 1: top = cap - ascent; break;
     case 2: top = -height / 2; break;
     case 4: top = -height; break;
     default: top = -ascent; break;

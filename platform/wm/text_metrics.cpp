@@ -12,11 +12,10 @@ double ws_GetScreenPixelsPerPoint() __attribute__((weak));
 
 namespace {
 
-QFontMetrics metricsOf(WindowRecord* window)
+const wmDeviceFont* fontOf(WindowRecord* window)
 {
     wmEnsureApplication();
-    const wmDeviceFont* font = wmWindowDeviceFont(window);
-    return QFontMetrics(font ? font->font : QFont());
+    return wmWindowDeviceFont(window);
 }
 
 double pixelsPerPoint()
@@ -32,14 +31,11 @@ void wm_SetWindowFont(WindowRecord* window, FontPtr font)
     wm_SetUnadjWindowFont(window, font ? uiRefreshDeviceFont(font, window) : nullptr);
 }
 
-double wm_StringWidth(WindowRecord* window, const char* text)
-{
-    return metricsOf(window).horizontalAdvance(QString::fromUtf8(text ? text : ""));
-}
-
-double wm_StringHeight(WindowRecord* window, const char*) { return metricsOf(window).ascent(); }
-double wm_StringDescent(WindowRecord* window, const char*) { return metricsOf(window).descent(); }
-double wm_LineSpacing(WindowRecord* window) { return metricsOf(window).lineSpacing(); }
+double wm_StringWidth(WindowRecord* window, const char* text) { return wmTextAdvance(fontOf(window), text); }
+// The font's ascent and descent, whatever the string.
+double wm_StringHeight(WindowRecord* window, const char*) { return wmFontAscent(fontOf(window)); }
+double wm_StringDescent(WindowRecord* window, const char*) { return wmFontDescent(fontOf(window)); }
+double wm_LineSpacing(WindowRecord* window) { return wmFontLineSpacing(fontOf(window)); }
 double wm_PixelsPerPoint(WindowRecord*) { return pixelsPerPoint(); }
 double wm_PixelWidthPerIn(WindowRecord*) { return pixelsPerPoint() * 72.0; }
 double wm_PixelHeightPerIn(WindowRecord*) { return pixelsPerPoint() * 72.0; }
