@@ -20,7 +20,7 @@
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
-//   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
+//   axes drawing         axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
