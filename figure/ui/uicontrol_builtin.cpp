@@ -130,12 +130,9 @@ void pxUicontrol(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             plhs[0] = nxCreateDoubleMatrix(0, 0);
         return;
     }
-    const double handle = control->header.handle;
-    if (nlhs >= 1 && plhs)
-        plhs[0] = GObject_to_Matrix(control);
     const bool recreate = gForceFramesOnBottom && isFrame(control) && restackFrame(control);
     GO_FreeTransformResult(uicontrol_Transform(control, 0, nullptr));
-    if (recreate && handle2pointer(handle) == control) {
+    if (recreate && hold.object()) {
         std::vector<double> before;
         GObject* parent = goParentObject(control);
         for (OXInterface* c = parent && parent->oxi ? oxiGetChildren(parent->oxi) : nullptr; c && c != control->oxi;
@@ -146,11 +143,17 @@ void pxUicontrol(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             if (GObject* o = handle2pointer(h))
                 GO_FreeTransformResult(uicontrol_Transform(o, 0, nullptr));
     }
-    if (handle2pointer(handle) != control)
+    if (hold.object())
+        goCallCreateFcn(control);
+    // The answer is made last: the Transform of the controls and the CreateFcn
+    // may have deleted the new control, and then it is [].
+    if (!hold.object()) {
+        if (nlhs >= 1 && plhs)
+            plhs[0] = nxCreateDoubleMatrix(0, 0);
         return;
-    goCallCreateFcn(control);
-    if (handle2pointer(handle) != control)
-        return;
+    }
+    if (nlhs >= 1 && plhs)
+        plhs[0] = GObject_to_Matrix(control);
     if (ggo_selectionhandles(control) && ggo_visible(control))
         if (GObject* f = uicontrolFigure(control))
             if (WindowRecord* w = gf_window(f))
