@@ -308,15 +308,13 @@ void latexAppendRun(const char* text, bool owns)
     auto* run = static_cast<TextRun*>(utMallocWithCheck(sizeof(TextRun)));
     *run = TextRun{};
     run->text = const_cast<char*>(text);
-    if (owns) {
-        run->text = utStrdup(text);
-        if (!run->text) {
-            utFree(run);
-            nxErrMsg(18);
-        }
-        run->owns = 1;
-    }
     try {
+        if (owns) {
+            run->text = utStrdup(text);   // raises when out of memory
+            if (!run->text)
+                nxErrMsg(18);
+            run->owns = 1;
+        }
         run->font = create_font();
     } catch (...) {
         freeRun(run);
