@@ -214,9 +214,12 @@ void placeScaleLabel(AxisRenderData* data, const TickFrame& f, const Rect& label
     } else if (axis_vertical_2d(v, a)) {
         ox = top.h;
         oy = top.v - roundInt(ppiY / 16.0);
-    } else if (axis_end_on_second(v, a) || a == 2) {
+    } else if (axis_end_on_second(v, a) || (a == 2 && !v.twoD)) {
         ox = top.h;
         oy = top.v - roundInt(5.0 * ppiY / 16.0);
+    } else if (v.twoD) {
+        // An axis seen end-on in a 2-D view: no place for the label.
+        return;
     } else {
         // 3-D X or Y: 0.75 along the axis toward its right end, moved off the box.
         double c[3] = {double(I[0]), double(I[1]), double(I[2])};
@@ -293,13 +296,11 @@ void axes_layout_axis(AxisRenderData* data, int a, const double r[3], double lon
     f.Ik = I[f.k];
     f.j = label_offset_axis(v, a);
     f.locationFlag = v.twoD && ((a == 0 && d->xAxisLocation == 0) || (a == 1 && d->yAxisLocation == 1));
-    const int jj = f.j == a ? f.k : f.j;
-    int third = I[jj];
-    if (f.locationFlag) {
-        const int other = 3 - a - jj;
-        third = I[other == a ? jj : other];
-    }
-    f.labelThird = third;
+    // The third coordinate of the label anchor: where the label offset axis
+    // meets the third axis (the axis' own intercept when that is the third
+    // axis itself, and always with a location flag in 2-D).
+    const int(*all)[3] = data->mainAxisIntercepts;
+    f.labelThird = (f.j != a && f.j != f.k && !f.locationFlag) ? all[f.j][f.k] : f.Ik;
     const double length = d->tickLength[v.twoD ? 0 : 1];
     f.out = d->tickDir == 0;
     f.T = (std::isfinite(length) ? length : 0.0) / r[f.h];

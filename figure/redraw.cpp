@@ -479,6 +479,29 @@ void figureFinishRedraw(GObject* figure, wsRegion* saved)
     }
 }
 
+namespace {
+
+// Drops what a redraw holds once a child's drawing deleted the figure or took
+// its window: the saved region, and the window's drawing state (by key only:
+// the window is gone).
+void dropRedraw(WindowRecord* w, wsRegion* saved)
+{
+    ws_DestroyRegion(saved);
+    drawStates().erase(w);
+}
+
+// Ends a redraw that an error cut short: as a finished one while the figure
+// keeps its window, else dropped.
+void endRedraw(double handle, GObject* figure, WindowRecord* w, wsRegion* saved)
+{
+    if (sameWindow(handle, figure, w))
+        figureFinishRedraw(figure, saved);
+    else
+        dropRedraw(w, saved);
+}
+
+} // namespace
+
 bool figureRenderChildren(GObject* object)
 {
     if (!object || !object->oxi)
@@ -519,9 +542,8 @@ void figure_Render(GObject* figure, int, GOTransformResult*, int)
             eraseRect(w, rect);
         interrupted = figureRenderChildren(figure);
         if (!sameWindow(handle, figure, w)) {
-            ws_DestroyRegion(saved);
-            drawStates().erase(w);   // by key only: the window is gone
-            return;                  // a child's drawing deleted the figure
+            dropRedraw(w, saved);
+            return;   // a child's drawing deleted the figure
         }
         FigureWindowData* data = figureWindowData(figure);
         setClipFromRegion(w, data ? data->updateRegion : nullptr);
@@ -532,13 +554,9 @@ void figure_Render(GObject* figure, int, GOTransformResult*, int)
         if (!interrupted)
             renderAnimatedKidsInterim(figure, 0, nullptr);
     } catch (...) {
-        if (sameWindow(handle, figure, w)) {
+        if (sameWindow(handle, figure, w))
             stateOf(w).offscreen = false;
-            figureFinishRedraw(figure, saved);
-        } else {
-            ws_DestroyRegion(saved);
-            drawStates().erase(w);
-        }
+        endRedraw(handle, figure, w, saved);
         throw;
     }
     figureFinishRedraw(figure, saved);
@@ -600,9 +618,8 @@ void figure_ZbufferRender(GObject* figure, GOTransformResult*, RenderBuffer* buf
             destroy_ColorPtr(background);
             figureZbufferRenderChildren(figure, buffer);
             if (!sameWindow(handle, figure, w)) {
-                ws_DestroyRegion(saved);
-                drawStates().erase(w);   // by key only: the window is gone
-                return;                  // a child's drawing deleted the figure
+                dropRedraw(w, saved);
+                return;   // a child's drawing deleted the figure
             }
             const Rect whole{0, 0, height, width};
             buffer->ops.blit(buffer, &whole);
@@ -611,12 +628,7 @@ void figure_ZbufferRender(GObject* figure, GOTransformResult*, RenderBuffer* buf
             nxWarningMsgTxt("Insufficient memory to render %d-by-%d Z-buffer", width, height);
         }
     } catch (...) {
-        if (sameWindow(handle, figure, w)) {
-            figureFinishRedraw(figure, saved);
-        } else {
-            ws_DestroyRegion(saved);
-            drawStates().erase(w);
-        }
+        endRedraw(handle, figure, w, saved);
         throw;
     }
     figureFinishRedraw(figure, saved);

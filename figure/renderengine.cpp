@@ -33,6 +33,7 @@
 #include "platform/sv.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
+#include "plot/surface.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zbengine.h"
 
@@ -174,13 +175,32 @@ bool loadPlugin(bool verbose)
 }
 
 // ---- class-specific values of the scene's objects ----------------------------------------
-// The classes of lines, patches and surfaces are not built yet: their
-// colouring and marker properties are not stored anywhere. Until they are,
-// these helpers answer as for a fresh object of the class (flat colours, no
-// marker, no Faces), so that the count stays what it will be for such objects.
+// Surfaces answer their own FaceColor and EdgeColor. The classes of lines and
+// patches are not built yet: their colouring and marker properties are not
+// stored anywhere. Until they are, these helpers answer as for a fresh object
+// of the class (flat colours, no marker, no Faces), so that the count stays
+// what it will be for such objects.
 enum ColorKind { kColorNone, kColorFlat, kColorInterp, kColorTexture };
-ColorKind sceneFaceColorKind(GObject*) { return kColorFlat; }
-ColorKind sceneEdgeColorKind(GObject*) { return kColorFlat; }
+// none; flat or an explicit colour; interp; texturemap.
+ColorKind surfaceColorKind(int value)
+{
+    switch (value) {
+    case sfNONE: return kColorNone;
+    case sfINTERP: return kColorInterp;
+    case sfTEXTURE: return kColorTexture;
+    default: return kColorFlat;
+    }
+}
+ColorKind sceneFaceColorKind(GObject* o)
+{
+    const SurfaceClassData* d = surfaceData(o);
+    return d ? surfaceColorKind(d->faceColor.value) : kColorFlat;
+}
+ColorKind sceneEdgeColorKind(GObject* o)
+{
+    const SurfaceClassData* d = surfaceData(o);
+    return d ? surfaceColorKind(d->edgeColor.value) : kColorFlat;
+}
 bool sceneLineHasMarker(GObject*) { return false; }
 bool sceneAxisIsLog(GObject* axes, int axis) { return get_axis_scale(axes, axis) == 1; }
 int scenePatchFaceColumns(GObject*) { return 0; }

@@ -53,7 +53,6 @@ PX_NOT_BUILT(pxImage, "image")
 PX_NOT_BUILT(pxLight, "light")
 PX_NOT_BUILT(pxRectangle, "rectangle")
 PX_NOT_BUILT(pxSelectmoveresize, "selectmoveresize")
-PX_NOT_BUILT(pxSurface, "surface")
 PX_NOT_BUILT(pxText, "text")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
@@ -129,7 +128,6 @@ GObject* goBareCreate(int32_t classNumber)
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
 void* curve_Create() { return goBareCreate(LINE_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
-void* surface_Create() { return goBareCreate(SURFACE_object); }
 void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
 void* light_Create() { return goBareCreate(LIGHT_object); }
 void* image_Create() { return goBareCreate(IMAGE_object); }
@@ -142,7 +140,6 @@ void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nu
 void text_RegisterClass() { pxRegisterOXClass(GObject_class, TEXT_object, nullptr, nullptr, nullptr); }
 void curve_RegisterClass() { pxRegisterOXClass(GObject_class, LINE_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
-void surface_RegisterClass() { pxRegisterOXClass(GObject_class, SURFACE_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
 void light_RegisterClass() { pxRegisterOXClass(GObject_class, LIGHT_object, nullptr, nullptr, nullptr); }
 void image_RegisterClass() { pxRegisterOXClass(GObject_class, IMAGE_object, nullptr, nullptr, nullptr); }
@@ -157,7 +154,6 @@ void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
-void axes_Render(GObject*, int, GOTransformResult*, int) {}
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
@@ -186,6 +182,8 @@ int axes_label_index(GObject* axes, GObject* child)
 
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
+void surface_Render(GObject*, int, GOTransformResult*, int) {}
+void surface_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

@@ -20,7 +20,7 @@
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
-//   axes drawing         axes_Render, axes_ZbufferRender: nothing (no warning either)
+//   axes drawing         axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -33,6 +33,7 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
+//   surface drawing      surface_Render, surface_ZbufferRender: nothing (plot/surface.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -133,6 +134,9 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
+// The surface's Render and ZbufferRender class operations (plot/surface.h).
+void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
+void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -16,6 +16,7 @@
 #include "objects/forward_calls.h"
 #include "platform/ox.h"
 #include "platform/wm/window.h"
+#include "plot/surface.h"
 
 // ---- tree queries -------------------------------------------------------------------
 
@@ -201,6 +202,7 @@ void invalidateNormally(GObject* o, GObject* figure, WindowRecord* window)
             return;
         region = clipped;
     }
+    GO_WidenForMarkers(o, &region);
     gf_AddUpdateRect(figure, region);
     gf_CauseExpose(window);
     o->invalidated = 1;
@@ -236,6 +238,22 @@ void invalidate(GObject* o, GObject* figure, WindowRecord* window)
 }
 
 } // namespace
+
+void GO_WidenForMarkers(GObject* object, Rect* rect)
+{
+    int margin = 0;
+    if (const SurfaceClassData* d = surfaceData(object)) {
+        if (d->marker == mkNONE && !(d->lineWidth > 1.0))
+            return;
+        margin = d->boundsMargin;
+    }
+    if (!rect || margin <= 0)
+        return;
+    rect->left -= margin;
+    rect->top -= margin;
+    rect->right += margin;
+    rect->bottom += margin;
+}
 
 void GO_InvalObject(GObject* object)
 {

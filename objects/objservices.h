@@ -70,6 +70,10 @@ bool ggo_dirty(const GObject* object);
 Rect ggo_bounds(const GObject* object);
 // Stores the bounds and the plain bounds, and clears the invalidated mark.
 void sgo_bounds(GObject* object, const Rect& bounds);
+// Widens all four sides of the rectangle by the class's bounds margin (the one
+// its Transform wrote) for a line, surface or patch whose Marker is not none
+// or whose LineWidth exceeds 1; nothing for other objects.
+void GO_WidenForMarkers(GObject* object, Rect* rect);
 Rect ggo_plainbounds(const GObject* object);
 void sgo_plainbounds(GObject* object, const Rect& bounds);
 // Clears the invalidated mark of the object and all its descendants (after an expose).

@@ -310,7 +310,8 @@ void latexAppendRun(const char* text, bool owns)
     run->text = const_cast<char*>(text);
     try {
         if (owns) {
-            run->text = utStrdup(text);   // raises when out of memory
+            run->text = nullptr;
+            run->text = utStrdup(text);
             if (!run->text)
                 nxErrMsg(18);
             run->owns = 1;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/wm/text_private.h"
 #include "platform/wm/window.h"
 
 // The window-system library's screen resolution, when it is loaded beside us
@@ -65,7 +66,7 @@ Bump* wmMakeBumpForTest(const uint8_t* bytes, int width, int height, int xOffset
     return bump;
 }
 
-Bump* wm_DrawStringIntoBitmap(WindowRecord*, const char* text, double rotation)
+Bump* wm_DrawStringIntoBitmap(WindowRecord* window, const char* text, double rotation)
 {
     if (!text || !*text)
         return nullptr;
@@ -74,8 +75,12 @@ Bump* wm_DrawStringIntoBitmap(WindowRecord*, const char* text, double rotation)
     QFont font(QStringLiteral("Helvetica"));
     const double pixels = kDefaultPoints * pixelsPerPoint();
     font.setPixelSize(pixels >= 1.0 && pixels < 1000.0 ? static_cast<int>(std::lround(pixels)) : 13);
+    const wmDeviceFont* own = window ? wmWindowDeviceFont(window) : nullptr;
+    if (own)
+        font = own->font;
     font.setStyleStrategy(QFont::NoAntialias);
-    const QString string = QString::fromUtf8(text);
+    // The Symbol font's codes are shown through its mapping.
+    const QString string = wmDisplayText(own, text);
     const QFontMetrics metrics(font);
     // The text's box about its reference point (0, 0) on the baseline, with a
     // pixel of margin, turned by the rotation (y down, so counter-clockwise on

@@ -19,6 +19,7 @@ struct TextState {
     const wmDeviceFont* font = nullptr;
     int horizontal = 0;
     int vertical = 3;
+    double rotation = 0.0;   // degrees counter-clockwise on the screen
 };
 
 // Keyed by record address; an entry is dropped when its window is destroyed
@@ -96,6 +97,21 @@ void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical)
     TextState& s = states()[window];
     s.horizontal = horizontal;
     s.vertical = vertical;
+}
+
+void wm_SetTextRotation(WindowRecord* window, double degrees)
+{
+    states()[window].rotation = std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0.0;
+}
+
+void wmWindowTextState(const WindowRecord* window, int* horizontal, int* vertical, double* rotation)
+{
+    TextState s;
+    if (auto it = states().find(window); it != states().end())
+        s = it->second;
+    *horizontal = s.horizontal;
+    *vertical = s.vertical;
+    *rotation = s.rotation;
 }
 
 void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out)

@@ -30,10 +30,21 @@ int wmDeviceFontPixelSize(const wmDeviceFont* font);
 void wm_SetUnadjWindowFont(WindowRecord* window, const wmDeviceFont* font);
 // The window's text alignment (vertical defaults to baseline).
 void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical = 3);
-// The box of one line of text (UTF-8) relative to the current point for the
-// current alignment and font: its width is the advance width, its height the
-// font's ascent plus descent.
+// The rotation of drawn text, degrees counter-clockwise on the screen about
+// the drawing point (0 by default).
+void wm_SetTextRotation(WindowRecord* window, double degrees);
+// The box of one line of text (UTF-8; Symbol codes in the Symbol font)
+// relative to the current point for the current alignment and font, with
+// rotation 0: x from the horizontal alignment (left 0, center -w/2, right -w);
+// y with ascent a, descent d and cap height c: top [0, a + d], cap
+// [c - a, c + d], middle [-(a + d)/2, (a + d)/2], baseline [-a, d], bottom
+// [-(a + d), 0].
 void wm_GetTextExtent(WindowRecord* window, const char* text, Rect* out);
+// Draws one line of text at the window's pen (platform/wm/drawing.h) in the
+// current font, foreground colour and draw mode, placed by the alignment as
+// wm_GetTextExtent measures it and turned by the rotation about the pen. The
+// pen does not move. Measured with the font's real metrics always.
+void wm_DrawString(WindowRecord* window, const char* text);
 
 // ---- the window font and its metrics (platform/wm/text_metrics.cpp) ----------------------
 // The window's current font from a font object: its device font (a whole

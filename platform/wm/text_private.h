@@ -28,3 +28,5 @@ double wmFontCapHeight(const wmDeviceFont* font);
 void wmForgetTextState(const WindowRecord* window);
 // The window's current device font (null when none).
 const wmDeviceFont* wmWindowDeviceFont(const WindowRecord* window);
+// The window's text alignment and rotation (defaults without a state).
+void wmWindowTextState(const WindowRecord* window, int* horizontal, int* vertical, double* rotation);

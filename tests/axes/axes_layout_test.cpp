@@ -359,3 +359,22 @@ TEST_F(AxesLayout, ViewTestsTable)
     EXPECT_EQ(tick(0, 1)[0].h, tick(0, 1)[1].h);
     EXPECT_NE(tick(0, 1)[0].v, tick(0, 1)[1].v);
 }
+
+// In the default 3-D view the Z labels sit beside the Z axis line, right-
+// aligned to the left of its tick ends; the X labels below the X line.
+TEST_F(AxesLayout, ThreeDLabelsSitBesideTheirAxisLines)
+{
+    setProp(axes, "View", num({-37.5, 30}));
+    ASSERT_GE(ticks(2), 2);
+    for (int i = 0; i < ticks(2); ++i) {
+        const Point* p = tick(2, i);
+        EXPECT_LT(p[7].h, p[1].h) << "left of the tick end";
+        EXPECT_GT(p[7].h, p[1].h - 10) << "and close to it";
+        EXPECT_NEAR((p[6].v + p[7].v) / 2.0, p[0].v, 8.0);
+    }
+    for (int i = 0; i < ticks(0); ++i) {
+        const Point* p = tick(0, i);
+        EXPECT_GT(p[7].v, p[0].v) << "below the X line";
+        EXPECT_LT(p[7].v, p[0].v + 20);
+    }
+}

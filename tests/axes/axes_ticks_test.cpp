@@ -188,6 +188,9 @@ TEST_F(AxesTicks, MinorStepIsATenthAndCoarsensWhenDense)
     EXPECT_LE(twoD, 1.0);
     const double q = 1.0 / twoD;
     EXPECT_NEAR(q, std::floor(q + 0.1), 1e-9) << "the major spacing stays a whole number of minor steps";
+    // A spacing of 3: tenths are not its divisors; 0.5 coarsens to 1, and
+    // the next step (2) would not divide 3, so it is undone.
+    EXPECT_NEAR(minor_tick_step(ard(), 0, 3.0), 1.0, 1e-12);
     // In 3-D the limit is 30: coarser (or equal) than in 2-D for a range
     // between the two limits.
     setProp(axes, "XLim", num({0, 4}));

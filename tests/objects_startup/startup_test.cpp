@@ -70,7 +70,8 @@ const std::set<std::string> kBuiltCommands = {
     "figure", "drawnow", "set", "get", "findobj", "copyobj", "delete", "reset",
     "ishandle", "waitfor", "setappdata", "rmappdata",
     "getframe", "frame2im", "im2frame", "movie",
-    "handle2struct", "struct2handle", "axes", "uicontrol"};
+    "handle2struct", "struct2handle", "axes", "uicontrol",
+    "surface"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {

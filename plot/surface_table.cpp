@@ -1,0 +1,473 @@
+// The surface's 31 property records (ORDER surface records), their
+// enumeration tables, getters and setters. Every setter follows the
+// invalidation pattern: compare where the property asks for it, then
+// GO_InvalObject, store, GO_MarkDirty.
+#include <cmath>
+#include <limits>
+
+#include "include/tqpx_axes.h"
+#include "objects/commonprops.h"
+#include "objects/objservices.h"
+#include "objects/propdatatype.h"
+#include "platform/nx.h"
+#include "platform/ut.h"
+#include "plot/surface_internal.h"
+
+namespace {
+
+constexpr int N = utENUM_NORMAL;
+
+constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
+constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
+constexpr EnumStrsEntry kEdgeAlpha[] = {{"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}};
+constexpr EnumStrsEntry kFaceAlpha[] = {
+    {"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}, {"texturemap", saTEXTURE, N, nullptr}};
+constexpr EnumStrsEntry kEdgeColor[] = {
+    {"none", sfNONE, N, nullptr}, {"flat", sfFLAT, N, nullptr}, {"interp", sfINTERP, N, nullptr}};
+constexpr EnumStrsEntry kFaceColor[] = {{"none", sfNONE, N, nullptr},
+                                        {"flat", sfFLAT, N, nullptr},
+                                        {"interp", sfINTERP, N, nullptr},
+                                        {"texturemap", sfTEXTURE, N, nullptr}};
+constexpr EnumStrsEntry kMarkerColor[] = {
+    {"none", sfNONE, N, nullptr}, {"auto", sfAUTO, N, nullptr}, {"flat", sfFLAT, N, nullptr}};
+constexpr EnumStrsEntry kEraseMode[] = {
+    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
+constexpr EnumStrsEntry kMeshStyle[] = {{"both", 0, N, nullptr}, {"row", 1, N, nullptr}, {"column", 2, N, nullptr}};
+constexpr EnumStrsEntry kLighting[] = {
+    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
+constexpr EnumStrsEntry kBackFaceLighting[] = {
+    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
+constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
+
+const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
+const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
+const EnumStrs kEdgeAlphaStrs = {2, kEdgeAlpha};
+const EnumStrs kFaceAlphaStrs = {3, kFaceAlpha};
+const EnumStrs kEdgeColorStrs = {3, kEdgeColor};
+const EnumStrs kFaceColorStrs = {4, kFaceColor};
+const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
+const EnumStrs kEraseModeStrs = {4, kEraseMode};
+const EnumStrs kMeshStyleStrs = {3, kMeshStyle};
+const EnumStrs kLightingStrs = {4, kLighting};
+const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
+const EnumStrs kNormalModeStrs = {2, kNormalMode};
+
+SurfaceClassData* D(GObject* o) { return static_cast<SurfaceClassData*>(o->classData); }
+
+double nanOr(double v, bool ok) { return ok ? v : std::numeric_limits<double>::quiet_NaN(); }
+
+// ---- arrays ------------------------------------------------------------------------------------
+
+void replaceArray(nxArray** slot, const nxArray* value)
+{
+    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
+    nxArray* old = *slot;
+    *slot = copy;
+    nxDestroyArray(old);
+}
+
+nxArray** arraySlot(SurfaceClassData* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'X': return &d->xData;
+    case 'Y': return &d->yData;
+    case 'Z': return &d->zData;
+    case 'C': return &d->cData;
+    default: return &d->alphaData;
+    }
+}
+
+void* get_Array(GObject* o, const PropRecord* r) { return *arraySlot(D(o), r); }
+
+void set_XYZData(GObject* o, void* v, const PropRecord* r)
+{
+    SurfaceClassData* d = D(o);
+    nxArray** slot = arraySlot(d, r);
+    const auto* a = static_cast<const nxArray*>(v);
+    if (a == *slot)
+        return;
+    GO_InvalObject(o);
+    replaceArray(slot, a);
+    const int k = r->name[0] - 'X';
+    surfaceStoreLimits(o, k, *slot);
+    recompute_parent_axis_limits(o);
+    GO_MarkDirty(o, 1);
+    if (ggo_NormalMode(o) == 1)
+        goFreeVertexNormals(o);
+    if (k == 2)
+        surfaceUpdateGridFlags(o);
+}
+
+void set_CData(GObject* o, void* v, const PropRecord*)
+{
+    SurfaceClassData* d = D(o);
+    const auto* a = static_cast<const nxArray*>(v);
+    if (a == d->cData)
+        return;
+    GO_InvalObject(o);
+    replaceArray(&d->cData, a);
+    if (!d->cData || nxGetNumberOfDimensions(d->cData) <= 2) {
+        surfaceStoreLimits(o, 3, d->cData);
+        sgo_TrueColor(o, false);
+    } else {
+        sgo_TrueColor(o, true);
+        o->dataLimits[6] = 0.0;
+        o->dataLimits[7] = 1.0;
+        o->posLimits[6] = 0.0;
+        o->posLimits[7] = 1.0;
+    }
+    recompute_parent_axis_limits(o);
+    GO_MarkDirty(o, 1);
+}
+
+void set_AlphaData(GObject* o, void* v, const PropRecord*)
+{
+    SurfaceClassData* d = D(o);
+    const auto* a = static_cast<const nxArray*>(v);
+    if (a == d->alphaData)
+        return;
+    GO_InvalObject(o);
+    replaceArray(&d->alphaData, a);
+    surfaceStoreLimits(o, 4, d->alphaData);
+    recompute_parent_axis_limits(o);
+    GO_MarkDirty(o, 1);
+}
+
+// "CData must be an M-by-N matrix or M-by-N-by-3 array"; the class is kept.
+int checkCData(const nxArray* value)
+{
+    goCheckNumeric(value);
+    const size_t nd = nxGetNumberOfDimensions(value);
+    if (nd > 3 || (nd == 3 && nxGetDimensions(value)[2] != 3))
+        nxErrMsgTxt("CData must be an M-by-N matrix or M-by-N-by-3 array");
+    return 0;
+}
+
+PROP_SET_CONVERT(Matrix_to_surfaceCData)
+{
+    return goStoreCheckedArray(value, object, record, defaults, defaultName, checkCData);
+}
+
+int checkNumeric(const nxArray* value) { return goCheckNumeric(value); }
+
+PROP_SET_CONVERT(Matrix_to_surfaceNumeric)
+{
+    return goStoreCheckedArray(value, object, record, defaults, defaultName, checkNumeric);
+}
+
+// ---- colours and alphas ------------------------------------------------------------------------
+
+ColorOrEnum* colorSlot(SurfaceClassData* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'E': return &d->edgeColor;
+    case 'F': return &d->faceColor;
+    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
+    }
+}
+
+void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
+
+void set_Color(GObject* o, void* v, const PropRecord* r)
+{
+    ColorOrEnum* slot = colorSlot(D(o), r);
+    const auto* value = static_cast<const ColorOrEnum*>(v);
+    ColorPtr copy = (value->value == sfEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
+    GO_InvalObject(o);
+    WindowRecord* w = surfaceColorWindow(o);
+    if (w && slot->color)
+        wm_DeallocateFixedColors(w, &slot->color, 1);
+    destroy_ColorPtr(slot->color);
+    slot->value = value->value;
+    slot->color = copy;
+    if (w && copy)
+        wm_AllocateFixedColors(w, &slot->color, 1);
+    GO_MarkDirty(o, 1);
+}
+
+RealOrEnum* alphaSlot(SurfaceClassData* d, const PropRecord* r)
+{
+    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
+}
+
+void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
+
+void set_Alpha(GObject* o, void* v, const PropRecord* r)
+{
+    RealOrEnum* slot = alphaSlot(D(o), r);
+    const auto* value = static_cast<const RealOrEnum*>(v);
+    GO_InvalObject(o);
+    *slot = *value;
+    sgo_Transparent(o, !(value->value == saNUMBER && value->number == 1.0));
+    GO_MarkDirty(o, 1);
+}
+
+void init_Black(PropRecord* r)
+{
+    static ColorOrEnum black = [] {
+        ColorPtr c = create_ColorPtr();
+        set_ColorPtr_rgb(c, 0.0, 0.0, 0.0);
+        return ColorOrEnum{sfEXPLICIT, c};
+    }();
+    r->factoryPointer = &black;
+}
+void init_FlatColor(PropRecord* r)
+{
+    static ColorOrEnum flat{sfFLAT, nullptr};
+    r->factoryPointer = &flat;
+}
+void init_AutoColor(PropRecord* r)
+{
+    static ColorOrEnum autoColor{sfAUTO, nullptr};
+    r->factoryPointer = &autoColor;
+}
+void init_NoneColor(PropRecord* r)
+{
+    static ColorOrEnum none{sfNONE, nullptr};
+    r->factoryPointer = &none;
+}
+void init_AlphaOne(PropRecord* r)
+{
+    static RealOrEnum one{saNUMBER, 1.0};
+    r->factoryPointer = &one;
+}
+
+nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
+{
+    nxArray* a = nxCreateDoubleMatrix(m, n);
+    nxSetArrayScope(a, 0);
+    double* p = nxGetPr(a);
+    for (double v : values)
+        *p++ = v;
+    return a;
+}
+
+void init_One(PropRecord* r)
+{
+    static nxArray* one = persistentMatrix(1, 1, {1.0});
+    r->factoryPointer = one;
+}
+void init_Eye3(PropRecord* r)
+{
+    static nxArray* eye = persistentMatrix(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    r->factoryPointer = eye;
+}
+void init_XGrid(PropRecord* r)
+{
+    static nxArray* x = persistentMatrix(3, 3, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+    r->factoryPointer = x;
+}
+void init_YGrid(PropRecord* r)
+{
+    static nxArray* y = persistentMatrix(3, 3, {1, 2, 3, 1, 2, 3, 1, 2, 3});
+    r->factoryPointer = y;
+}
+
+// ---- scalars and enumerations ------------------------------------------------------------------
+
+int get_EraseMode(GObject* o, const PropRecord*) { return ggo_EraseMode(o); }
+void set_EraseMode(GObject* o, int v, const PropRecord*) { sgo_EraseMode(o, v); }
+
+int* intSlot(SurfaceClassData* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'A': return &d->alphaDataMapping;
+    case 'C': return &d->cDataMapping;
+    case 'L': return &d->lineStyle;
+    case 'M': return r->name[1] == 'e' ? &d->meshStyle : &d->marker;
+    default: return nullptr;
+    }
+}
+
+int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
+
+// LineStyle, MeshStyle, CDataMapping, AlphaDataMapping: nothing when unchanged.
+void set_IntUnlessSame(GObject* o, int v, const PropRecord* r)
+{
+    int* slot = intSlot(D(o), r);
+    if (*slot == v)
+        return;
+    GO_InvalObject(o);
+    *slot = v;
+    GO_MarkDirty(o, 1);
+}
+
+void set_Marker(GObject* o, int v, const PropRecord* r)
+{
+    GO_InvalObject(o);
+    *intSlot(D(o), r) = v;
+    GO_MarkDirty(o, 1);
+}
+
+double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
+void set_LineWidth(GObject* o, double v, const PropRecord*)
+{
+    SurfaceClassData* d = D(o);
+    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
+        return;
+    GO_InvalObject(o);
+    d->lineWidth = v;
+    GO_MarkDirty(o, 1);
+}
+
+double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
+void set_MarkerSize(GObject* o, double v, const PropRecord*)
+{
+    GO_InvalObject(o);
+    D(o)->markerSize = v;
+    GO_MarkDirty(o, 1);
+}
+
+double* offsetSlot(SurfaceClassData* d, const PropRecord* r)
+{
+    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
+}
+double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
+void set_Offset(GObject* o, double v, const PropRecord* r)
+{
+    double* slot = offsetSlot(D(o), r);
+    if (*slot == v)
+        return;
+    *slot = v;
+    GO_MarkDirty(o, 1);
+}
+
+// ---- lighting and normals: the common accessors --------------------------------------------------
+
+int get_FaceLighting(GObject* o, const PropRecord*) { return ggo_FaceLighting(o); }
+void set_FaceLighting(GObject* o, int v, const PropRecord*) { sgo_FaceLighting(o, v); }
+int get_EdgeLighting(GObject* o, const PropRecord*) { return ggo_EdgeLighting(o); }
+void set_EdgeLighting(GObject* o, int v, const PropRecord*) { sgo_EdgeLighting(o, v); }
+int get_BackFaceLighting(GObject* o, const PropRecord*) { return ggo_BackFaceLighting(o); }
+void set_BackFaceLighting(GObject* o, int v, const PropRecord*) { sgo_BackFaceLighting(o, v); }
+double get_AmbientStrength(GObject* o, const PropRecord*) { return ggo_AmbientStrength(o); }
+void set_AmbientStrength(GObject* o, double v, const PropRecord*) { sgo_AmbientStrength(o, v); }
+double get_DiffuseStrength(GObject* o, const PropRecord*) { return ggo_DiffuseStrength(o); }
+void set_DiffuseStrength(GObject* o, double v, const PropRecord*) { sgo_DiffuseStrength(o, v); }
+double get_SpecularStrength(GObject* o, const PropRecord*) { return ggo_SpecularStrength(o); }
+void set_SpecularStrength(GObject* o, double v, const PropRecord*) { sgo_SpecularStrength(o, v); }
+double get_SpecularExponent(GObject* o, const PropRecord*) { return ggo_SpecularExponent(o); }
+void set_SpecularExponent(GObject* o, double v, const PropRecord*) { sgo_SpecularExponent(o, v); }
+double get_SpecularColorReflectance(GObject* o, const PropRecord*) { return ggo_SpecularColorReflectance(o); }
+void set_SpecularColorReflectance(GObject* o, double v, const PropRecord*) { sgo_SpecularColorReflectance(o, v); }
+void* get_VertexNormals(GObject* o, const PropRecord*) { return ggo_VertexNormals(o); }
+void set_VertexNormals(GObject* o, void* v, const PropRecord*) { sgo_VertexNormals(o, static_cast<const nxArray*>(v)); }
+int get_NormalMode(GObject* o, const PropRecord*) { return ggo_NormalMode(o); }
+void set_NormalMode(GObject* o, int v, const PropRecord*) { sgo_NormalMode(o, v); }
+
+} // namespace
+
+#define SF_ARRAY(NAME, SET, CONVERT, INIT)                                                           \
+    {.name = #NAME, .get = get_Array, .getConvert = ArrayProp_to_Matrix, .set = SET,                 \
+     .setConvert = CONVERT, .flags = 0x3ff, .dataType = pdtArray, .factoryInit = INIT}
+#define SF_ENUM(NAME, GET, SET, factory, table)                                                       \
+    {.name = #NAME, .get = GET, .set = SET, .flags = 0x3ff, .dataType = pdtEnum, .factoryInt = factory, \
+     .enumStrs = table}
+#define SF_COLOR(NAME, table, INIT)                                                                   \
+    {.name = #NAME, .get = get_Color, .getConvert = ColorSpecProp_to_Matrix, .set = set_Color,       \
+     .setConvert = Matrix_to_ColorSpecProp, .flags = 0x3ff, .dataType = pdtColorSpec,                \
+     .factoryInit = INIT, .enumStrs = table}
+#define SF_ALPHA(NAME, table)                                                                         \
+    {.name = #NAME, .get = get_Alpha, .getConvert = AlphaSpecProp_to_Matrix, .set = set_Alpha,       \
+     .setConvert = Matrix_to_AlphaSpecProp, .flags = 0x3ff, .dataType = pdtAlphaSpec,                \
+     .factoryInit = init_AlphaOne, .enumStrs = table}
+#define SF_REAL(NAME, GET, SET, CONVERT, factory, statusValue)                                        \
+    {.name = #NAME, .get = GET, .getConvert = RealProp_to_Matrix, .set = SET, .setConvert = CONVERT, \
+     .flags = 0x3ff, .status = statusValue, .dataType = pdtReal, .factoryDouble = factory}
+
+PropRecord surfaceRecords[kSurfaceRecordCount] = {
+    SF_ARRAY(AlphaData, set_AlphaData, Matrix_to_surfaceNumeric, init_One),
+    SF_ENUM(AlphaDataMapping, get_Int, set_IntUnlessSame, 1, &kAlphaDataMappingStrs),
+    SF_ARRAY(CData, set_CData, Matrix_to_surfaceCData, init_Eye3),
+    SF_ENUM(CDataMapping, get_Int, set_IntUnlessSame, 1, &kCDataMappingStrs),
+    SF_ALPHA(EdgeAlpha, &kEdgeAlphaStrs),
+    SF_COLOR(EdgeColor, &kEdgeColorStrs, init_Black),
+    SF_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    SF_ALPHA(FaceAlpha, &kFaceAlphaStrs),
+    SF_COLOR(FaceColor, &kFaceColorStrs, init_FlatColor),
+    SF_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
+    SF_REAL(FaceOffsetBias, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 0.0001, propHIDDEN),
+    SF_ENUM(LineStyle, get_Int, set_IntUnlessSame, lsSOLID, &goLineStyleEnumStrs),
+    SF_REAL(LineWidth, get_LineWidth, set_LineWidth, Matrix_to_PositiveRealProp, 0.5, propNORMAL),
+    SF_ENUM(Marker, get_Int, set_Marker, mkNONE, &goMarkerEnumStrs),
+    SF_COLOR(MarkerEdgeColor, &kMarkerColorStrs, init_AutoColor),
+    SF_COLOR(MarkerFaceColor, &kMarkerColorStrs, init_NoneColor),
+    SF_REAL(MarkerSize, get_MarkerSize, set_MarkerSize, Matrix_to_PositiveRealProp, 6.0, propNORMAL),
+    SF_ENUM(MeshStyle, get_Int, set_IntUnlessSame, 0, &kMeshStyleStrs),
+    SF_ARRAY(XData, set_XYZData, Matrix_to_NumericArrayProp, init_XGrid),
+    SF_ARRAY(YData, set_XYZData, Matrix_to_NumericArrayProp, init_YGrid),
+    SF_ARRAY(ZData, set_XYZData, Matrix_to_NumericArrayProp, init_Eye3),
+    SF_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
+    SF_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
+    SF_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    SF_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
+    SF_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
+    SF_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
+    SF_REAL(SpecularExponent, get_SpecularExponent, set_SpecularExponent, Matrix_to_PositiveRealProp, 10.0,
+            propNORMAL),
+    SF_REAL(SpecularColorReflectance, get_SpecularColorReflectance, set_SpecularColorReflectance,
+            Matrix_to_UnitRealProp, 1.0, propNORMAL),
+    {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayProp_to_Matrix, .set = set_VertexNormals,
+     .setConvert = Matrix_to_NumericArrayProp, .flags = 0x3ff, .dataType = pdtArray},
+    SF_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+};
+
+// ---- limits and grid flags -------------------------------------------------------------------------
+
+void surfaceStoreLimits(GObject* o, int k, const nxArray* data)
+{
+    double lo = NAN, hi = NAN, neg = NAN, pos = NAN;
+    if (data && !nxIsEmpty(data)) {
+        const FiniteLimits f = Matrix_finite_limits(data);
+        const double big = std::numeric_limits<double>::max();
+        const bool any = f.min <= f.max;
+        lo = nanOr(f.min, any);
+        hi = nanOr(f.max, any);
+        neg = nanOr(f.largestNegative, f.largestNegative != -big);
+        pos = nanOr(f.smallestPositive, f.smallestPositive != big);
+    }
+    o->dataLimits[2 * k] = lo;
+    o->dataLimits[2 * k + 1] = hi;
+    o->posLimits[2 * k] = neg;
+    o->posLimits[2 * k + 1] = pos;
+}
+
+void surfaceTakeDataLimits(GObject* o)
+{
+    SurfaceClassData* d = D(o);
+    surfaceStoreLimits(o, 0, d->xData);
+    surfaceStoreLimits(o, 1, d->yData);
+    surfaceStoreLimits(o, 2, d->zData);
+    surfaceStoreLimits(o, 3, d->cData);
+    surfaceStoreLimits(o, 4, d->alphaData);
+}
+
+int surfaceRows(const SurfaceClassData* d) { return d->zData ? static_cast<int>(nxGetM(d->zData)) : 0; }
+int surfaceColumns(const SurfaceClassData* d) { return d->zData ? static_cast<int>(nxGetN(d->zData)) : 0; }
+
+void surfaceUpdateGridFlags(GObject* o)
+{
+    SurfaceClassData* d = D(o);
+    sgo_is2D(o, o->dataLimits[4] == 0.0 && o->dataLimits[5] == 0.0);
+    sgo_subobjcount(o, surfaceSubobjCount(surfaceRows(d), surfaceColumns(d)));
+}
+
+namespace {
+// A vector of positions rather than an m-by-n matrix.
+bool isVector(const nxArray* a, const SurfaceClassData* d)
+{
+    return !(nxGetM(a) == static_cast<size_t>(surfaceRows(d)) && nxGetN(a) == static_cast<size_t>(surfaceColumns(d)));
+}
+} // namespace
+
+double surfaceGridX(const SurfaceClassData* d, int i, int j)
+{
+    const int m = surfaceRows(d);
+    return isVector(d->xData, d) ? nxGetPr(d->xData)[j] : nxGetPr(d->xData)[i + static_cast<size_t>(j) * m];
+}
+
+double surfaceGridY(const SurfaceClassData* d, int i, int j)
+{
+    const int m = surfaceRows(d);
+    return isVector(d->yData, d) ? nxGetPr(d->yData)[i] : nxGetPr(d->yData)[i + static_cast<size_t>(j) * m];
+}
