@@ -417,14 +417,10 @@ namespace {
 std::vector<std::string> gFigureMoves;
 void recordLeave(GObject* o) { gFigureMoves.push_back(std::string("leave ") + (o->tag ? o->tag : "")); }
 void recordEnter(GObject* o) { gFigureMoves.push_back(std::string("enter ") + (o->tag ? o->tag : "")); }
-void destroyNothing(GObject*) {}
 
 TEST_F(CommonProps, MovingToAnotherFigureLeavesAndEntersTheSubtree)
 {
     GOClassFcns* fcns = newClassFcnTable();
-    sfn_LeaveFigure(fcns, recordLeave);
-    sfn_EnterFigure(fcns, recordEnter);
-    sfn_Destroy(fcns, destroyNothing);
     GObject* fig1 = make(FIGURE_object, root());
     GObject* fig2 = make(FIGURE_object, root());
     GObject* ax1 = make(AXES_object, fig1);
@@ -432,6 +428,9 @@ TEST_F(CommonProps, MovingToAnotherFigureLeavesAndEntersTheSubtree)
     GObject* ax2 = make(AXES_object, fig2);
     GObject* line = make(TEXT_object, ax1);
     sgo_Tag(line, "text");
+    *fcns = *ggo_classfcns(line);   // its own Destroy frees its class data
+    sfn_LeaveFigure(fcns, recordLeave);
+    sfn_EnterFigure(fcns, recordEnter);
     sgo_classfcns(line, fcns);
     GO_Set(line, "Parent", num(h(ax1b)));
     EXPECT_TRUE(gFigureMoves.empty()) << "the same figure: nothing to leave";
