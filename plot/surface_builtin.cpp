@@ -81,7 +81,8 @@ void pxSurface(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
                 plhs[0] = GObject_to_Matrix(surface);
             goSetCreationPairs(&surface, 1, nrhs - data, prhs + data, defaultParent, nullptr,
                                data > 0 ? surface_SetDataFromArgs : nullptr, &args);
-            goCallCreateFcn(surface);
+            if (hold->object())
+                goCallCreateFcn(surface);
         } catch (...) {
             if (GObject* alive = hold ? hold->object() : surface) {
                 try {
@@ -106,6 +107,10 @@ void pxSurface(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             goSetDrawNow(true);
             GO_MarkDirty(alive, 1);
             goSetDrawNow(false);
+        } else if (nlhs >= 1 && plhs) {
+            // A callback deleted it while it was made: the answer is [].
+            nxDestroyArray(plhs[0]);
+            plhs[0] = nxCreateDoubleMatrix(0, 0);
         }
         delete hold;
     }
