@@ -67,13 +67,7 @@ GObject* makeAxes(int pairCount, nxArray* pairs[])
         set_figure_CurrentAxes(figure, axes->header.handle);
         GO_MarkDirty(axes, 1);
     } catch (...) {
-        if (GObject* still = hold.object()) {
-            try {
-                oxdDeleteObject(still);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
+        hold.deleteQuietly();   // the first error is the one reported
         throw;
     }
     return axes;

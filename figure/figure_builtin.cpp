@@ -102,13 +102,7 @@ GObject* makeFigure(int pairCount, nxArray* pairs[], bool wantInteger, int32_t w
             return nullptr;
         goCallCreateFcn(created);
     } catch (...) {
-        if (GObject* still = hold.object()) {
-            try {
-                oxdDeleteObject(still);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
+        hold.deleteQuietly();   // the first error is the one reported
         throw;
     }
     return hold.object();

@@ -115,13 +115,7 @@ void pxUicontrol(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         goSetCreationPairs(&control, 1, nrhs - positional, prhs + positional, defaultParent, figure, nullptr,
                            nullptr);
     } catch (...) {
-        if (GObject* still = hold.object()) {
-            try {
-                oxdDeleteObject(still);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
+        hold.deleteQuietly();   // the first error is the one reported
         throw;
     }
     if (!hold.object()) {
