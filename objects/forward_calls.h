@@ -12,14 +12,15 @@
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
-//                        (text_Create: plot/text_object.cpp)
+//                        (text_Create: plot/text_object.cpp; curve_Create and
+//                        curve_RegisterClass: plot/line_object.cpp)
 //   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
-//   plot data            plot_constrained_data_limits: false (no line or patch
-//                        data yet: their data limits are used)
+//   plot data            plot_constrained_data_limits: plot/line_limits.cpp
+//                        (lines; patches answer false until they exist)
 //   axes drawing         axes_ZbufferRender: nothing (no warning either)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
@@ -34,6 +35,7 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   surface drawing      surface_Render, surface_ZbufferRender: nothing (plot/surface.h)
+//   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -137,6 +139,8 @@ void renderAnimatedObject(GObject* object, int drawMode);
 // The surface's Render and ZbufferRender class operations (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
+// The line's ZbufferRender class operation (plot/line.h).
+void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"
