@@ -18,6 +18,7 @@
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"
 #include "platform/wm/callback.h"
+#include "render/painters/painters_item.h"
 
 // ---- built-in gateways ------------------------------------------------------------
 
@@ -151,6 +152,7 @@ void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
 {
