@@ -25,6 +25,7 @@
 #include "objects/valuetypes.h"
 #include "platform/wm/color.h"
 
+struct PixelPoint;
 struct RenderBuffer;
 struct SubobjPoly;
 struct WindowRecord;
@@ -99,4 +100,4 @@ WindowRecord* curveWindow(GObject* line);
 WindowRecord* curveColorWindow(GObject* line);
 // Draws the markers of n device points (with their source indices) clipped as
 // curve_Render does.
-void curve_DrawMarkersClipped(const struct PixelPoint* points, const int* sources, int n, GObject* line);
+void curve_DrawMarkersClipped(const PixelPoint* points, const int* sources, int n, GObject* line);

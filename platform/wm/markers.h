@@ -33,6 +33,16 @@ struct MarkerPoly {
 };
 
 // ---- the window's marker state ---------------------------------------------------
+// Kept in the window record; colours by value (rgb in [0, 1]).
+struct wmMarkerState {
+    int kind = 13;
+    double size = 6.0;       // points
+    bool fill = false;
+    double fillRgb[3] = {0.0, 0.0, 0.0};
+    bool frame = false;
+    double frameRgb[3] = {0.0, 0.0, 0.0};
+};
+
 // Kinds outside 0..12 are none. Colours are copied (null: none).
 void wm_SetLineMarker(WindowRecord* window, int kind);
 void wm_SetMarkerSize(WindowRecord* window, double points);
