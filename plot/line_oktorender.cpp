@@ -42,8 +42,9 @@ void curve_UpdateSelectionHandles(GObject* o)
         set->reserve(std::min(n, 16));
         const double step = std::max(1.0, n / 15.0);
         int last = -1;
-        for (double p = 0.0; p < n; p += step) {
-            last = static_cast<int>(p);
+        // Positions k s (not summed steps, whose rounding would drift).
+        for (int k = 0; k * step < n; ++k) {
+            last = static_cast<int>(k * step);
             set->addDataPoint(d->xData.values[last], d->yData.values[last], z ? z[last] : 0.0);
         }
         if (n > 0 && last < n - 1)
