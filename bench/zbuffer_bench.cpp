@@ -32,7 +32,8 @@
 // Without a goal, each beside its anchor of this program:
 //   clip.inside, clip.one, clip.two, clip.four, clip.near  1000 small
 //           triangles through triangleRGB wholly inside, straddling one, two
-//           and four edges of the clip rectangle, and the near plane;
+//           and four edges of the clip rectangle, and the near plane (and
+//           clip.*.pixels, the pixels one of them draws);
 //   lines.w3, lines.w8  the 1e5 walk of width 3 and 8 (against Z9.1e5);
 //   lines.gouraud, lines.phong  the 1e5 walk through litLineRGB in mode 2 and
 //           3 with the stand-in one-light model (against Z9.1e5);
@@ -274,10 +275,11 @@ BENCHMARK(BM_Z3_BigTrianglesTexture)->UseManualTime()->MinTime(0.7)->Unit(benchm
 
 // ---- clipping cost (no goal) ------------------------------------------------------------------------
 
-// 1000 triangles of 40 pixels a side, all at one depth (equal depth passes,
-// so every frame writes the same pixels): wholly inside; straddling the left
-// edge; the top-left corner; all four edges of a 40 x 40 clip rectangle; the
-// near plane (one vertex behind the eye).
+// 1000 triangles, all at one depth (equal depth passes, so every frame writes
+// the same pixels): wholly inside, 40 pixels a side; 80 pixels a side
+// straddling the left edge and the top-left corner, so that the same 40-pixel
+// triangle is left; all four edges of a 40 x 40 clip rectangle; the near
+// plane (one vertex behind the eye).
 void BM_Clipping(benchmark::State& state)
 {
     static const char* const kKeys[] = {"clip.inside.frame_s", "clip.one.frame_s", "clip.two.frame_s",
@@ -288,9 +290,9 @@ void BM_Clipping(benchmark::State& state)
     scene.clear();
     RenderVertex v[3] = {{300, 300, 1000}, {340, 300, 1000}, {300, 340, 1000}};
     if (form == 1)
-        v[0].x = v[2].x = -20, v[1].x = 20;
+        v[0] = {-40, 300, 1000}, v[1] = {40, 300, 1000}, v[2] = {-40, 380, 1000};
     if (form == 2)
-        v[0] = {-20, -20, 1000}, v[1] = {20, -20, 1000}, v[2] = {-20, 20, 1000};
+        v[0] = {-20, -20, 1000}, v[1] = {60, -20, 1000}, v[2] = {-20, 60, 1000};
     if (form == 3) {
         b->clip = Rect{300, 300, 340, 340};
         v[0] = {280, 280, 1000}, v[1] = {400, 290, 1000}, v[2] = {290, 400, 1000};
@@ -301,6 +303,15 @@ void BM_Clipping(benchmark::State& state)
         for (int i = 0; i < 1000; ++i)
             b->ops.triangleRGB(b, &v[0], &v[1], &v[2], scene.ink);
     });
+    // The pixels one triangle draws, beside the figure.
+    scene.clear();
+    const uint32_t background = zbRgbPixels(b)[0];
+    b->ops.triangleRGB(b, &v[0], &v[1], &v[2], scene.ink);
+    size_t drawn = 0;
+    for (size_t k = 0; k < static_cast<size_t>(kPixels); ++k)
+        drawn += zbRgbPixels(b)[k] != background ? 1 : 0;
+    std::string key = kKeys[form];
+    gFigures[key.replace(key.find("frame_s"), 7, "pixels")] = static_cast<double>(drawn);
 }
 BENCHMARK(BM_Clipping)->DenseRange(0, 4)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMicrosecond);
 
