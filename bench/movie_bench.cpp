@@ -80,13 +80,20 @@ void BM_MovieLoad(benchmark::State& state)
     });
 }
 
+// The frame's rectangle, at the origin.
+Rect frameRect()
+{
+    Rect r{};
+    r.right = kWidth;
+    r.bottom = kHeight;
+    return r;
+}
+
 void BM_MakeBitmaps(benchmark::State& state)
 {
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
+    const Rect r = frameRect();
     gMake[visual(state)] = bench::perCall(state, [&] {
         for (int k = 0; k < kFrames; ++k)
             wm_FreeWinSysBitData(w, wm_CreateWinSysBitData32(w, &r, s.pixels.data(), 0));
@@ -98,9 +105,7 @@ void BM_MovieBlitFrame(benchmark::State& state)
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
     GObject* figure = handle2pointer(nxGetScalar(s.in.variable("bench_f")));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
+    const Rect r = frameRect();
     MovieNewFrame frame;
     frame.bitmap = wm_CreateWinSysBitData32(w, &r, s.pixels.data(), 0);
     frame.width = kWidth;
@@ -116,9 +121,7 @@ void BM_BlitTrue32(benchmark::State& state)
 {
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
+    const Rect r = frameRect();
     gBlit32[visual(state)] = bench::perCall(state, [&] {
         wm_BlitTrue32(w, &r, s.pixels.data());
         ws_ProcessPendingEvents(-1);
