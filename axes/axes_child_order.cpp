@@ -8,6 +8,7 @@
 #include "axes/axes_layout.h"
 #include "axes/axes_render_internal.h"
 #include "include/tqpx_objects.h"
+#include "objects/bridge/pxbridge.h"
 #include "objects/commonprops.h"
 #include "objects/objservices.h"
 #include "platform/ox.h"

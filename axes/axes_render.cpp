@@ -23,6 +23,7 @@
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "include/tqpx_axes.h"
+#include "objects/bridge/pxbridge.h"
 #include "objects/commonprops.h"
 #include "objects/forward_calls.h"
 #include "objects/objservices.h"

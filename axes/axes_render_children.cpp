@@ -19,6 +19,7 @@
 #include "figure/redraw.h"
 #include "include/tqpx_objects.h"
 #include "objects/classproptable.h"
+#include "objects/bridge/pxbridge.h"
 #include "objects/commonprops.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"

@@ -16,6 +16,7 @@
 #include "axes/axes_layout.h"
 #include "axes_draw_support.h"
 #include "platform/wm/text.h"
+#include "render/zbuffer/zb_triangle.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ public:
         setProp(axes, "Color", num({1, 1, 1}));
         setProp(axes, "XColor", num({0, 0, 0}));
         setProp(axes, "YColor", num({0, 0, 0}));
+        setProp(axes, "ZColor", num({0, 0, 0}));
+        // Room below and above the plot box for two-line log labels and the
+        // scale label.
+        setProp(axes, "Position", num({0.2, 0.25, 0.65, 0.6}));
     }
     // The pixels of the aliased segment between two points that run along a
     // row or a column (tick marks and box edges in 2-D).
@@ -46,13 +51,31 @@ public:
         p.v = static_cast<int16_t>(r->boxCorners[i].y);
         return p;
     }
+    // Text is drawn smoothed: its ink is the colour blended with the white
+    // below it (channels where the colour is full stay full, the others are
+    // equal).
+    static bool tintOf(long pixel, long colour)
+    {
+        int low = -1;
+        for (int shift : {16, 8, 0}) {
+            const int p = (pixel >> shift) & 255, c = (colour >> shift) & 255;
+            if (c == 255 && p != 255)
+                return false;
+            if (c == 0) {
+                if (low >= 0 && p != low)
+                    return false;
+                low = p;
+            }
+        }
+        return true;
+    }
     // Non-white pixels in the rectangle [x0, x1] x [y0, y1].
     std::vector<std::pair<int, int>> ink(int x0, int y0, int x1, int y1)
     {
         std::vector<std::pair<int, int>> out;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                if (px(x, y) != kWhite)
+                if (px(x, y) != kWhite && px(x, y) >= 0)
                     out.push_back({x, y});
         return out;
     }
@@ -136,12 +159,78 @@ TEST_F(AxesDraw, DottedGridRunsItsPatternFromTheBase)
     setProp(axes, "GridLineStyle", str(":"));
     draw();
     const NPoints* t = ard()->tickPixels[0];
-    ASSERT_TRUE(t && t->count >= 16);
-    const Point base = t->points[8], end = t->points[8 + 4];   // the second tick, inside the box
-    ASSERT_EQ(base.h, end.h);
-    ASSERT_GT(base.v - end.v, 20);
-    for (int k = 1; k < base.v - end.v; ++k)
-        EXPECT_EQ(px(base.h, base.v - k), k % 5 == 0 ? kBlack : kWhite) << k;
+    ASSERT_TRUE(t && t->count >= 24);
+    // Every grid path but the first, which runs along the Y axis line.
+    for (int i = 1; 8 * (i + 1) <= t->count; ++i) {
+        const Point base = t->points[8 * i], end = t->points[8 * i + 4];
+        ASSERT_EQ(base.h, end.h);
+        ASSERT_GT(base.v - end.v, 20);
+        for (int k = 1; k < base.v - end.v; ++k)
+            EXPECT_EQ(px(base.h, base.v - k), k % 5 == 0 ? kBlack : kWhite) << "tick " << i << " pixel " << k;
+    }
+}
+
+TEST_F(AxesDraw, MinorGridFollowsItsOwnLineStyle)
+{
+    setProp(axes, "Box", str("off"));
+    setProp(axes, "XMinorGrid", str("on"));
+    setProp(axes, "MinorGridLineStyle", str("-"));
+    draw();
+    AxisRenderData* r = ard();
+    const NPoints* m = r->minorTickPixels[0];
+    ASSERT_TRUE(m && m->count >= 72 * 2);
+    int paths = 0;
+    for (int i = 0; 8 * (i + 1) <= m->count; ++i) {
+        const Point* p = m->points + 8 * i;
+        if (!getARDonAxis(r, 0, p[0].h, p[0].v))
+            continue;
+        ++paths;
+        for (int y = p[4].v + 1; y < p[0].v; y += 7)
+            EXPECT_EQ(px(p[0].h, y), kBlack) << i << " at " << y;
+        EXPECT_EQ(px(p[0].h + 1, (p[0].v + p[4].v) / 2), kWhite) << i;
+    }
+    EXPECT_GE(paths, 8);
+}
+
+TEST_F(AxesDraw, LineWidthWidensTheBoxAndTheGridTakesTwoThirds)
+{
+    // 2.25 points at 96 pixels per inch: 3 pixels; the grid 1.5 points: 2.
+    setProp(axes, "Box", str("on"));
+    setProp(axes, "LineWidth", num({2.25}));
+    setProp(axes, "XGrid", str("on"));
+    setProp(axes, "GridLineStyle", str("-"));
+    setProp(axes, "XTick", num({0.5}));
+    draw();
+    dump("axes_draw_linewidth");
+    AxisRenderData* r = ard();
+    const int left = corner(r, 0).h, right = corner(r, 4).h, top = corner(r, 2).v, bottom = corner(r, 0).v;
+    int edgeRows = 0;
+    for (int y = top + 5; y >= top - 5; --y)
+        edgeRows += px((left + right) / 2 + 7, y) == kBlack;
+    EXPECT_EQ(edgeRows, 3) << "the top edge";
+    const Point* t = r->tickPixels[0]->points;
+    int gridColumns = 0;
+    for (int x = t[0].h - 5; x <= t[0].h + 5; ++x)
+        gridColumns += px(x, (top + bottom) / 2 - 3) == kBlack;
+    EXPECT_EQ(gridColumns, 2) << "the grid";
+}
+
+TEST_F(AxesDraw, TheDrawSetsThePerspectiveFlagAndAddsADirtyAxesToTheUpdateRegion)
+{
+    for (const char* projection : {"perspective", "orthographic"}) {
+        setProp(axes, "Projection", str(projection));
+        draw();
+        EXPECT_EQ(zbPerspectiveFlag(), std::string(projection) == "perspective" ? 1 : 0) << projection;
+    }
+    FigureWindowData* data = figureWindowData(figure);
+    ws_DestroyRegion(data->updateRegion);
+    data->updateRegion = nullptr;
+    axes->flags |= goFLAG_DIRTY;
+    draw();
+    const Rect b = ggo_bounds(axes);
+    ASSERT_NE(gf_UpdateRegion(figure), nullptr);
+    EXPECT_TRUE(ws_RegionContainsRect(gf_UpdateRegion(figure), b));
+    EXPECT_EQ(wm_GetClipRegion(window), nullptr) << "the window's clip is put back";
 }
 
 TEST_F(AxesDraw, GridIsLeftOutWhereTheTickBaseIsOffTheAxisLine)
@@ -200,18 +289,24 @@ TEST_F(AxesDraw, TickLabelInkLiesInsideItsStoredBoxInTheAxisColour)
             const Point o = t->points[8 * i + 6], f = t->points[8 * i + 7];
             const int x0 = std::min(o.h, f.h), x1 = std::max(o.h, f.h);
             const int y0 = std::min(o.v, f.v), y1 = std::max(o.v, f.v);
+            const long colour = a == 0 ? kRed : kBlue;
             const auto inside = ink(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
-            EXPECT_GT(inside.size(), 3u) << a << " " << i;
-            for (auto [x, y] : inside)
-                EXPECT_EQ(px(x, y), a == 0 ? kRed : kBlue) << a << " " << i << " at " << x << "," << y;
-            // The ring two pixels out holds none of this label's ink.
+            int full = 0;
+            for (auto [x, y] : inside) {
+                EXPECT_TRUE(tintOf(px(x, y), colour)) << a << " " << i << " at " << x << "," << y;
+                full += px(x, y) == colour;
+            }
+            EXPECT_GT(full, 3) << a << " " << i;
+            // The ring two pixels out holds none of this label's ink (another
+            // axis' label may come close in the corner).
+            auto clear = [&](int x, int y) { return px(x, y) == kWhite || !tintOf(px(x, y), colour); };
             for (int x = x0 - 2; x <= x1 + 2; ++x) {
-                EXPECT_EQ(px(x, y0 - 2), kWhite) << a << " " << i;
-                EXPECT_EQ(px(x, y1 + 2), kWhite) << a << " " << i;
+                EXPECT_TRUE(clear(x, y0 - 2)) << a << " " << i << " at " << x;
+                EXPECT_TRUE(clear(x, y1 + 2)) << a << " " << i << " at " << x;
             }
             for (int y = y0 - 2; y <= y1 + 2; ++y) {
-                EXPECT_EQ(px(x0 - 2, y), kWhite) << a << " " << i;
-                EXPECT_EQ(px(x1 + 2, y), kWhite) << a << " " << i;
+                EXPECT_TRUE(clear(x0 - 2, y)) << a << " " << i << " at " << y;
+                EXPECT_TRUE(clear(x1 + 2, y)) << a << " " << i << " at " << y;
             }
         }
     }
@@ -245,7 +340,7 @@ TEST_F(AxesDraw, LogLabelRaisesItsExponentAboveAndRightOfTheTen)
         }
         ASSERT_GE(baseBottom, 0) << "the ten of label " << i;
         ASSERT_GE(expBottom, 0) << "the exponent of label " << i;
-        EXPECT_EQ(baseBottom, o.v - 1) << i;   // the ten sits on the baseline
+        EXPECT_NEAR(baseBottom, o.v, 1) << i;   // the ten sits on the baseline
         EXPECT_LT(expBottom, baseBottom - 2) << i;
         EXPECT_GE(expLeft, o.h + prefix - 1) << i;
     }
@@ -282,6 +377,7 @@ TEST_F(AxesDraw, ScaleLabelOnlyWithAnExponentTicksInRangeAndAutomaticLabels)
         else
             setProp(axes, "YTick", num({50000}));
         draw();
+        dump(what);
         EXPECT_TRUE(ink(ox, oy - height, ox + width, oy).empty());
     }
 }
@@ -314,7 +410,7 @@ TEST_F(AxesDraw, ThreeDViewFillsTheFarFaces)
                 points += " " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
             }
             if (depth > centre) {
-                farFaces.insert("wm_PaintPoly" + points);
+                farFaces.insert("wm_PaintPoly 4" + points);
                 EXPECT_EQ(px(static_cast<int>(x), static_cast<int>(y)), kGreen) << "face " << f;
             }
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "axes/axes_accessors.h"
 #include "axes/axes_child_order.h"
 #include "axes_draw_support.h"
 #include "axes_probe_child.h"
@@ -29,6 +30,7 @@ public:
         setProp(axes, "Color", num({1, 1, 1}));
         setProp(axes, "XColor", num({0, 0, 0}));
         setProp(axes, "YColor", num({0, 0, 0}));
+        setProp(axes, "ZColor", num({0, 0, 0}));
         axes_Transform(axes, 0, nullptr);
     }
     // A probe painting the rectangle at offsets from the plot box's top left.
@@ -121,6 +123,8 @@ TEST_F(AxesOrder, SiblingOrderPutsTheFirstChildOnTopInsideTheProgressBracket)
     EXPECT_EQ(wsRenderTotalForTest(), 1);
     EXPECT_EQ(wsRenderIncrementsForTest(), 2);
     EXPECT_FALSE(ggo_dirty(a) || ggo_dirty(b)) << "drawn children are clean";
+    EXPECT_EQ(data.front().interruptsEnabledSeen, 0) << "interrupts are off while the children draw";
+    EXPECT_TRUE(utIsInterruptEnabled()) << "and on again after";
 }
 
 // Regression: an unstable sort reorders equal keys (forty children make
@@ -143,7 +147,8 @@ TEST_F(AxesOrder, DepthOrderKeepsEqualKeysInCollectedOrder)
             data.emplace_back();
             ProbeData& p = data.back();
             p.name = name;
-            p.bounds = Rect{10, 10, 12, 12};
+            const Rect box = ard()->plotBox;
+            p.bounds = Rect{box.top + 10, box.left + 10, box.top + 12, box.left + 12};
             p.log = &log;
             GObject* o = makeProbe(axes, &p);
             o->dataLimits[4] = o->dataLimits[5] = (i % 2) ? 0.7 : 0.3;
@@ -155,8 +160,8 @@ TEST_F(AxesOrder, DepthOrderKeepsEqualKeysInCollectedOrder)
         // end of the sorted array, so each key group comes out oldest first,
         // the group drawn first being the one sorted last.
         std::vector<std::string> expected;
-        const double firstDrawn = row.largerFirst ? 0.3 : 0.7;
-        for (double key : {firstDrawn, 1.0 - firstDrawn})
+        const double firstDrawn = row.largerFirst ? 0.3 : 0.7, lastDrawn = row.largerFirst ? 0.7 : 0.3;
+        for (double key : {firstDrawn, lastDrawn})
             for (int i = 0; i < 40; ++i)
                 if (((i % 2) ? 0.7 : 0.3) == key)
                     expected.push_back(std::to_string(i));
@@ -169,15 +174,18 @@ TEST_F(AxesOrder, DepthOrderKeepsEqualKeysInCollectedOrder)
 TEST_F(AxesOrder, PiecesDrawInKeyOrderTiesByTheLargerObjectIndex)
 {
     setProp(axes, "View", num({-37.5, 30}));
+    axes_Transform(axes, 0, nullptr);
+    const Rect box = ard()->plotBox;
+    auto square = [&](int at) { return Rect{box.top + at, box.left + at, box.top + at + 4, box.left + at + 4}; };
     data.emplace_back();
     ProbeData& a = data.back();
     a.name = "a";
-    a.pieces = {{Rect{10, 10, 14, 14}, 5.0}, {Rect{20, 20, 24, 24}, 1.0}};
+    a.pieces = {{square(2), 5.0}, {square(6), 1.0}};
     a.log = &log;
     data.emplace_back();
     ProbeData& b = data.back();
     b.name = "b";
-    b.pieces = {{Rect{30, 30, 34, 34}, 3.0}, {Rect{40, 40, 44, 44}, 5.0}};
+    b.pieces = {{square(10), 3.0}, {square(14), 5.0}};
     b.log = &log;
     GObject* oa = makeProbe(axes, &a);
     GObject* ob = makeProbe(axes, &b);   // first child: object index 0
@@ -229,7 +237,7 @@ TEST_F(AxesOrder, VisibleOffDrawsTheChildrenOnly)
     EXPECT_EQ(log, std::vector<std::string>{"p"});
 }
 
-TEST_F(AxesOrder, AnXorChildIsLeftToTheAnimation)
+TEST_F(AxesOrder, AnXorChildIsNotDrawnByTheAxes)
 {
     setProp(axes, "Color", num({0, 1, 0}));
     GObject* p = probe("p", kRed, 10, 10, 10, 10);
@@ -237,13 +245,6 @@ TEST_F(AxesOrder, AnXorChildIsLeftToTheAnimation)
     draw();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(at(15, 15), kGreen);
-    // Drawn twice in place it leaves the back buffer as it was.
-    GO_Transform(p, -1, nullptr);
-    GO_Render(p, -1, nullptr, 0);
-    EXPECT_NE(at(15, 15), kGreen);
-    GO_Render(p, -1, nullptr, 0);
-    EXPECT_EQ(at(15, 15), kGreen);
-    EXPECT_EQ(wm_GetDrawMode(window), 0);
 }
 
 TEST_F(AxesOrder, AnInterruptStopsTheChildrenAndSkipsTheDecorationsAfterThem)

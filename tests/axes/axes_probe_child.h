@@ -28,6 +28,7 @@ struct ProbeData {
     Rect bounds{0, 0, 0, 0};   // painted when drawn whole, right and bottom exclusive
     std::vector<ProbePiece> pieces;
     bool interruptOnRender = false;
+    int interruptsEnabledSeen = -1;   // utIsInterruptEnabled() in its last Render
     std::vector<std::string>* log = nullptr;
 };
 
@@ -67,6 +68,7 @@ inline const GOClassFcns* probeClassFcns()
         });
         sfn_Render(t, [](GObject* o, int sub, GOTransformResult*, int) {
             ProbeData* p = probeData(o);
+            p->interruptsEnabledSeen = utIsInterruptEnabled() ? 1 : 0;
             if (p->log)
                 p->log->push_back(sub >= 0 ? p->name + ":" + std::to_string(sub) : p->name);
             probePaint(o, sub >= 0 && sub < static_cast<int>(p->pieces.size()) ? p->pieces[sub].rect : p->bounds);
