@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
+#include "axes/axes_renderdata.h"
 #include "include/tqpx_axes.h"
+#include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
@@ -73,10 +77,25 @@ void redraw(GObject* figure)
     figure_Render(figure, 0, nullptr, 0);
 }
 
+// One library for the run, one figure per case, made at its first use (the
+// benchmark library calls a case more than once).
+GObject* caseFigure(bool threeD)
+{
+    static bool started = [] {
+        pxInitialize();
+        return true;
+    }();
+    (void)started;
+    static GObject* figures[2] = {nullptr, nullptr};
+    GObject*& f = figures[threeD ? 1 : 0];
+    if (!f)
+        f = newFigureWithAxes(threeD);
+    return f;
+}
+
 void BM_EmptyAxesRedraw(benchmark::State& state, bool threeD)
 {
-    pxInitialize();
-    GObject* figure = newFigureWithAxes(threeD);
+    GObject* figure = caseFigure(threeD);
     if (!figure || !gf_window(figure)) {
         state.SkipWithError("no figure window");
         gFailed = true;
@@ -84,6 +103,16 @@ void BM_EmptyAxesRedraw(benchmark::State& state, bool threeD)
     }
     using Clock = std::chrono::steady_clock;
     redraw(figure);   // warm-up
+    // The frame must show the axes: its Y axis line on the plot box's left
+    // column differs from the figure's colour in the window's corner.
+    GObject* axes = get_figure_CurrentAxisDontCreate(figure);
+    const Rect box = axes ? get_axis_ard(axes)->plotBox : Rect{0, 0, 0, 0};
+    WindowRecord* w = gf_window(figure);
+    if (redrawSurfacePixel(w, box.left, (box.top + box.bottom) / 2) == redrawSurfacePixel(w, 1, 1)) {
+        state.SkipWithError("the redraw shows no axes");
+        gFailed = true;
+        return;
+    }
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -100,7 +129,6 @@ void BM_EmptyAxesRedraw(benchmark::State& state, bool threeD)
     const double m = median(times);
     state.counters["median_frame_us"] = m * 1e6;
     gOurs[threeD ? "empty_3d" : "empty_2d"] = m;
-    pxTerminate();
 }
 
 BENCHMARK_CAPTURE(BM_EmptyAxesRedraw, empty_2d, false)->UseManualTime()->MinTime(0.5);
@@ -110,7 +138,11 @@ BENCHMARK_CAPTURE(BM_EmptyAxesRedraw, empty_3d, true)->UseManualTime()->MinTime(
 std::map<std::string, double> runAnchor()
 {
     std::map<std::string, double> anchor;
-    const std::string command = std::string("python3 ") + TQPX_SOURCE_DIR "/bench/anchors/mpl_empty_axes.py 11 2>/dev/null";
+    // The interpreter of the system's packages (scripts/setup-deps --bench
+    // installs the plotting library there), else the first on the path.
+    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string command =
+        std::string(python) + " " + TQPX_SOURCE_DIR "/bench/anchors/mpl_empty_axes.py 11 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p)
         return anchor;

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The anchor of bench_axes_redraw: the redraw of an empty 2-D axes and of an
 empty 3-D axes (view elevation 30, azimuth -37.5) by the plotting library's
 Agg canvas, an 8-by-6 inch figure at 100 dots per inch (800 by 600 pixels).
