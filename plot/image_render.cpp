@@ -76,7 +76,7 @@ void renderImage(GObject* image, GOTransformResult* result, RenderBuffer* buffer
     if (trueColor)
         wm_WarpImageTrueColor(w, quad, visible, table, data, dataType, rows, columns, xDirection, yDirection);
     else
-        wm_WarpImage(w, quad, rows, columns, data, dataType, xDirection, yDirection, table, visible);
+        wm_WarpImage(w, quad, rows, columns, data, dataType, xDirection, yDirection, table, visible, mapping);
 }
 
 // The result to draw from: the one given, else one made here (the caller's

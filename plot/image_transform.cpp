@@ -46,8 +46,8 @@ int roundedPixel(double v)
     return static_cast<int>(std::lround(v));
 }
 
-// The figure's pixel rectangle at the origin, intersected with the axes' plot
-// box when Clipping is on.
+// The figure's pixel rectangle at the origin, intersected with the axes' pixel
+// rectangle (its Position) when Clipping is on.
 Rect clipRectOf(GObject* image, GObject* axes)
 {
     Rect clip{0, 0, 0, 0};
@@ -56,7 +56,7 @@ Rect clipRectOf(GObject* image, GObject* axes)
         clip = Rect{0, 0, p.bottom - p.top, p.right - p.left};
     }
     if (ggo_clipping(image)) {
-        const Rect box = get_axis_smallbounds(axes);
+        const Rect box = get_axis_PixelPosition(axes);
         clip.top = std::max(clip.top, box.top);
         clip.left = std::max(clip.left, box.left);
         clip.bottom = std::min(clip.bottom, box.bottom);
@@ -218,7 +218,7 @@ bool image_ObjectInRect(GObject* image, const Rect* pixels)
         return false;
     Rect test = image->bounds;
     if (ggo_clipping(image)) {
-        const Rect box = get_axis_smallbounds(imageAxes(image));
+        const Rect box = get_axis_PixelPosition(imageAxes(image));
         test.top = std::max(test.top, box.top);
         test.left = std::max(test.left, box.left);
         test.bottom = std::min(test.bottom, box.bottom);

@@ -165,7 +165,7 @@ uint32_t packedRgb(double r, double g, double b, const TrueColorPixelInfo& f)
 }
 
 void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void* data, int dataType, bool trueColor,
-          int xDirection, int yDirection, ColortablePtr table, const double visible[4])
+          int xDirection, int yDirection, ColortablePtr table, const double visible[4], int mapping)
 {
     ++gWarpCount;
     if (!w || !quad || !wmEnsureSurface(w))
@@ -189,7 +189,7 @@ void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void*
     const int x1 = static_cast<int>(std::clamp<int64_t>(cr - left, 0, width));
     const int y0 = static_cast<int>(std::clamp<int64_t>(ct - top, 0, height));
     const int y1 = static_cast<int>(std::clamp<int64_t>(cb - top, 0, height));
-    const Source s = sourceOf(data, dataType, trueColor, 0, rows, columns, table);
+    const Source s = sourceOf(data, dataType, trueColor, mapping, rows, columns, table);
     const bool xorMode = w->drawMode == 2;
     const uint32_t background = channel8(w->xorBackground[0]) << 16 | channel8(w->xorBackground[1]) << 8 |
                                 channel8(w->xorBackground[2]);
@@ -215,15 +215,15 @@ void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void*
 } // namespace
 
 void wm_WarpImage(WindowRecord* window, const int quad[8], int rows, int columns, const void* data, int dataType,
-                  int xDirection, int yDirection, ColortablePtr table, const double visible[4])
+                  int xDirection, int yDirection, ColortablePtr table, const double visible[4], int mapping)
 {
-    warp(window, quad, rows, columns, data, dataType, false, xDirection, yDirection, table, visible);
+    warp(window, quad, rows, columns, data, dataType, false, xDirection, yDirection, table, visible, mapping);
 }
 
 void wm_WarpImageTrueColor(WindowRecord* window, const int quad[8], const double visible[4], ColortablePtr table,
                            const void* data, int dataType, int rows, int columns, int xDirection, int yDirection)
 {
-    warp(window, quad, rows, columns, data, dataType, true, xDirection, yDirection, table, visible);
+    warp(window, quad, rows, columns, data, dataType, true, xDirection, yDirection, table, visible, 0);
 }
 
 void ExtractSubMatrixAndInterpolateIntoPixmap(WindowRecord* window, void* destination, int bytesPerPixel, int stride,

@@ -35,8 +35,10 @@ enum : int { wmIMAGE_NORMAL = 1, wmIMAGE_REVERSE = -1 };
 // excluded), inside the surface and the window's clip, in the window's draw
 // mode (exclusive-or: each pixel becomes dest XOR (colour XOR background)).
 // quad holds 4 corners as (x, y) pairs; visible the window as above.
+// mapping 1: the data are a scaled index array, whose -32768 marks a pixel
+// left alone.
 void wm_WarpImage(WindowRecord* window, const int quad[8], int rows, int columns, const void* data, int dataType,
-                  int xDirection, int yDirection, ColortablePtr table, const double visible[4]);
+                  int xDirection, int yDirection, ColortablePtr table, const double visible[4], int mapping = 0);
 void wm_WarpImageTrueColor(WindowRecord* window, const int quad[8], const double visible[4], ColortablePtr table,
                            const void* data, int dataType, int rows, int columns, int xDirection, int yDirection);
 
