@@ -69,6 +69,8 @@ void renderImage(GObject* image, GOTransformResult* result, RenderBuffer* buffer
     if (!w)
         return;
     gf_AddUpdateRect(figure, image->bounds);
+    if (FigureWindowData* data = figureWindowData(figure))
+        wm_SetClipRegion(w, data->updateRegion);
     if (wm_GetDrawMode(w) == wmDRAW_XOR) {
         wm_PaintRect(w, Rect{r->top, r->left, r->bottom - 1, r->right - 1});
         return;

@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "platform/nx.h"
-#include "platform/wm/window_frame.h"
+#include "platform/wm/drawing_private.h"
 #include "platform/wm/window_record.h"
 
 namespace {
-
-int gWarpCount = 0;
 
 // The matrix position of each of `count` destination pixels across the
 // rectangle, from `first` to `last` of the visible window (reversed: counted
@@ -167,49 +165,45 @@ uint32_t packedRgb(double r, double g, double b, const TrueColorPixelInfo& f)
 void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void* data, int dataType, bool trueColor,
           int xDirection, int yDirection, ColortablePtr table, const double visible[4], int mapping)
 {
-    ++gWarpCount;
-    if (!w || !quad || !wmEnsureSurface(w))
+    if (!w || !quad)
         return;
-    QImage& image = w->surface;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+    wmPixelWriter pen(w);   // the drawing target and the clip
+    QImage* image = wmDrawTarget(w);
+    if (!pen.ok() || !image)
         return;
     const int64_t left = quad[0], top = quad[1], right = quad[4], bottom = quad[5];
     const int64_t width = right - left, height = bottom - top;
     if (width < 1 || height < 1 || width > (1 << 24) || height > (1 << 24))
         return;
-    // The part on the surface and inside the clip, in rectangle coordinates.
-    int64_t cl = 0, ct = 0, cr = image.width(), cb = image.height();
-    if (w->hasClip) {
-        cl = std::max<int64_t>(cl, w->clip.left);
-        ct = std::max<int64_t>(ct, w->clip.top);
-        cr = std::min<int64_t>(cr, w->clip.right);
-        cb = std::min<int64_t>(cb, w->clip.bottom);
-    }
-    const int x0 = static_cast<int>(std::clamp<int64_t>(cl - left, 0, width));
-    const int x1 = static_cast<int>(std::clamp<int64_t>(cr - left, 0, width));
-    const int y0 = static_cast<int>(std::clamp<int64_t>(ct - top, 0, height));
-    const int y1 = static_cast<int>(std::clamp<int64_t>(cb - top, 0, height));
+    // The part inside the target and the clip's bounds, in rectangle coordinates.
+    const QRect& b = pen.bounds();
+    const int x0 = static_cast<int>(std::clamp<int64_t>(b.left() - left, 0, width));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(b.right()) + 1 - left, 0, width));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(b.top() - top, 0, height));
+    const int y1 = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(b.bottom()) + 1 - top, 0, height));
     const Source s = sourceOf(data, dataType, trueColor, mapping, rows, columns, table);
-    const bool xorMode = w->drawMode == 2;
+    const bool xorMode = w->drawMode == wmDRAW_XOR;
     const uint32_t background = channel8(w->xorBackground[0]) << 16 | channel8(w->xorBackground[1]) << 8 |
                                 channel8(w->xorBackground[2]);
     auto write = [&](int x, int y, uint32_t rgb) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(static_cast<int>(top + y)));
+        if (!pen.inside(left + x, top + y))
+            return;
+        auto* line = reinterpret_cast<uint32_t*>(image->scanLine(static_cast<int>(top + y)));
         uint32_t& p = line[left + x];
         p = xorMode ? (p ^ ((rgb ^ background) & 0xFFFFFFu)) : (0xFF000000u | rgb);
     };
     resample(
         s, rows, columns, static_cast<int>(width), static_cast<int>(height), xDirection, yDirection, visible, x0, x1,
         y0, y1,
-        [&](int x, int y, int r, int g, int b) {
-            write(x, y, static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b));
+        [&](int x, int y, int r, int g, int bl) {
+            write(x, y, static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(bl));
         },
         [&](int x, int y, int k) {
             const size_t n = static_cast<size_t>(s.mapLength);
             write(x, y, channel8(s.map[k]) << 16 | channel8(s.map[n + k]) << 8 | channel8(s.map[2 * n + k]));
         });
-    if (x0 < x1 && y0 < y1 && w->figureFrame && w->figureFrame->canvas())
-        w->figureFrame->canvas()->update(static_cast<int>(left + x0), static_cast<int>(top + y0), x1 - x0, y1 - y0);
+    if (x0 < x1 && y0 < y1)
+        wmShowDrawn(w, QRect(static_cast<int>(left + x0), static_cast<int>(top + y0), x1 - x0, y1 - y0));
 }
 
 } // namespace
@@ -217,12 +211,21 @@ void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void*
 void wm_WarpImage(WindowRecord* window, const int quad[8], int rows, int columns, const void* data, int dataType,
                   int xDirection, int yDirection, ColortablePtr table, const double visible[4], int mapping)
 {
+    if (quad)
+        wmRecordCall("wm_WarpImage %d %d %d %d %d %d %d %d %d %d %d %g %g %g %g", quad[1], quad[0], quad[5], quad[4],
+                     rows, columns, dataType, xDirection, yDirection, mapping, table ? 1 : 0,
+                     visible ? visible[0] : 0.0, visible ? visible[1] : 0.0, visible ? visible[2] : 0.0,
+                     visible ? visible[3] : 0.0);
     warp(window, quad, rows, columns, data, dataType, false, xDirection, yDirection, table, visible, mapping);
 }
 
 void wm_WarpImageTrueColor(WindowRecord* window, const int quad[8], const double visible[4], ColortablePtr table,
                            const void* data, int dataType, int rows, int columns, int xDirection, int yDirection)
 {
+    if (quad)
+        wmRecordCall("wm_WarpImageTrueColor %d %d %d %d %d %d %d %d %d %g %g %g %g", quad[1], quad[0], quad[5],
+                     quad[4], rows, columns, dataType, xDirection, yDirection, visible ? visible[0] : 0.0,
+                     visible ? visible[1] : 0.0, visible ? visible[2] : 0.0, visible ? visible[3] : 0.0);
     warp(window, quad, rows, columns, data, dataType, true, xDirection, yDirection, table, visible, 0);
 }
 
@@ -262,6 +265,3 @@ void ExtractSubMatrixAndInterpolateIntoPixmap(WindowRecord* window, void* destin
             out[static_cast<size_t>(y) * step + static_cast<size_t>(x)] = packedRgb(s.map[k], s.map[n + k], s.map[2 * n + k], format);
         });
 }
-
-int wmImageWarpCountForTest() { return gWarpCount; }
-void wmResetImageWarpCountForTest() { gWarpCount = 0; }

@@ -30,11 +30,14 @@
 // Direction flags of the warps.
 enum : int { wmIMAGE_NORMAL = 1, wmIMAGE_REVERSE = -1 };
 
-// The window's surface gets the image in the rectangle the quadrilateral's
-// corners 0 (left, top) and 2 (right, bottom) span (right and bottom
-// excluded), inside the surface and the window's clip, in the window's draw
-// mode (exclusive-or: each pixel becomes dest XOR (colour XOR background)).
-// quad holds 4 corners as (x, y) pairs; visible the window as above.
+// The window's drawing target gets the image in the rectangle the
+// quadrilateral's corners 0 (left, top) and 2 (right, bottom) span (right and
+// bottom excluded), inside the target and the window's clip region, in the
+// window's draw mode (exclusive-or: each pixel becomes dest XOR (colour XOR
+// background)). quad holds 4 corners as (x, y) pairs; visible the window as
+// above. The recording mode logs each warp: its name, the rectangle (top left
+// bottom right), rows, columns, data type, the directions, (wm_WarpImage: the
+// mapping flag and whether there is a colour table,) and the visible window.
 // mapping 1: the data are a scaled index array, whose -32768 marks a pixel
 // left alone.
 void wm_WarpImage(WindowRecord* window, const int quad[8], int rows, int columns, const void* data, int dataType,
@@ -54,8 +57,3 @@ void ExtractSubMatrixAndInterpolateIntoPixmap(WindowRecord* window, void* destin
                                               int sourceTrueColor, int destinationTrueColor, int rows, int columns,
                                               int xDirection, int yDirection, int mapping, ColortablePtr table,
                                               const double visible[4]);
-
-// Tests: how many warps ran since the last reset (each warp call counts once,
-// whether or not it drew).
-int wmImageWarpCountForTest();
-void wmResetImageWarpCountForTest();

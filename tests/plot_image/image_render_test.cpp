@@ -16,7 +16,6 @@
 #include "figure/displaymgr.h"
 #include "image_support.h"
 #include "platform/wm/drawing.h"
-#include "platform/wm/image_draw.h"
 #include "platform/ws.h"
 #include "render/zbuffer/renderbuffer.h"
 
@@ -82,7 +81,7 @@ protected:
         wm_SetFGColorPtr(window, white);
         destroy_ColorPtr(white);
         wm_SetDrawMode(window, wmDRAW_NORMAL, nullptr);
-        wm_SetClipRect(window, nullptr);
+        wm_SetClipRegion(window, nullptr);
         wm_PaintRect(window, Rect{0, 0, kHeight - 1, kWidth - 1});
         GO_Render(image, 0, nullptr, 0);
         Picture p(static_cast<size_t>(kWidth) * kHeight);
@@ -285,6 +284,23 @@ TEST_F(ImagePixels, ClippingKeepsTheImageInsideThePlotBoxUnlessItIsOff)
     EXPECT_EQ(q[static_cast<size_t>(b.top + 5) * kWidth + b.left], kSix[1]);
 }
 
+TEST_F(ImagePixels, NormalModeWarpsOnceThroughTheDrawingLibrary)
+{
+    wmSetRecordingForTest(true);
+    GO_Render(image, 0, nullptr, 0);
+    std::vector<std::string> warps;
+    for (int i = 0; i < wmRecordCountForTest(); ++i)
+        if (std::string(wmRecordForTest(i)).rfind("wm_Warp", 0) == 0)
+            warps.push_back(wmRecordForTest(i));
+    wmSetRecordingForTest(false);
+    const Rect b = box();
+    ASSERT_EQ(warps.size(), 1u);
+    // The pixel rectangle, 2 rows, 3 columns, double (6), x normal, y
+    // reversed, direct, a colour table, the whole matrix visible.
+    EXPECT_EQ(warps[0], "wm_WarpImage " + std::to_string(b.top) + " " + std::to_string(b.left) + " " +
+                            std::to_string(b.bottom) + " " + std::to_string(b.right) + " 2 3 6 1 -1 0 1 0 0 3 2");
+}
+
 TEST_F(ImagePixels, XorEraseModePaintsThePixelRectangleOnceAndWarpsNothing)
 {
     setProp(image, "EraseMode", str("xor"));
@@ -297,13 +313,26 @@ TEST_F(ImagePixels, XorEraseModePaintsThePixelRectangleOnceAndWarpsNothing)
     set_ColorPtr_rgb(black, 0, 0, 0);
     wm_SetDrawMode(window, wmDRAW_XOR, black);
     wm_SetFGColorPtr(window, white);
-    wmResetImageWarpCountForTest();
+    wmSetRecordingForTest(true);
     GO_Render(image, 0, nullptr, 0);
+    std::vector<std::string> calls;
+    for (int i = 0; i < wmRecordCountForTest(); ++i)
+        calls.push_back(wmRecordForTest(i));
+    wmSetRecordingForTest(false);
     wm_SetDrawMode(window, wmDRAW_NORMAL, nullptr);
     destroy_ColorPtr(white);
     destroy_ColorPtr(black);
-    EXPECT_EQ(wmImageWarpCountForTest(), 0);
     const Rect b = box();
+    int paints = 0;
+    for (const std::string& c : calls) {
+        EXPECT_EQ(c.find("wm_Warp"), std::string::npos) << c;
+        if (c.rfind("wm_PaintRect", 0) == 0) {
+            ++paints;
+            EXPECT_EQ(c, "wm_PaintRect " + std::to_string(b.top) + " " + std::to_string(b.left) + " " +
+                             std::to_string(b.bottom - 1) + " " + std::to_string(b.right - 1));
+        }
+    }
+    EXPECT_EQ(paints, 1);
     // White xor (white xor black) is black over exactly the pixel rectangle.
     EXPECT_EQ(wmSurfacePixelForTest(window, b.left, b.top), 0);
     EXPECT_EQ(wmSurfacePixelForTest(window, b.right - 1, b.bottom - 1), 0);
