@@ -45,12 +45,8 @@ void setUpClass()
 
 ClassPropTable* imageClassTable()
 {
-    if (!gImageClassTable.records) {
-        for (PropRecord& r : imageRecords)
-            if (std::strcmp(r.name, "CData") == 0)
-                r.factoryPointer = imageFactoryCData();
+    if (!gImageClassTable.records)
         goBuildClassPropertyTable(imageRecords, kImageRecordCount, &gImageClassTable);
-    }
     return &gImageClassTable;
 }
 
@@ -81,9 +77,9 @@ nxArray* imageFactoryCData()
     constexpr int64_t kHigh = 4403992993014106;
     constexpr int64_t kFirst[5] = {1580584303165440, 2030147170279424, 1744274147057664, 1744274147319808,
                                    1885011627294720};
-    nxArray* a = nxCreateDoubleMatrix(64, 64);
-    nxSetArrayScope(a, 0);
-    double* p = nxGetPr(a);
+    // The values through the host allocator (error 18 when it fails), then
+    // handed to the matrix.
+    auto* p = static_cast<double*>(nxCalloc(4096, sizeof(double)));
     for (int j = 0; j < 64; ++j)
         for (int i = 0; i < 64; ++i) {
             const int64_t d = (2 * i - 63) * (2 * i - 63) + (2 * j - 63) * (2 * j - 63);
@@ -91,6 +87,17 @@ nxArray* imageFactoryCData()
             const int64_t n = i + 64 * j < 5 ? kFirst[i] : kLow + static_cast<int64_t>(step);
             p[i + 64 * j] = std::ldexp(static_cast<double>(n), -47);
         }
+    nxArray* a = nullptr;
+    try {
+        a = nxCreateDoubleMatrix(0, 0);
+    } catch (...) {
+        nxFree(p);
+        throw;
+    }
+    nxSetPr(a, p);
+    nxSetM(a, 64);
+    nxSetN(a, 64);
+    nxSetArrayScope(a, 0);
     gFactoryCData = a;
     return a;
 }
@@ -105,8 +112,12 @@ ImageObjectRecord* imageRecord(GObject* object)
 
 void* image_Create()
 {
-    // The factory picture first: when it cannot be made nothing else is.
-    imageFactoryCData();
+    // The factory picture first (the CData record's factory value from the
+    // first image on): when it cannot be made nothing else is.
+    nxArray* factory = imageFactoryCData();
+    for (PropRecord& p : imageRecords)
+        if (std::strcmp(p.name, "CData") == 0)
+            p.factoryPointer = factory;
     auto* r = static_cast<ImageObjectRecord*>(utMallocWithCheck(sizeof(ImageObjectRecord)));
     std::memset(r, 0, sizeof(ImageObjectRecord));
     GObject* image = &r->object;
