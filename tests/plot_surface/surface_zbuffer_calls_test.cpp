@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "axes/axes_accessors.h"
@@ -206,6 +207,32 @@ TEST_F(SurfaceZbufferCalls, SmallerCDataColoursEachQuadByItsOwnCell)
                           (std::vector<double>{i / 2.0, j / 4.0, 0.5}))
                     << "quad " << i << "," << j;
             }
+}
+
+TEST_F(SurfaceZbufferCalls, SmallerCDataColoursTheBorderLinesByTheLastCells)
+{
+    // Flat edges over 3-by-4 ZData and 2-by-3 CData: the last row's and the last
+    // column's segments have no cells of their own and take the last row's and
+    // the last column's.
+    GObject* s = surface(3, 4);
+    setProp(s, "FaceColor", str("none"));
+    setProp(s, "EdgeColor", str("flat"));
+    setProp(s, "CData", grid(2, 3, {1, 2, 3, 4, 5, 6}));
+    RenderBuffer* b = recording(s);
+    const GridLayout g;
+    draw(s, transform(s, g), b);
+    std::vector<SlotCall> lines = lineCalls();
+    ASSERT_EQ(lines.size(), 12u + 3 + 2);
+    std::map<Segment, double> colour;
+    for (const SlotCall& c : lines) {
+        EXPECT_EQ(slotName(c), "lineIndex");
+        colour[segmentOf(c)] = c.numbers[6];
+    }
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ((colour[{g.x(j), g.y(2), g.x(j + 1), g.y(2)}]), 3 + j) << "last row, column " << j;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ((colour[{g.x(3), g.y(i), g.x(3), g.y(i + 1)}]), 3 * i + 2) << "last column, row " << i;
+    EXPECT_EQ((colour[{g.x(1), g.y(1), g.x(2), g.y(1)}]), 4) << "an inner row line: its quad's own cell";
 }
 
 TEST_F(SurfaceZbufferCalls, FlatAndInterpEdgesTakeTheirCornersColours)
