@@ -7,14 +7,15 @@
 //   built-in gateways (objects/builtins.h)   every command not built: raises
 //       "The built-in '<name>' is not available in this build."
 //   Java                 install_java_handle_converter: nothing
-//   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
+//   class creators       uimenu_Create ... uitoggletool_Create (not image_Create:
+//                        plot/image_object.cpp): a bare object of
 //                        the class with a class table of the common records
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp; curve_Create and
 //                        curve_RegisterClass: plot/line_object.cpp)
-//   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
@@ -36,12 +37,15 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render, surface_ZbufferRender: nothing (plot/surface.h)
+//   surface drawing      surface_Render: nothing (plot/surface.h)
+//   markers in the Z-buffer RenderBufferDrawMarkers: nothing
 //   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's masks and images draw
+//   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
+//                        plot commands' module will own them)
+//   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
@@ -138,9 +142,14 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
-// The surface's Render and ZbufferRender class operations (plot/surface.h).
+// The surface's Render class operation (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
-void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
+// The markers of a line, patch or surface into the render buffer: the
+// object's device points as rows of n points (point (r, j) is device point
+// r n + j of the Transform result), one byte per point in the mask when given
+// (0: no marker).
+void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
+                             const uint8_t* mask);
 // The line's ZbufferRender class operation (plot/line.h).
 void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
@@ -170,6 +179,13 @@ void builtinToolClassesForceForTest(bool on);
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
+
+// ---- the host function "newplot" ------------------------------------------------------------------------------
+// callNewplot: "newplot" with no arguments and one result, which must be an
+// axes, else "newplot did not return axis handle". callNewplotOn: "newplot"
+// with the object's handle, the result discarded.
+GObject* callNewplot();
+void callNewplotOn(GObject* object);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"

@@ -23,7 +23,10 @@ bool usable(RenderBuffer* b, V v1, V v2, V v3)
 
 void interpRGBRaster(RenderBuffer* b, V v1, V v2, V v3, const A3& a1, const A3& a2, const A3& a3)
 {
-    zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB{&b->pixelFormat});
+    if (zbcolor::standardFormat(&b->pixelFormat))
+        zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB8{});
+    else
+        zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB{&b->pixelFormat});
 }
 
 bool interpRGB(RenderBuffer* b, V v1, V v2, V v3, const VertexColors* c, bool draw)
@@ -60,7 +63,10 @@ bool textureRGB(RenderBuffer* b, V v1, V v2, V v3, const TextureCoords* uv, cons
     if (!usable(b, v1, v2, v3) || !uv || !zbspan32::usableTexture(t))
         return false;
     auto raster = [t](RenderBuffer* b, V x, V y, V z, const A2& p, const A2& q, const A2& r) {
-        zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture{t, &b->pixelFormat});
+        if (zbcolor::standardFormat(&b->pixelFormat))
+            zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture8{t, &b->pixelFormat});
+        else
+            zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture{t, &b->pixelFormat});
     };
     return zbAttributeTriangle<2>(b, v1, v2, v3, A2{uv->u[0], uv->v[0]}, A2{uv->u[1], uv->v[1]},
                                   A2{uv->u[2], uv->v[2]}, 0, raster, draw);
