@@ -18,6 +18,7 @@
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"
 #include "platform/wm/callback.h"
+#include "render/painters/painters_item.h"
 
 // ---- built-in gateways ------------------------------------------------------------
 
@@ -155,6 +156,7 @@ void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
 bool light_fill_source(GObject*, LightSource*) { return false; }
+void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
 {

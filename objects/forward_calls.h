@@ -22,6 +22,8 @@
 //                        data yet: their data limits are used)
 //   light records        light_fill_source: false (bare lights have no
 //                        Position, Color or Style yet)
+//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
+//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
