@@ -132,10 +132,13 @@ public:
         window = gf_window(figure);
         ASSERT_NE(window, nullptr);
     }
+    // One redraw (pending events first; the children's draw counts start again).
     void drawnow()
     {
         for (int i = 0; i < 3; ++i)
             ws_ProcessPendingEvents(-1);
+        for (auto& [object, child] : zbTestChildren())
+            child.draws = 0;
         GO_InvalObject(figure);
         nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
     }
