@@ -11,7 +11,9 @@
 #include "axes/axes_lighting.h"
 #include "axes_zbuffer_support.h"
 #include "include/tqpx_axes.h"
+#include "platform/wm/bitmap.h"
 #include "recording_buffer.h"
+#include "render/zbuffer/zb_triangle.h"
 #include "test_errors.h"
 
 namespace {
@@ -207,7 +209,14 @@ TEST_F(AxesZbufferPerspective, FarFacesAreFilledInBothProjections)
         b->window = window;
         recordAllSlots(&b->ops);
         recordedCalls().clear();
+        zbSetPerspectiveFlag(std::string(projection) == "perspective" ? 0 : 1);
+        const Rect small{2, 2, 4, 4};
+        RenderBufferSetClipRect(b, &small);
         axes_ZbufferRender(axes, nullptr, b);
+        EXPECT_EQ(zbPerspectiveFlag(), std::string(projection) == "perspective" ? 1 : 0) << "the flag follows Projection";
+        EXPECT_TRUE(b->clip.top == 0 && b->clip.left == 0 && b->clip.bottom == kHeight && b->clip.right == kWidth)
+            << "the decorations clip to the whole buffer";
+        EXPECT_EQ(wm_GetClipRect(window), nullptr) << "and to no window region";
         b->ops = *zbRgbOps();
         b->ops.destroy(b);
         // The background triangles, their corners found by position.
