@@ -24,7 +24,7 @@ struct LightList {
 };
 
 struct LightingViewer {
-    ColorPtr ambient;      // the axes' AmbientLightColor
+    ColorPtr ambient;      // the axes' AmbientLightColor (borrowed; follows its replacement)
     double x, y, z;        // the view vector (the viewpoint itself when local)
     int32_t local;         // Projection: 1 perspective
 };

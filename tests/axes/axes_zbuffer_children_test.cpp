@@ -322,5 +322,8 @@ TEST_F(AxesZbufferLighting, ViewerHoldsTheViewVectorInAspectScaledSpace)
         ASSERT_NE(v->ambient, nullptr);
         EXPECT_EQ(get_ColorPtr_rgb(v->ambient)[1], 0.5);
     }
+    // The viewer follows a new AmbientLightColor (it never keeps the colour replaced).
+    setProp(axes, "AmbientLightColor", num({0.5, 0.125, 1}));
+    EXPECT_EQ(get_ColorPtr_rgb(get_axis_lightingViewer(axes)->ambient)[1], 0.125);
     b->ops.destroy(b);
 }
