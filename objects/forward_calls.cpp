@@ -185,7 +185,7 @@ int axes_label_index(GObject* axes, GObject* child)
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
-void surface_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+void RenderBufferDrawMarkers(GObject*, GOTransformResult*, RenderBuffer*, int, int, const uint8_t*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
