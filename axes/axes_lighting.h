@@ -48,11 +48,8 @@ struct LitTriangle {
 // Frees the light array and the colours it holds; the list is left empty.
 void free_LightList(LightList* list);
 
-// The records of an axes (in its AxesData; "Object must be an axes" for
-// anything else). The light list is rebuilt before each Z-buffer draw of an
-// axes with lights in effect; its count is the number of records filled.
-struct GObject;
-LightList* get_axis_lightList(GObject* axes);
-LightingViewer* get_axis_lightingViewer(GObject* axes);
-LightingMaterial* get_axis_lightingMaterial(GObject* axes);
-LitTriangle* get_axis_litTriangle(GObject* axes);
+// The records of an axes are reached through get_axis_lightList,
+// get_axis_lightingViewer, get_axis_lightingMaterial and get_axis_litTriangle
+// (axes/axes_accessors.h). The light list is rebuilt before each Z-buffer
+// draw of an axes with lights in effect; its count is the number of records
+// filled.

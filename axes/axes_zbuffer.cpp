@@ -15,7 +15,7 @@
 #include "objects/forward_calls.h"
 #include "objects/bridge/pxbridge.h"
 #include "platform/ox.h"
-#include "platform/wm/bitmap.h"
+#include "platform/wm/drawing.h"
 #include "platform/wm/text.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_triangle.h"
@@ -48,7 +48,7 @@ void decorationPass(GObject* axes, AxesData* d, AxisRenderData* r, RenderBuffer*
                     bool background, bool decorations)
 {
     if (window)
-        wm_SetClipRect(window, nullptr);
+        wm_SetClipRegion(window, nullptr);
     RenderBufferSetClipRect(buffer, nullptr);
     zbSetPerspectiveFlag(d->projection == 1 ? 1 : 0);
     if (!ggo_visible(axes))

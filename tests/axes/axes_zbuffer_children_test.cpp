@@ -12,6 +12,7 @@
 #include "axes_zbuffer_support.h"
 #include "include/tqpx_axes.h"
 #include "platform/wm/bitmap.h"
+#include "platform/wm/drawing.h"
 #include "recording_buffer.h"
 #include "render/zbuffer/zb_triangle.h"
 #include "test_errors.h"
@@ -216,7 +217,8 @@ TEST_F(AxesZbufferPerspective, FarFacesAreFilledInBothProjections)
         EXPECT_EQ(zbPerspectiveFlag(), std::string(projection) == "perspective" ? 1 : 0) << "the flag follows Projection";
         EXPECT_TRUE(b->clip.top == 0 && b->clip.left == 0 && b->clip.bottom == kHeight && b->clip.right == kWidth)
             << "the decorations clip to the whole buffer";
-        EXPECT_EQ(wm_GetClipRect(window), nullptr) << "and to no window region";
+        EXPECT_EQ(wm_GetClipRegion(window), nullptr) << "and to no window region";
+        EXPECT_EQ(wm_GetClipRect(window), nullptr);
         b->ops = *zbRgbOps();
         b->ops.destroy(b);
         // The background triangles, their corners found by position.
