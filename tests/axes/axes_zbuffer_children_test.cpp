@@ -97,6 +97,33 @@ TEST_F(AxesZbufferDepth, LayerTopPutsTheGridInFrontAndTheMinorGridBehindTheChild
     }
 }
 
+TEST_F(AxesZbufferDepth, LayerTopPutsTheGridOverASurfaceAndBottomUnderIt)
+{
+    make();
+    setProp(axes, "XGrid", str("on"));
+    setProp(axes, "GridLineStyle", str("-"));
+    std::vector<nxArray*> args = {str("Parent"), nxCreateDoubleScalar(axes->header.handle), str("XData"), num({0, 1}),
+                                  str("YData"), num({0, 1}), str("ZData"), num({0, 0, 0, 0}, 2), str("FaceColor"),
+                                  num({1, 0, 0}), str("EdgeColor"), str("none")};
+    nxArray* out[1] = {nullptr};
+    nxCallGateway(pxSurface, 1, out, static_cast<int>(args.size()), args.data());
+    nxDestroyArray(out[0]);
+    for (nxArray* a : args)
+        nxDestroyArray(a);
+    layout();
+    const NPoints* t = ard()->tickPixels[0];
+    ASSERT_TRUE(t && t->count >= 16);
+    const int gridX = t->points[8].h;
+    const Rect in = inside();
+    const int row = (in.top + in.bottom) / 2;
+    for (const auto& [layer, seen] : {std::pair<const char*, long>{"top", kBlack}, {"bottom", kRed}}) {
+        setProp(axes, "Layer", str(layer));
+        drawnow();
+        EXPECT_EQ(px(gridX, row), seen) << layer;
+        EXPECT_EQ(px(gridX + 3, row), kRed) << layer << ": the surface beside the grid line";
+    }
+}
+
 TEST_F(AxesZbufferDepth, BoxEdgesLieAtTheirCornersDepthsBeforeTheChildrenAndInFrontAfterThem)
 {
     make();
