@@ -281,6 +281,24 @@ TEST_F(AxesZbufferPerspective, FarFacesAreFilledInBothProjections)
         for (int f : faces)
             EXPECT_GT(meanDepth(f), meanDepth(opposite[f])) << projection << ": face " << f << " is a far face";
         EXPECT_EQ(px(kWidth / 2, kHeight / 2), 0x00FF00L) << projection;
+        // The painters drawing of the same axes fills the same faces.
+        std::set<int> painted;
+        wmSetRecordingForTest(true);
+        GO_Render(axes, 0, nullptr, 0);
+        wmSetRecordingForTest(false);
+        for (int i = 0; i < wmRecordCountForTest(); ++i) {
+            const std::string line = wmRecordForTest(i);
+            if (line.rfind("wm_PaintPoly", 0) != 0)
+                continue;
+            for (int f = 0; f < 6; ++f) {
+                std::string points = "wm_PaintPoly 4";
+                for (int k : kAxesBoxFaces[f])
+                    points += " " + std::to_string(static_cast<int>(c[k].x)) + "," + std::to_string(static_cast<int>(c[k].y));
+                if (line == points)
+                    painted.insert(f);
+            }
+        }
+        EXPECT_EQ(painted, faces) << projection;
     }
 }
 
