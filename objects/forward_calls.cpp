@@ -150,7 +150,7 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 
-void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+bool light_fill_source(GObject*, LightSource*) { return false; }
 void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
