@@ -300,6 +300,18 @@ TEST_F(SurfaceZbufferCalls, TrueColourEdgesAndAWideWidth)
     }
 }
 
+TEST_F(SurfaceZbufferCalls, HugeLineWidthIsHeldAtTheLargestWidth)
+{
+    GObject* s = numbered(2, 2);
+    setProp(s, "EdgeColor", str("black"));
+    setProp(s, "LineWidth", num({1e300}));
+    RenderBuffer* b = recording(s);
+    draw(s, transform(s), b);
+    ASSERT_EQ(lineCalls().size(), 4u);
+    for (const SlotCall& c : lineCalls())
+        EXPECT_EQ(c.numbers.back(), 32767) << describe(c);
+}
+
 TEST_F(SurfaceZbufferCalls, EightBitTrueColourTextureIsDividedBy255)
 {
     GObject* s = surface(2, 2);
