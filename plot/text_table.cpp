@@ -311,8 +311,9 @@ void set_Units(GObject* o, int v, const PropRecord*)
         double p[3];
         text_to_pixel(o, p);
         if (p[0] != kInvalidPixel && p[1] != kInvalidPixel) {
-            r.rect.x = p[0] - reference.left;
-            r.rect.y = reference.bottom - p[1];
+            // Pixel units count from 1 at the left column and the bottom row.
+            r.rect.x = p[0] - reference.left + 1.0;
+            r.rect.y = reference.bottom - p[1] + 1.0;
             r.units = unPIXELS;
             r.pending = 0;
         }
@@ -322,12 +323,12 @@ void set_Units(GObject* o, int v, const PropRecord*)
             const double z = r.rect.width;
             set_UnitsRect_units(&r, unPIXELS, &reference);
             resolve_UnitsRect(&r, &reference);
-            r.rect.width = 0.0;
-            r.rect.height = 0.0;
-            Rect px{0, 0, 0, 0};
-            UnitsRect_to_Rect(&r, &reference, &px);
+            // The window pixel of the point (text_to_pixel's inverse).
+            const double wx = reference.left + r.rect.x - 1.0;
+            const double wy = reference.bottom - r.rect.y + 1.0;
             double x[2] = {0, 0}, y[2] = {0, 0}, zz[2] = {0, 0};
-            const int n = gs_pixel_to_data(axes, reference.left + px.left, reference.top + px.top, NAN, x, y, zz);
+            const int n = gs_pixel_to_data(axes, static_cast<int>(std::floor(wx)), static_cast<int>(std::floor(wy)),
+                                           NAN, x, y, zz);
             RealRect data{x[0], y[0], z, 0.0};
             if (n == 2 && zz[1] != zz[0]) {
                 // The point of the pick line at the stored z.
