@@ -144,6 +144,10 @@ int get_axis_sortMode(GObject* axes) { return D(axes)->renderData->childOrder; }
 const double (*get_axis_renderLimits(GObject* axes))[2] { return D(axes)->renderData->renderLimits; }
 int get_axis_numLights(GObject* axes) { return D(axes)->numLights; }
 void set_axis_numLights(GObject* axes, int count) { D(axes)->numLights = count < 0 ? 0 : count; }
+LightList* get_axis_lightList(GObject* axes) { return &D(axes)->lightList; }
+LightingViewer* get_axis_lightingViewer(GObject* axes) { return &D(axes)->lightingViewer; }
+LightingMaterial* get_axis_lightingMaterial(GObject* axes) { return &D(axes)->lightingMaterial; }
+LitTriangle* get_axis_litTriangle(GObject* axes) { return &D(axes)->litTriangle; }
 
 void set_axis_box(GObject* axes, int on) { setInt(axes, "Box", on ? 1 : 0); }
 void set_axis_layer(GObject* axes, int layer) { setInt(axes, "Layer", layer ? 1 : 0); }

@@ -22,6 +22,13 @@ int get_axis_sortMode(GObject* axes);                 // the child order of the 
 const double (*get_axis_renderLimits(GObject* axes))[2];   // the 5 render-limit pairs
 int get_axis_numLights(GObject* axes);
 void set_axis_numLights(GObject* axes, int count);
+// The axes' lighting records (axes/axes_lighting.h), borrowed: the light list
+// gathered for the Z-buffer draw, the viewer, the material of the child being
+// drawn and the lit-triangle scratch record.
+struct LightList* get_axis_lightList(GObject* axes);
+struct LightingViewer* get_axis_lightingViewer(GObject* axes);
+struct LightingMaterial* get_axis_lightingMaterial(GObject* axes);
+struct LitTriangle* get_axis_litTriangle(GObject* axes);
 
 void set_axis_box(GObject* axes, int on);
 void set_axis_layer(GObject* axes, int layer);        // 0 top, 1 bottom

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +18,7 @@
 #include "include/tqpx_handles.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
+#include "bench/bench_common.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
 #include "platform/ws.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 struct Setup {
     numora::Interpreter in;
@@ -60,22 +59,10 @@ Setup& setup()
 
 double gGetframe = 0, gGrab = 0, gImwrite = 0, gSave = 0;
 
-template <class F>
-double perCall(benchmark::State& state, F f)
-{
-    const auto t0 = Clock::now();
-    long n = 0;
-    for (auto _ : state) {
-        f();
-        ++n;
-    }
-    return n ? std::chrono::duration<double>(Clock::now() - t0).count() / n : 0;
-}
-
 void BM_Getframe(benchmark::State& state)
 {
     Setup& s = setup();
-    gGetframe = perCall(state, [&] {
+    gGetframe = bench::perCall(state, [&] {
         nxCallContext ctx;
         nxArray* args[1] = {nxCreateDoubleScalar(s.figure)};
         nxArray* out[1] = {nullptr};
@@ -87,20 +74,20 @@ void BM_Getframe(benchmark::State& state)
 void BM_GrabCanvas(benchmark::State& state)
 {
     Setup& s = setup();
-    gGrab = perCall(state, [&] { benchmark::DoNotOptimize(wmCanvasForTest(s.window)->grab()); });
+    gGrab = bench::perCall(state, [&] { benchmark::DoNotOptimize(wmCanvasForTest(s.window)->grab()); });
 }
 
 void BM_Imwrite(benchmark::State& state)
 {
     Setup& s = setup();
     const std::string code = "imwrite(bench_F.cdata, '" + s.dir.file("frame.png") + "');";
-    gImwrite = perCall(state, [&] { s.run(code); });
+    gImwrite = bench::perCall(state, [&] { s.run(code); });
 }
 
 void BM_QImageSaveToBuffer(benchmark::State& state)
 {
     Setup& s = setup();
-    gSave = perCall(state, [&] {
+    gSave = bench::perCall(state, [&] {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         s.picture.save(&buffer, "PNG");
@@ -113,28 +100,18 @@ BENCHMARK(BM_GrabCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Imwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QImageSaveToBuffer)->Unit(benchmark::kMillisecond);
 
-void printRatio(const char* what, double value, const char* anchorName, double anchor)
-{
-    std::printf("%-34s %9.3f ms against %-34s %9.3f ms: ratio %.2f (no goal)\n", what, value * 1e3, anchorName,
-                anchor * 1e3, anchor > 0 ? value / anchor : 0.0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::offscreenWithoutDisplay();
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     std::printf("\n");
     if (gGetframe > 0 && gGrab > 0)
-        printRatio("getframe, 560 by 420 painters", gGetframe, "grab of its canvas", gGrab);
+        bench::printRatio("getframe, 560 by 420 painters", gGetframe, "grab of its canvas", gGrab, 34);
     if (gImwrite > 0 && gSave > 0)
-        printRatio("imwrite of that frame", gImwrite, "QImage::save into a QBuffer", gSave);
+        bench::printRatio("imwrite of that frame", gImwrite, "QImage::save into a QBuffer", gSave, 34);
     pxCloseAllWindows();
     pxTerminate();
     return 0;

@@ -7,7 +7,6 @@
 // Each is printed beside its anchor measured in the same run, as a ratio (no goal).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +17,7 @@
 #include "host/interp.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_startup.h"
+#include "bench/bench_common.h"
 #include "platform/nx.h"
 #include "platform/wm/bitmap.h"
 #include "platform/wm/window.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 320, kHeight = 240, kFrames = 20;
 
 struct Setup {
@@ -67,18 +66,6 @@ Setup& setup()
 
 double gLoad[2], gMake[2], gBlit[2], gBlit32[2];
 
-template <class F>
-double perCall(benchmark::State& state, F f)
-{
-    const auto t0 = Clock::now();
-    long n = 0;
-    for (auto _ : state) {
-        f();
-        ++n;
-    }
-    return n ? std::chrono::duration<double>(Clock::now() - t0).count() / n : 0;
-}
-
 int visual(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 int depthOf(int v) { return v == 0 ? 0 : 8; }
 
@@ -86,21 +73,28 @@ void BM_MovieLoad(benchmark::State& state)
 {
     Setup& s = setup();
     s.prepare(depthOf(visual(state)));
-    gLoad[visual(state)] = perCall(state, [&] {
+    gLoad[visual(state)] = bench::perCall(state, [&] {
         s.run("movie(bench_f, bench_M, 0);");
         s.clock.sleeps.clear();
         movieClearBlitsForTest();
     });
 }
 
+// The frame's rectangle, at the origin.
+Rect frameRect()
+{
+    Rect r{};
+    r.right = kWidth;
+    r.bottom = kHeight;
+    return r;
+}
+
 void BM_MakeBitmaps(benchmark::State& state)
 {
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
-    gMake[visual(state)] = perCall(state, [&] {
+    const Rect r = frameRect();
+    gMake[visual(state)] = bench::perCall(state, [&] {
         for (int k = 0; k < kFrames; ++k)
             wm_FreeWinSysBitData(w, wm_CreateWinSysBitData32(w, &r, s.pixels.data(), 0));
     });
@@ -111,14 +105,12 @@ void BM_MovieBlitFrame(benchmark::State& state)
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
     GObject* figure = handle2pointer(nxGetScalar(s.in.variable("bench_f")));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
+    const Rect r = frameRect();
     MovieNewFrame frame;
     frame.bitmap = wm_CreateWinSysBitData32(w, &r, s.pixels.data(), 0);
     frame.width = kWidth;
     frame.height = kHeight;
-    gBlit[visual(state)] = perCall(state, [&] {
+    gBlit[visual(state)] = bench::perCall(state, [&] {
         movieBlitFrame(figure, figure->header.handle, false, MovieAnchor{0, kHeight}, 0.0, frame);
         movieClearBlitsForTest();
     });
@@ -129,10 +121,8 @@ void BM_BlitTrue32(benchmark::State& state)
 {
     Setup& s = setup();
     WindowRecord* w = s.prepare(depthOf(visual(state)));
-    Rect r{};
-    r.right = kWidth;
-    r.bottom = kHeight;
-    gBlit32[visual(state)] = perCall(state, [&] {
+    const Rect r = frameRect();
+    gBlit32[visual(state)] = bench::perCall(state, [&] {
         wm_BlitTrue32(w, &r, s.pixels.data());
         ws_ProcessPendingEvents(-1);
     });
@@ -143,32 +133,22 @@ BENCHMARK(BM_MakeBitmaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovieBlitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlitTrue32)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void printRatio(const char* what, double value, const char* anchorName, double anchor)
-{
-    std::printf("%-40s %9.3f ms against %-40s %9.3f ms: ratio %.2f (no goal)\n", what, value * 1e3, anchorName,
-                anchor * 1e3, anchor > 0 ? value / anchor : 0.0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::offscreenWithoutDisplay();
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     std::printf("\n");
     const char* names[2] = {"true colour", "palette"};
     for (int v = 0; v < 2; ++v) {
         std::string load = std::string("load 20 x 320x240, ") + names[v];
         std::string blit = std::string("movieBlitFrame, ") + names[v];
         if (gLoad[v] > 0 && gMake[v] > 0)
-            printRatio(load.c_str(), gLoad[v], "20 bitmaps from packed pixels", gMake[v]);
+            bench::printRatio(load.c_str(), gLoad[v], "20 bitmaps from packed pixels", gMake[v], 40);
         if (gBlit[v] > 0 && gBlit32[v] > 0)
-            printRatio(blit.c_str(), gBlit[v], "wm_BlitTrue32 + events", gBlit32[v]);
+            bench::printRatio(blit.c_str(), gBlit[v], "wm_BlitTrue32 + events", gBlit32[v], 40);
     }
     wmSetScreenDepthForTest(0);
     movieSetClockForTest(nullptr);

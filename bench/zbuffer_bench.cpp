@@ -29,6 +29,19 @@
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
 //   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex
 //           (no goal: set beside the plain walk Z9.1e5).
+// Without a goal, each beside its anchor of this program:
+//   clip.inside, clip.one, clip.two, clip.four, clip.near  1000 small
+//           triangles through triangleRGB wholly inside, straddling one, two
+//           and four edges of the clip rectangle, and the near plane (and
+//           clip.*.pixels, the pixels one of them draws);
+//   lines.w3, lines.w8  the 1e5 walk of width 3 and 8 (against Z9.1e5);
+//   lines.gouraud, lines.phong  the 1e5 walk through litLineRGB in mode 2 and
+//           3 with the stand-in one-light model (against Z9.1e5);
+//   Z4interpIndex, Z5interpIndex  the mesh unlit through triangleInterpIndex
+//           (against Z4lit / Z5lit);
+//   Z7.8lights.200, Z7.8lights.500  the phong mesh with 8 infinite lights;
+//   Z7.backToFront.200, Z7.backToFront.500  the phong mesh with its rows drawn
+//           in the opposite order (against Z7.200 / Z7.500).
 // Each figure is the median of the per-frame times of the final run (one
 // warm-up frame first, runs of at least 0.7 s).
 #include <benchmark/benchmark.h>
@@ -50,6 +63,7 @@
 #include "render/zbuffer/zb_lighting.h"
 
 #include "bench/anchors/frame_timing.h"
+#include "bench/bench_common.h"
 
 namespace {
 
@@ -73,14 +87,7 @@ public:
     explicit Scene(int kind, int width = kWidth, int height = kHeight)
     {
         nxEnterNewArrayListContext();
-        fTable = create_ColortablePtr();
-        std::vector<double> map(3 * 64);
-        for (int i = 0; i < 64; ++i) {
-            map[i] = i / 63.0;
-            map[64 + i] = 1.0 - i / 63.0;
-            map[128 + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(fTable, map.data(), 64);
+        fTable = bench::colortable64();
         fWindow = wr_Create(wrFIGURE_WINDOW, nullptr, nullptr, nullptr);
         wm_InstallColortable(fWindow, fTable);
         for (int i = 0; i < 2; ++i) {
@@ -103,7 +110,6 @@ public:
         for (ColorPtr c : fFixed)
             destroy_ColorPtr(c);
         wr_Destroy(fWindow);
-        destroy_ColortablePtr(fTable);
         nxExitArrayListContext();
     }
     Scene(const Scene&) = delete;
@@ -267,6 +273,48 @@ void BM_Z3_BigTrianglesTexture(benchmark::State& state)
 }
 BENCHMARK(BM_Z3_BigTrianglesTexture)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMillisecond);
 
+// ---- clipping cost (no goal) ------------------------------------------------------------------------
+
+// 1000 triangles, all at one depth (equal depth passes, so every frame writes
+// the same pixels): wholly inside, 40 pixels a side; 80 pixels a side
+// straddling the left edge and the top-left corner, so that the same 40-pixel
+// triangle is left; all four edges of a 40 x 40 clip rectangle; the near
+// plane (one vertex behind the eye).
+void BM_Clipping(benchmark::State& state)
+{
+    static const char* const kKeys[] = {"clip.inside.frame_s", "clip.one.frame_s", "clip.two.frame_s",
+                                        "clip.four.frame_s", "clip.near.frame_s"};
+    const int form = static_cast<int>(state.range(0));
+    Scene scene(kRenderBufferTrueColor);
+    RenderBuffer* b = scene.buffer;
+    scene.clear();
+    RenderVertex v[3] = {{300, 300, 1000}, {340, 300, 1000}, {300, 340, 1000}};
+    if (form == 1)
+        v[0] = {-40, 300, 1000}, v[1] = {40, 300, 1000}, v[2] = {-40, 380, 1000};
+    if (form == 2)
+        v[0] = {-20, -20, 1000}, v[1] = {60, -20, 1000}, v[2] = {-20, 60, 1000};
+    if (form == 3) {
+        b->clip = Rect{300, 300, 340, 340};
+        v[0] = {280, 280, 1000}, v[1] = {400, 290, 1000}, v[2] = {290, 400, 1000};
+    }
+    if (form == 4)
+        v[0].z = -500;
+    timeFrames(state, kKeys[form], 0, [&] {
+        for (int i = 0; i < 1000; ++i)
+            b->ops.triangleRGB(b, &v[0], &v[1], &v[2], scene.ink);
+    });
+    // The pixels one triangle draws, beside the figure.
+    scene.clear();
+    const uint32_t background = zbRgbPixels(b)[0];
+    b->ops.triangleRGB(b, &v[0], &v[1], &v[2], scene.ink);
+    size_t drawn = 0;
+    for (size_t k = 0; k < static_cast<size_t>(kPixels); ++k)
+        drawn += zbRgbPixels(b)[k] != background ? 1 : 0;
+    std::string key = kKeys[form];
+    gFigures[key.replace(key.find("frame_s"), 7, "pixels")] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_Clipping)->DenseRange(0, 4)->UseManualTime()->MinTime(0.7)->Unit(benchmark::kMicrosecond);
+
 // ---- the test-surface mesh (interim: fed straight to the buffer) ----------------------------------
 
 // The grid of the Mesa anchor (scaled into [-1, 1]^3) and its 4 x 4 view: the
@@ -320,6 +368,17 @@ Mesh makeMesh(int n)
     return m;
 }
 
+// The frame's transform: every vertex to buffer pixels and depth by the view.
+void project(const Mesh& mesh, std::vector<RenderVertex>& v)
+{
+    const std::array<double, 16>& m = mesh.view;
+    for (size_t k = 0; k < v.size(); ++k) {
+        const auto& p = mesh.points[k];
+        v[k] = RenderVertex{m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3], m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                            m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+    }
+}
+
 void BM_Z4Z5_MeshFlat(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -340,13 +399,7 @@ void BM_Z4Z5_MeshFlat(benchmark::State& state)
     RenderBuffer* b = scene.buffer;
     timeFrames(state, n == 200 ? "Z4.frame_s" : "Z5.frame_s", 0, [&] {
         scene.clear();
-        const std::array<double, 16>& m = mesh.view;
-        for (size_t k = 0; k < v.size(); ++k) {
-            const auto& p = mesh.points[k];
-            v[k] = RenderVertex{m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
-                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
-                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
-        }
+        project(mesh, v);
         for (int j = 0; j + 1 < n; ++j)
             for (int i = 0; i + 1 < n; ++i) {
                 const size_t a = static_cast<size_t>(j) * n + i, c = a + 1, d = a + n, e = d + 1;
@@ -368,11 +421,15 @@ BENCHMARK(BM_Z4Z5_MeshFlat)->Arg(200)->Arg(500)->UseManualTime()->MinTime(0.7)->
 
 // The mesh lit: normals of the grid computed once; per triangle the
 // LitTriangle filled and litTriangleInterpRGB called in the mode (1 flat,
-// 2 gouraud, 3 phong); one infinite light, two-sided.
+// 2 gouraud, 3 phong); one infinite light, two-sided. Mode 0: the mesh unlit
+// through triangleInterpIndex with the vertices' colormap indices. Form
+// (third argument): 0 as said, 1 phong with 8 lights, 2 phong with the rows
+// drawn last to first.
 void BM_Z4Z5_MeshLit(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
+    const int form = static_cast<int>(state.range(2));
     Scene scene(kRenderBufferTrueColor);
     const Mesh mesh = makeMesh(n);
     std::vector<std::array<double, 3>> normals(mesh.points.size());
@@ -395,8 +452,10 @@ void BM_Z4Z5_MeshLit(benchmark::State& state)
     }
     ColorPtr lightColor = create_ColorPtr();
     set_ColorPtr_rgb(lightColor, 1, 1, 1);
-    LightSource light{-0.5, -0.5, 1, lightColor, 0};
-    LightList lights{&light, 1};
+    LightSource light[8];
+    for (int k = 0; k < 8; ++k)
+        light[k] = LightSource{-0.5 + 0.1 * k, -0.5, 1, lightColor, 0};
+    LightList lights{light, form == 1 ? 8 : 1};
     ColorPtr ambient = create_ColorPtr();
     set_ColorPtr_rgb(ambient, 1, 1, 1);
     LightingViewer viewer{ambient, 0, 0, 1, 0};
@@ -404,21 +463,22 @@ void BM_Z4Z5_MeshLit(benchmark::State& state)
     std::vector<RenderVertex> v(mesh.points.size());
     RenderBuffer* b = scene.buffer;
     const std::string size = std::to_string(n);
-    const std::string key = mode == 3 ? "Z7." + size + ".frame_s"
-                                      : (n == 200 ? "Z4" : "Z5") + std::string(mode == 1 ? "flat" : "lit") + ".frame_s";
+    static const char* const kForms[] = {"", "8lights.", "backToFront."};
+    const std::string key = mode == 3 ? "Z7." + std::string(kForms[form]) + size + ".frame_s"
+                                      : (n == 200 ? "Z4" : "Z5") +
+                                            std::string(mode == 0 ? "interpIndex" : (mode == 1 ? "flat" : "lit")) +
+                                            ".frame_s";
     timeFrames(state, key, 0, [&] {
         scene.clear();
-        const std::array<double, 16>& m = mesh.view;
-        for (size_t k = 0; k < v.size(); ++k) {
-            const auto& p = mesh.points[k];
-            v[k] = RenderVertex{m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
-                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
-                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
-        }
+        project(mesh, v);
         LitTriangle g{};
         VertexColors colors{};
         colors.count = 3;
         auto triangle = [&](size_t a, size_t c, size_t d) {
+            if (mode == 0) {
+                b->ops.triangleInterpIndex(b, &v[a], &v[c], &v[d], mesh.shade[a], mesh.shade[c], mesh.shade[d]);
+                return;
+            }
             const size_t k[3] = {a, c, d};
             for (int i = 0; i < 3; ++i) {
                 const auto& sh = shades[static_cast<size_t>(mesh.shade[k[i]])];
@@ -432,33 +492,46 @@ void BM_Z4Z5_MeshLit(benchmark::State& state)
                 g.faceNormal[c3] = g.normals[0][c3];
             b->ops.litTriangleInterpRGB(b, &v[a], &v[c], &v[d], &colors, &g, &material, &viewer, &lights);
         };
-        for (int j = 0; j + 1 < n; ++j)
+        for (int r = 0; r + 1 < n; ++r) {
+            const int j = form == 2 ? n - 2 - r : r;
             for (int i = 0; i + 1 < n; ++i) {
                 const size_t a = static_cast<size_t>(j) * n + i, c = a + 1, d = a + n, e = d + 1;
                 triangle(a, c, e);
                 triangle(a, e, d);
             }
+        }
     });
     destroy_ColorPtr(lightColor);
     destroy_ColorPtr(ambient);
 }
 BENCHMARK(BM_Z4Z5_MeshLit)
-    ->Args({200, 2})
-    ->Args({500, 2})
-    ->Args({200, 1})
-    ->Args({500, 1})
-    ->Args({200, 3})
-    ->Args({500, 3})
+    ->Args({200, 2, 0})
+    ->Args({500, 2, 0})
+    ->Args({200, 1, 0})
+    ->Args({500, 1, 0})
+    ->Args({200, 3, 0})
+    ->Args({500, 3, 0})
+    ->Args({200, 0, 0})
+    ->Args({500, 0, 0})
+    ->Args({200, 3, 1})
+    ->Args({500, 3, 1})
+    ->Args({200, 3, 2})
+    ->Args({500, 3, 2})
     ->UseManualTime()
     ->MinTime(0.7)
     ->Unit(benchmark::kMillisecond);
 
 // ---- the random-walk polyline --------------------------------------------------------------------
 
+// Form (second argument): 0 solid, 1 dashed "--", 2 and 3 solid of width 3
+// and 8, 4 and 5 litLineRGB in mode 2 (gouraud) and 3 (phong) with the
+// stand-in one-light model.
 void BM_Z9Z10_Polyline(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    const bool dashed = state.range(1) != 0;
+    const int form = static_cast<int>(state.range(1));
+    const bool dashed = form == 1;
+    const int width = form == 2 ? 3 : (form == 3 ? 8 : 1);
     Scene scene(kRenderBufferTrueColor);
     if (!scene.buffer) {
         fail(state, "no render buffer");
@@ -469,23 +542,35 @@ void BM_Z9Z10_Polyline(benchmark::State& state)
     for (size_t i = 0; i < n; ++i)
         v[i] = RenderVertex{xy[2 * i], xy[2 * i + 1], 8000000.0};
     RenderBuffer* b = scene.buffer;
-    const std::string key = std::string(dashed ? "Z10." : "Z9.") + (n == 100000 ? "1e5" : "1e6") + ".frame_s";
+    static const char* const kForms[] = {"Z9.", "Z10.", "lines.w3.", "lines.w8.", "lines.gouraud.", "lines.phong."};
+    const std::string key = std::string(kForms[form]) + (n == 100000 ? "1e5" : "1e6") + ".frame_s";
+    LitTriangle g{{{0, 0, 0}, {1, 1, 1}, {0, 0, 0}}, {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}}, {0, 0, 1}};
+    LightingMaterial material{form == 5 ? 3 : 2, 0, 0.3, 0.6, 0.9, 1.0, 10};
+    if (form >= 4)
+        zbSetLightingModelForTest(bench::oneLightColor, bench::oneLightIntensities);
     timeFrames(state, key, 0, [&] {
         scene.clear();
         b->ops.resetDashPhase(b);
         for (size_t i = 0; i + 1 < n; ++i) {
             if (dashed)
                 b->ops.linePatternRGB(b, &v[i], &v[i + 1], &lineStylePatterns[1], scene.ink, nullptr, 1);
+            else if (form >= 4)
+                b->ops.litLineRGB(b, &v[i], &v[i + 1], scene.ink, 1, &g, &material, nullptr, nullptr);
             else
-                b->ops.lineRGB(b, &v[i], &v[i + 1], scene.ink, 1);
+                b->ops.lineRGB(b, &v[i], &v[i + 1], scene.ink, width);
         }
     });
+    zbSetLightingModelForTest(nullptr, nullptr);
 }
 BENCHMARK(BM_Z9Z10_Polyline)
     ->Args({100000, 0})
     ->Args({1000000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 1})
+    ->Args({100000, 2})
+    ->Args({100000, 3})
+    ->Args({100000, 4})
+    ->Args({100000, 5})
     ->UseManualTime()
     ->MinTime(0.7)
     ->Unit(benchmark::kMillisecond);
@@ -539,11 +624,8 @@ void deriveFillRates()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     deriveFillRates();
     for (const auto& [key, value] : gFigures)
         std::printf("figure %s %.6g\n", key.c_str(), value);

@@ -18,26 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_lighting.h"
 
 namespace {
-
-ColortablePtr table()
-{
-    static ColortablePtr t = [] {
-        ColortablePtr c = create_ColortablePtr();
-        std::vector<double> map(3 * 64);
-        for (int i = 0; i < 64; ++i) {
-            map[i] = i / 63.0;
-            map[64 + i] = 1 - i / 63.0;
-            map[128 + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(c, map.data(), 64);
-        return c;
-    }();
-    return t;
-}
 
 ColorPtr sceneColor()
 {
@@ -51,41 +36,10 @@ ColorPtr sceneColor()
 
 RenderBuffer* buffer()
 {
-    RenderBuffer* b = CreateRgbRenderBuffer(800, 600, table());
+    RenderBuffer* b = CreateRgbRenderBuffer(800, 600, bench::colortable64());
     wm_GetTrueColorPixelInfo(nullptr, &b->pixelFormat);
     b->ops.clearColor(b, sceneColor());
     return b;
-}
-
-// One infinite light along (0.3, 0.4, 0.866), viewer along z.
-void lightTerms(const double* n, double& diffuse, double& specular)
-{
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0)) {
-        diffuse = specular = 0;
-        return;
-    }
-    const double l[3] = {0.3, 0.4, 0.866}, h[3] = {0.155, 0.207, 0.966};
-    const double nl = (n[0] * l[0] + n[1] * l[1] + n[2] * l[2]) / len;
-    const double nh = (n[0] * h[0] + n[1] * h[1] + n[2] * h[2]) / len;
-    diffuse = nl > 0 ? 0.6 * nl : 0;
-    specular = nh > 0 ? 0.9 * std::pow(nh, 10) : 0;
-}
-void modelLitColor(LitColor* out, const double* c, const double* n, const double*, LightingMaterial*, LightingViewer*,
-                   LightList*)
-{
-    double d, s;
-    lightTerms(n, d, s);
-    *out = LitColor{std::min(1.0, c[0] * (0.3 + d) + s), std::min(1.0, c[1] * (0.3 + d) + s),
-                    std::min(1.0, c[2] * (0.3 + d) + s), 0};
-}
-void modelIntensities(double* d, double* s, const double* n, const double*, LightingMaterial*, LightingViewer*,
-                      LightList*)
-{
-    double dd, ss;
-    lightTerms(n, dd, ss);
-    for (int k = 0; k < 3; ++k)
-        d[k] = 0.3 + dd, s[k] = ss;
 }
 
 // Z2 and Z3: the same half-screen triangle 20 times, each nearer.
@@ -229,51 +183,27 @@ void registerAll()
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;   // nanoseconds per iteration
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                times[r.benchmark_name().substr(0, r.benchmark_name().find("/min_time"))] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
-    }
-};
-
-void ratio(const RatioReporter& r, const char* what, const char* ours, const char* anchor)
-{
-    auto a = r.times.find(ours), b = r.times.find(anchor);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) {
-        std::printf("%-48s  not run\n", what);
-        return;
-    }
-    std::printf("%-48s  %12.3f ms  %12.3f ms  ratio %.2f\n", what, a->second / 1e6, b->second / 1e6,
-                a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    zbSetLightingModelForTest(modelLitColor, modelIntensities);
+    zbSetLightingModelForTest(bench::oneLightColor, bench::oneLightIntensities);
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::RatioReporter reporter;
+    if (!bench::runBenchmarks(argc, argv, &reporter))
+        return 1;
     std::printf("\n%-48s  %15s  %15s\n", "row (frame times, ours beside its anchor)", "ours", "anchor");
-    ratio(reporter, "Z2 interpRGB / flat (true colour)", "Z2/interpRGB/truecolour", "Z2/flat/truecolour");
-    ratio(reporter, "Z3 textureRGB 1024^2 / flat", "Z3/textureRGB/1024", "Z2/flat/truecolour");
-    ratio(reporter, "Z3 textureRGB / Z2 interpRGB", "Z3/textureRGB/1024", "Z2/interpRGB/truecolour");
-    ratio(reporter, "Z4 flat-lit / gouraud (200)", "Z4/flat/200", "Z4/gouraud/200");
-    ratio(reporter, "Z4 unlit interpIndex / gouraud (200)", "Z4/unlit-interpIndex/200", "Z4/gouraud/200");
-    ratio(reporter, "Z5 flat-lit / gouraud (500)", "Z5/flat/500", "Z5/gouraud/500");
-    ratio(reporter, "Z5 unlit interpIndex / gouraud (500)", "Z5/unlit-interpIndex/500", "Z5/gouraud/500");
-    ratio(reporter, "Z5 gouraud 500 / Z4 gouraud 200", "Z5/gouraud/500", "Z4/gouraud/200");
-    ratio(reporter, "Z7 phong / Z4 gouraud (200)", "Z7/phong/200", "Z4/gouraud/200");
-    ratio(reporter, "Z7 phong / Z5 gouraud (500)", "Z7/phong/500", "Z5/gouraud/500");
-    ratio(reporter, "Z7 phong back-to-front / front-to-back (200)", "Z7/phong-back-to-front/200", "Z7/phong/200");
-    ratio(reporter, "Z7 phong back-to-front / front-to-back (500)", "Z7/phong-back-to-front/500", "Z7/phong/500");
+    reporter.ratio("Z2 interpRGB / flat (true colour)", "Z2/interpRGB/truecolour", "Z2/flat/truecolour");
+    reporter.ratio("Z3 textureRGB 1024^2 / flat", "Z3/textureRGB/1024", "Z2/flat/truecolour");
+    reporter.ratio("Z3 textureRGB / Z2 interpRGB", "Z3/textureRGB/1024", "Z2/interpRGB/truecolour");
+    reporter.ratio("Z4 flat-lit / gouraud (200)", "Z4/flat/200", "Z4/gouraud/200");
+    reporter.ratio("Z4 unlit interpIndex / gouraud (200)", "Z4/unlit-interpIndex/200", "Z4/gouraud/200");
+    reporter.ratio("Z5 flat-lit / gouraud (500)", "Z5/flat/500", "Z5/gouraud/500");
+    reporter.ratio("Z5 unlit interpIndex / gouraud (500)", "Z5/unlit-interpIndex/500", "Z5/gouraud/500");
+    reporter.ratio("Z5 gouraud 500 / Z4 gouraud 200", "Z5/gouraud/500", "Z4/gouraud/200");
+    reporter.ratio("Z7 phong / Z4 gouraud (200)", "Z7/phong/200", "Z4/gouraud/200");
+    reporter.ratio("Z7 phong / Z5 gouraud (500)", "Z7/phong/500", "Z5/gouraud/500");
+    reporter.ratio("Z7 phong back-to-front / front-to-back (200)", "Z7/phong-back-to-front/200", "Z7/phong/200");
+    reporter.ratio("Z7 phong back-to-front / front-to-back (500)", "Z7/phong-back-to-front/500", "Z7/phong/500");
     return 0;
 }

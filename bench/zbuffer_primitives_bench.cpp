@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_lighting.h"
 #include "render/zbuffer/zb_line.h"
@@ -28,14 +29,7 @@ struct Scene {
     ColorPtr color = nullptr;
     Scene()
     {
-        table = create_ColortablePtr();
-        std::vector<double> map(3 * 64);
-        for (int i = 0; i < 64; ++i) {
-            map[i] = i / 63.0;
-            map[64 + i] = 1 - i / 63.0;
-            map[128 + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(table, map.data(), 64);
+        table = bench::colortable64();
         color = create_ColorPtr();
         set_ColorPtr_rgb(color, 0.2, 0.6, 0.9);
     }
@@ -227,55 +221,30 @@ void registerAll()
     ms(RegisterBenchmark("lines/phong/1e5", [](benchmark::State& s) { polyline(s, 100000, 3, 1); }));
 }
 
-// Collects the real time of every run for the ratio rows.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;   // nanoseconds per iteration
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
-    }
-};
-
-void ratio(const RatioReporter& r, const char* what, const char* ours, const char* anchor)
-{
-    auto a = r.times.find(ours), b = r.times.find(anchor);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0) {
-        std::printf("%-44s  not run\n", what);
-        return;
-    }
-    std::printf("%-44s  %12.3f ms  %12.3f ms  ratio %.2f\n", what, a->second / 1e6, b->second / 1e6,
-                a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     zbSetLightingModelForTest(fakeLit, fakeIntensities);
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::RatioReporter reporter;
+    if (!bench::runBenchmarks(argc, argv, &reporter))
+        return 1;
     std::printf("\n%-44s  %15s  %15s\n", "row (ours beside its anchor, same run)", "ours", "anchor");
-    ratio(reporter, "Z11 indexed fill / Z2 true-colour fill", "Z11/fill/indexed/800x600", "Z2/flat/truecolour/800x600");
-    ratio(reporter, "Z12 1920x1080 / 800x600", "Z12/flat/truecolour/1920x1080", "Z2/flat/truecolour/800x600");
-    ratio(reporter, "Z2 indexed interp / true-colour flat", "Z2/interp/indexed/800x600", "Z2/flat/truecolour/800x600");
-    ratio(reporter, "Z5 mesh 500 / Z4 mesh 200", "Z5/mesh/500", "Z4/mesh/200");
-    ratio(reporter, "clip one edge / inside", "clip/one-edge", "clip/inside");
-    ratio(reporter, "clip two edges / inside", "clip/two-edges", "clip/inside");
-    ratio(reporter, "clip four edges / inside", "clip/four-edges", "clip/inside");
-    ratio(reporter, "clip near plane / inside", "clip/near-plane", "clip/inside");
-    ratio(reporter, "Z10 dashed / Z9 solid (1e5)", "Z10/dashed/1e5", "Z9/solid/1e5");
-    ratio(reporter, "Z10 dashed / Z9 solid (1e6)", "Z10/dashed/1e6", "Z9/solid/1e6");
-    ratio(reporter, "width 3 / width 1", "lines/width3/1e5", "Z9/solid/1e5");
-    ratio(reporter, "width 8 / width 1", "lines/width8/1e5", "Z9/solid/1e5");
-    ratio(reporter, "gouraud lit / unlit", "lines/gouraud/1e5", "Z9/solid/1e5");
-    ratio(reporter, "phong lit / unlit", "lines/phong/1e5", "Z9/solid/1e5");
+    reporter.ratio("Z11 indexed fill / Z2 true-colour fill", "Z11/fill/indexed/800x600", "Z2/flat/truecolour/800x600");
+    reporter.ratio("Z12 1920x1080 / 800x600", "Z12/flat/truecolour/1920x1080", "Z2/flat/truecolour/800x600");
+    reporter.ratio("Z2 indexed interp / true-colour flat", "Z2/interp/indexed/800x600", "Z2/flat/truecolour/800x600");
+    reporter.ratio("Z5 mesh 500 / Z4 mesh 200", "Z5/mesh/500", "Z4/mesh/200");
+    reporter.ratio("clip one edge / inside", "clip/one-edge", "clip/inside");
+    reporter.ratio("clip two edges / inside", "clip/two-edges", "clip/inside");
+    reporter.ratio("clip four edges / inside", "clip/four-edges", "clip/inside");
+    reporter.ratio("clip near plane / inside", "clip/near-plane", "clip/inside");
+    reporter.ratio("Z10 dashed / Z9 solid (1e5)", "Z10/dashed/1e5", "Z9/solid/1e5");
+    reporter.ratio("Z10 dashed / Z9 solid (1e6)", "Z10/dashed/1e6", "Z9/solid/1e6");
+    reporter.ratio("width 3 / width 1", "lines/width3/1e5", "Z9/solid/1e5");
+    reporter.ratio("width 8 / width 1", "lines/width8/1e5", "Z9/solid/1e5");
+    reporter.ratio("gouraud lit / unlit", "lines/gouraud/1e5", "Z9/solid/1e5");
+    reporter.ratio("phong lit / unlit", "lines/phong/1e5", "Z9/solid/1e5");
     std::printf("Mesa and QPainter anchors: run by the Z-buffer benchmark harness (not in this program).\n");
-    benchmark::Shutdown();
     return 0;
 }

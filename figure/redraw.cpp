@@ -1,23 +1,17 @@
 // The update region, the deferred update of every figure, the expose handler
 // and the painters redraw of a figure (see figure/redraw.h for the contract).
 //
-// Drawing: the drawing library does not offer clip regions, erasing or the
-// off-screen switch yet, so this file keeps the per-window drawing state of a
-// redraw (clip rectangle, off-screen routing, line join, the axis counters)
-// and draws into the window record's surface image itself. The clip of a
-// redraw is the bounding rectangle of the update region: every redraw draws
-// the whole scene, so clipping to a superset of the region gives the same
-// picture.
+// Drawing: the window's clip is the update region while a redraw runs; the
+// erase, the off-screen routing, the line join and the axis counters are the
+// drawing and window-system libraries'.
 #include "figure/redraw.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 
 #include <cstdint>
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "figure/displaymgr.h"
@@ -37,6 +31,8 @@
 #include "objects/objservices.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
+#include "platform/wm/bitmap.h"
+#include "platform/wm/drawing.h"
 #include "platform/wm/window.h"
 #include "platform/wm/window_record.h"
 #include "render/zbuffer/renderbuffer.h"
@@ -47,97 +43,15 @@ namespace {
 
 // ---- the drawing state of a window during a redraw ----------------------------------------
 
-struct DrawState {
-    bool hasClip = false;
-    Rect clip{0, 0, 0, 0};
-    bool offscreen = false;   // drawing goes to the off-screen image
-    int lineJoin = 1;
-};
-
-std::unordered_map<const WindowRecord*, DrawState>& drawStates()
-{
-    static auto* states = new std::unordered_map<const WindowRecord*, DrawState>();
-    return *states;
-}
-
-DrawState& stateOf(const WindowRecord* w) { return drawStates()[w]; }
-
-// The window-system library's axis counters of a redraw (it has no calls for
-// them yet): the current axis and the total.
-int gCurrentAxis = 0;
-int gAxisTotal = 0;
-
-QImage* targetOf(WindowRecord* w)
-{
-    wmEnsureSurface(w);   // made when first drawn
-    DrawState& s = stateOf(w);
-    if (s.offscreen && w->offscreenEnabled && !w->offscreen.isNull())
-        return &w->offscreen;
-    return &w->surface;
-}
-
-QRect toQRect(const Rect& r)
-{
-    const int64_t width = std::clamp<int64_t>(static_cast<int64_t>(r.right) - r.left, 0, 1 << 24);
-    const int64_t height = std::clamp<int64_t>(static_cast<int64_t>(r.bottom) - r.top, 0, 1 << 24);
-    return QRect(r.left, r.top, static_cast<int>(width), static_cast<int>(height));
-}
-
-QRect clipped(WindowRecord* w, const QImage& image, const Rect& r)
-{
-    QRect q = toQRect(r).intersected(image.rect());
-    const DrawState& s = stateOf(w);
-    if (s.hasClip)
-        q = q.intersected(toQRect(s.clip));
-    return q;
-}
-
-void setClipFromRegion(WindowRecord* w, const wsRegion* region)
-{
-    DrawState& s = stateOf(w);
-    if (!region) {
-        s.hasClip = false;
-        wm_SetClipRect(w, nullptr);
-        return;
-    }
-    s.hasClip = true;
-    s.clip = ws_RegionBounds(region);
-    wm_SetClipRect(w, &s.clip);   // the clip of the drawing library's blits
-}
-
-// A copy of the window's clip as a region (null when there is none).
+// A copy of the window's clip (null when there is none).
 wsRegion* copyClip(WindowRecord* w)
 {
-    const DrawState& s = stateOf(w);
-    if (!s.hasClip)
+    const wsRegion* clip = wm_GetClipRegion(w);
+    if (!clip)
         return nullptr;
     wsRegion* r = ws_CreateClipRegion();
-    ws_UnionRectWithRegion(r, s.clip);
+    ws_UnionRegions(r, clip);
     return r;
-}
-
-void eraseRect(WindowRecord* w, const Rect& r)
-{
-    QImage* image = targetOf(w);
-    if (!image || image->isNull())
-        return;
-    const QRect q = clipped(w, *image, r);
-    if (q.isEmpty())
-        return;
-    auto channel = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
-    QPainter painter(image);
-    painter.fillRect(q, QColor(channel(w->background[0]), channel(w->background[1]), channel(w->background[2])));
-}
-
-void blitOffscreen(WindowRecord* w)
-{
-    if (!w->offscreenEnabled || w->offscreen.isNull() || w->surface.isNull())
-        return;
-    const QRect q = clipped(w, w->surface, Rect{0, 0, w->surface.height(), w->surface.width()});
-    if (q.isEmpty())
-        return;
-    QPainter painter(&w->surface);
-    painter.drawImage(q.topLeft(), w->offscreen, q);
 }
 
 // ---- interim calls into modules not built yet ------------------------------------------------
@@ -437,7 +351,7 @@ wsRegion* figurePrepareRedraw(GObject* figure, Rect* rect)
             *rect = Rect{0, 0, 0, 0};
         return nullptr;
     }
-    stateOf(w).lineJoin = 1;
+    wm_SetLineJoin(w, 1);
     const Rect drawable = wm_GetDrawableRect(w);
     if (rect)
         *rect = Rect{0, 0, drawable.bottom - drawable.top, drawable.right - drawable.left};
@@ -452,30 +366,28 @@ wsRegion* figurePrepareRedraw(GObject* figure, Rect* rect)
     figureMoveCrosshair(figure, nullptr);   // the crosshair goes before the redraw
     wsRegion* saved = copyClip(w);
     ws_UnionRegions(data->updateRegion, saved);
-    setClipFromRegion(w, data->updateRegion);
+    wm_SetClipRegion(w, data->updateRegion);
     wm_InstallWindowColormap(w);
     wsRegion* current = copyClip(w);
     ws_UnionRegions(data->updateRegion, current);
     ws_DestroyRegion(current);
-    setClipFromRegion(w, data->updateRegion);
-    gCurrentAxis = 0;
-    gAxisTotal = 0;
+    wm_SetClipRegion(w, data->updateRegion);
+    ws_SetCurrentAxis(0);
+    KIV_SetAxisTotal(0);
     for (OXInterface* c = figure->oxi ? oxiGetChildren(figure->oxi) : nullptr; c; c = oxiGetNextSibling(c))
-        ++gAxisTotal;
+        KIV_IncAxisTotal();
     return saved;
 }
 
 void figureFinishRedraw(GObject* figure, wsRegion* saved)
 {
-    gCurrentAxis = 0;
-    gAxisTotal = 0;
+    ws_SetCurrentAxis(0);
+    KIV_SetAxisTotal(0);
     WindowRecord* w = figure ? gf_window(figure) : nullptr;
     FigureWindowData* data = w ? figureWindowData(figure) : nullptr;
     if (w) {
         figure_draw_full_pointer(figure);   // and comes back after it
-        setClipFromRegion(w, saved);
-        if (!saved)
-            drawStates().erase(w);
+        wm_SetClipRegion(w, saved);
     }
     ws_DestroyRegion(saved);
     if (data) {
@@ -487,13 +399,8 @@ void figureFinishRedraw(GObject* figure, wsRegion* saved)
 namespace {
 
 // Drops what a redraw holds once a child's drawing deleted the figure or took
-// its window: the saved region, and the window's drawing state (by key only:
-// the window is gone).
-void dropRedraw(WindowRecord* w, wsRegion* saved)
-{
-    ws_DestroyRegion(saved);
-    drawStates().erase(w);
-}
+// its window: the saved region (the window is not touched: it may be gone).
+void dropRedraw(WindowRecord*, wsRegion* saved) { ws_DestroyRegion(saved); }
 
 // Ends a redraw that an error cut short: as a finished one while the figure
 // keeps its window, else dropped.
@@ -516,7 +423,7 @@ bool figureRenderChildren(GObject* object)
         GObject* child = liveObject(c);
         if (!child)
             continue;
-        ++gCurrentAxis;
+        ws_SetCurrentAxis(wsCurrentAxisForTest() + 1);
         GO_Render(child, 0, nullptr, 0);
         if (liveObject(c) == child && !child->selectionHandles)
             GO_MarkDirty(child, 0);
@@ -540,27 +447,25 @@ void figure_Render(GObject* figure, int, GOTransformResult*, int)
     try {
         const bool doubleBuffer = d->doubleBuffer != 0;
         if (doubleBuffer)
-            stateOf(w).offscreen = true;
-        rect.bottom = rect.bottom < INT32_MAX ? rect.bottom + 1 : rect.bottom;
-        rect.right = rect.right < INT32_MAX ? rect.right + 1 : rect.right;
+            wm_SetOffscreenDrawing(w, true);
         if (!(wm_GetPrintingFlag(w) && !d->color))
-            eraseRect(w, rect);
+            wm_EraseRect(w, rect);
         interrupted = figureRenderChildren(figure);
         if (!sameWindow(handle, figure, w)) {
             dropRedraw(w, saved);
             return;   // a child's drawing deleted the figure
         }
         FigureWindowData* data = figureWindowData(figure);
-        setClipFromRegion(w, data ? data->updateRegion : nullptr);
+        wm_SetClipRegion(w, data ? data->updateRegion : nullptr);
         if (doubleBuffer) {
-            blitOffscreen(w);
-            stateOf(w).offscreen = false;
+            wm_BlitOffscreenBuffer(w);
+            wm_SetOffscreenDrawing(w, false);
         }
         if (!interrupted)
             renderAnimatedKidsInterim(figure, 0, nullptr);
     } catch (...) {
         if (sameWindow(handle, figure, w))
-            stateOf(w).offscreen = false;
+            wm_SetOffscreenDrawing(w, false);
         endRedraw(handle, figure, w, saved);
         throw;
     }
@@ -584,7 +489,7 @@ bool figureZbufferRenderChildren(GObject* object, RenderBuffer* buffer)
                 return true;
             continue;
         }
-        ++gCurrentAxis;
+        ws_SetCurrentAxis(wsCurrentAxisForTest() + 1);
         if (goIsA(child, AXES_object))
             buffer->ops.clearDepth(buffer);
         GO_ZbufferRender(child, nullptr, buffer);
@@ -651,7 +556,5 @@ long redrawSurfacePixel(WindowRecord* window, int x, int y)
 
 const Rect* redrawCurrentClip(WindowRecord* window)
 {
-    auto& states = drawStates();
-    auto it = states.find(window);
-    return it != states.end() && it->second.hasClip ? &it->second.clip : nullptr;
+    return wm_GetClipRegion(window) ? wm_GetClipRect(window) : nullptr;
 }

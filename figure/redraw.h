@@ -63,10 +63,11 @@ void figure_ZbufferRender(GObject* figure, GOTransformResult* result, RenderBuff
 // depth buffer before each axes; true when a host interrupt stopped it.
 bool figureZbufferRenderChildren(GObject* object, RenderBuffer* buffer);
 
-// ---- the drawing of this module on the window ----------------------------------------------
-// The drawing library has no clip, erase or off-screen calls yet; the redraw
-// draws into the window's surface itself. These read the result back.
+// ---- reading the result ----------------------------------------------------------------------
+// The redraw draws through the drawing library into the window's surface (the
+// back buffer the canvas shows); these read the result back.
 // The colour of the window's surface at a pixel as 0xRRGGBB (-1 outside or without one).
 long redrawSurfacePixel(WindowRecord* window, int x, int y);
-// The clip of the window while a redraw runs (bounds of the update region), or null.
+// The bounds of the window's clip region (the update region while a redraw
+// runs), or null when drawing is not clipped.
 const Rect* redrawCurrentClip(WindowRecord* window);

@@ -18,6 +18,7 @@
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"
 #include "platform/wm/callback.h"
+#include "render/painters/painters_item.h"
 
 // ---- built-in gateways ------------------------------------------------------------
 
@@ -153,6 +154,7 @@ void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
 {
@@ -181,7 +183,7 @@ int axes_label_index(GObject* axes, GObject* child)
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
-void surface_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+void RenderBufferDrawMarkers(GObject*, GOTransformResult*, RenderBuffer*, int, int, const uint8_t*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

@@ -22,6 +22,8 @@
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
 //   axes drawing         axes_ZbufferRender: nothing (no warning either)
+//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
+//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -34,7 +36,8 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render, surface_ZbufferRender: nothing (plot/surface.h)
+//   surface drawing      surface_Render: nothing (plot/surface.h)
+//   markers in the Z-buffer RenderBufferDrawMarkers: nothing
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -135,9 +138,14 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
-// The surface's Render and ZbufferRender class operations (plot/surface.h).
+// The surface's Render class operation (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
-void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
+// The markers of a line, patch or surface into the render buffer: the
+// object's device points as rows of n points (point (r, j) is device point
+// r n + j of the Transform result), one byte per point in the mask when given
+// (0: no marker).
+void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
+                             const uint8_t* mask);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -129,6 +129,22 @@ void ws_UnionRectWithRegion(wsRegion* region, Rect rect);
 bool ws_IsRegionEmpty(const wsRegion* region);                 // true for null
 Rect ws_RegionBounds(const wsRegion* region);                  // zeros when empty
 bool ws_RegionContainsRect(const wsRegion* region, Rect rect);
+// A new region (the caller owns it): the pixels in both; a null argument
+// counts as empty.
+wsRegion* ws_IntersectRegions(const wsRegion* a, const wsRegion* b);
+
+// ---- drawing counters ------------------------------------------------------------------
+// The redraw's axis counters and the render-progress bracket of an axes. They
+// have no visible effect; tests read them back.
+void ws_SetCurrentAxis(int n);              // the current axis (0 before a redraw)
+void KIV_SetAxisTotal(int n);               // the axis total (0 before a redraw)
+void KIV_IncAxisTotal();                    // one more axis
+void KIV_SetRenderTotal(int total, int flag = 1);   // opens the bracket: the object count - 1
+void KIV_SetRenderIncrement();              // one step, before each object
+int wsCurrentAxisForTest();
+int wsAxisTotalForTest();
+int wsRenderTotalForTest();                 // as last set (-1 before any)
+int wsRenderIncrementsForTest();            // steps since the last KIV_SetRenderTotal
 
 // ---- pixmaps ----------------------------------------------------------------------
 // Reverses the order of the height rows of width bytes in place.

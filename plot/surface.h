@@ -10,6 +10,7 @@
 //   surface_oktorender.cpp OkToRender and the selection handles
 //   surface_transform.cpp  Transform, GetSubobjPoly, ObjectInRect
 //   surface_normals.cpp    ComputeNormals
+//   surface_zbuffer.cpp    ZbufferRender (colours and texture: surface_zbuffer_colors.cpp)
 //
 // Grid indexing: point (i, j), row i of m and column j of n, is element
 // i + j m of the column-major arrays. Quadrilateral (i, j) has the corners
@@ -80,7 +81,8 @@ bool surface_ObjectInRect(GObject* surface, const Rect* pixels);
 SubobjPoly* surface_GetSubobjPoly(GObject* surface, int subobject, GOTransformResult* result);
 void surface_ComputeNormals(GObject* surface);
 void surface_UpdateSelectionHandles(GObject* surface);
-// Drawing (a later module): forward calls that draw nothing yet.
+// Drawing: painters (a later module, a forward call that draws nothing yet)
+// and the Z-buffer (surface_zbuffer.cpp).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
 

@@ -7,6 +7,10 @@
 // - big triangle: a half-screen triangle (240 000 pixels), a colour at each
 //   vertex, no lighting, depth test on, drawn 20 times per frame, each nearer;
 //   fill rate = 20 x 240 000 / (frame - clear-only);
+// - textured big triangle: the same scene with a 256 x 256 RGBA texture under
+//   GL_REPEAT, mapped 4 times across each side (the texel density of a
+//   1024 x 1024 texture mapped once), in two forms: GL_LINEAR filtering with
+//   GL_MODULATE by the vertex colours, and GL_NEAREST with GL_REPLACE;
 // - mesh: the test surface on an N x N grid of [-3, 3]^2 (N = 200, 500), drawn
 //   with glDrawElements from static buffers (position, normal, colour from z),
 //   orthographic at elevation 30 and azimuth -37.5, lit (one directional light,
@@ -91,6 +95,61 @@ double bigTriangleFrame()
         glEnd();
         glFinish();
     });
+}
+
+// The textured big-triangle scene; bilinear: GL_LINEAR + GL_MODULATE, else
+// GL_NEAREST + GL_REPLACE.
+double bigTextureFrame(GLuint texture, bool bilinear)
+{
+    resetState();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, bilinear ? GL_MODULATE : GL_REPLACE);
+    const double seconds = anchor::medianFrameSeconds([] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < 20; ++i) {
+            const double z = 0.9 - 0.09 * i;
+            glColor3d(1, 0, 0);
+            glTexCoord2d(0, 0);
+            glVertex3d(ndcX(0), ndcY(0), z);
+            glColor3d(0, 1, 0);
+            glTexCoord2d(4, 0);
+            glVertex3d(ndcX(kWidth), ndcY(0), z);
+            glColor3d(0, 0, 1);
+            glTexCoord2d(0, 4);
+            glVertex3d(ndcX(0), ndcY(kHeight), z);
+        }
+        glEnd();
+        glFinish();
+    });
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    return seconds;
+}
+
+// A 256 x 256 RGBA texture of the same pattern as our 1024 x 1024 one.
+GLuint makeTexture()
+{
+    const int n = 256;
+    std::vector<unsigned char> texels(static_cast<size_t>(4) * n * n);
+    for (size_t k = 0; k < static_cast<size_t>(n) * n; ++k) {
+        texels[4 * k] = static_cast<unsigned char>(255 * (k % 97) / 96);
+        texels[4 * k + 1] = static_cast<unsigned char>(255 * (k % 31) / 30);
+        texels[4 * k + 2] = 128;
+        texels[4 * k + 3] = 255;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 // ---- mesh -------------------------------------------------------------------------------
@@ -315,6 +374,17 @@ int main()
         const double big = bigTriangleFrame();
         anchor::printFigure("bigtri.frame_s", big);
         anchor::printFigure("bigtri.px_per_s", big > clear ? 20 * 240000.0 / (big - clear) : 0.0);
+        {
+            GLuint texture = makeTexture();
+            for (bool bilinear : {true, false}) {
+                const double frame = bigTextureFrame(texture, bilinear);
+                const std::string key = bilinear ? "bigtex.bilinear" : "bigtex.nearest";
+                anchor::printFigure((key + ".frame_s").c_str(), frame);
+                anchor::printFigure((key + ".px_per_s").c_str(),
+                                    frame > clear ? 20 * 240000.0 / (frame - clear) : 0.0);
+            }
+            glDeleteTextures(1, &texture);
+        }
 
         for (int n : {200, 500}) {
             Mesh mesh = makeMesh(n);

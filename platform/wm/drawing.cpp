@@ -1,21 +1,10 @@
-// The draw mode, the foreground colour, the pen and lines over the window's
-// surface image (see platform/wm/drawing.h for the contract).
+// The draw mode, the foreground colour and the pen position of a window (see
+// platform/wm/drawing.h for the contract); lines are in drawing_lines.cpp.
 #include "platform/wm/drawing.h"
 
-#include <QPainter>
-#include <algorithm>
-
-#include "platform/wm/window_frame.h"
+#include "platform/wm/drawing_private.h"
 
 namespace {
-
-// Coordinates beyond this are far outside any surface; clamping keeps Qt's
-// integer arithmetic away from overflow.
-constexpr int kFar = 1 << 20;
-
-int channel(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
-
-QRgb rgbOf(const double c[3]) { return qRgb(channel(c[0]), channel(c[1]), channel(c[2])); }
 
 void copyColor(double out[3], ColorPtr color)
 {
@@ -24,12 +13,15 @@ void copyColor(double out[3], ColorPtr color)
     out[2] = color ? get_ColorPtr_blue(color) : 0.0;
 }
 
-int clampCoordinate(int v) { return std::clamp(v, -kFar, kFar); }
-
 } // namespace
 
 void wm_SetDrawMode(WindowRecord* window, int mode, ColorPtr background)
 {
+    if (wmRecordingForTest()) {
+        double b[3];
+        copyColor(b, background);
+        wmRecordCall("wm_SetDrawMode %d %g %g %g", mode, b[0], b[1], b[2]);
+    }
     if (!window)
         return;
     window->drawMode = mode;
@@ -40,46 +32,21 @@ int wm_GetDrawMode(const WindowRecord* window) { return window ? window->drawMod
 
 void wm_SetFGColorPtr(WindowRecord* window, ColorPtr color)
 {
+    if (wmRecordingForTest()) {
+        double c[3];
+        copyColor(c, color);
+        wmRecordCall("wm_SetFGColorPtr %g %g %g", c[0], c[1], c[2]);
+    }
     if (window)
         copyColor(window->foreground, color);
 }
 
 void wm_MoveTo(WindowRecord* window, int x, int y)
 {
+    wmRecordCall("wm_MoveTo %d,%d", x, y);
     if (!window)
         return;
-    window->penX = clampCoordinate(x);
-    window->penY = clampCoordinate(y);
-}
-
-void wm_LineTo(WindowRecord* window, int x, int y)
-{
-    if (!window)
-        return;
-    const QPoint from(window->penX, window->penY);
-    const QPoint to(clampCoordinate(x), clampCoordinate(y));
-    window->penX = to.x();
-    window->penY = to.y();
-    wmEnsureSurface(window);   // made when first drawn
-    QImage& image = window->surface;
-    if (image.isNull())
-        return;
-    const bool xorMode = window->drawMode == wmDRAW_XOR;
-    const QRgb colour = xorMode ? (rgbOf(window->foreground) ^ rgbOf(window->xorBackground)) | 0xFF000000u
-                                : rgbOf(window->foreground);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        if (xorMode)
-            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(QPen(QColor::fromRgb(colour), 0));
-        if (from == to)
-            painter.drawPoint(from);
-        else
-            painter.drawLine(from, to);
-    }
-    if (window->figureFrame) {
-        const QRect touched = QRect(from, to).normalized().adjusted(0, 0, 1, 1);
-        window->figureFrame->canvas()->update(touched.intersected(image.rect()));
-    }
+    window->penX = wmClampCoordinate(x);
+    window->penY = wmClampCoordinate(y);
+    window->dashPhase = 0;
 }

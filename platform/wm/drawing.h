@@ -1,14 +1,16 @@
 // The drawing state of a window and the pen primitives: the draw mode, the
 // foreground colour, the pen position and lines.
 //
-// Drawing goes to the window's surface image (window pixels, top-down, the
-// top-left pixel at (0, 0)); lines are aliased, one pixel wide, and include
-// both end points. After each primitive the canvas is repainted from the
+// Drawing goes to the window's drawing target (window pixels, top-down, the
+// top-left pixel at (0, 0)); lines are aliased and include both end points
+// (see "lines and polygons" below for widths and line types). After each primitive the canvas is repainted from the
 // surface. In the exclusive-or mode (2) every pixel drawn becomes
 // dest XOR (colour XOR background), the three channels as 8-bit values, so
 // drawing the same figure twice restores the picture exactly. Modes 1 and 3
 // are the system's own (erase modes) and draw as 0 here.
 #pragma once
+
+#include <cstdint>
 
 #include "objects/valuetypes.h"   // Rect
 #include "platform/wm/color.h"
@@ -36,7 +38,7 @@ void wm_LineTo(WindowRecord* window, int x, int y);
 
 // Line types (the LineStyle codes).
 enum : int { wmLINE_SOLID = 0, wmLINE_DASHED = 1, wmLINE_DOTTED = 2, wmLINE_DASHDOT = 3, wmLINE_NONE = 4 };
-// Line type of outlines (any other value is taken as solid).
+// Line type of lines and outlines (any other value is taken as solid).
 void wm_SetLineType(WindowRecord* window, int code);
 int wm_GetLineType(const WindowRecord* window);   // 0 without a window
 // A filled rectangle in the foreground colour.
@@ -46,5 +48,85 @@ void wm_PaintRect(WindowRecord* window, Rect rect);
 // dots 1 with gaps of 2, dash-dot 4, 2, 1, 2, the pattern running clockwise
 // from the top-left corner; nothing for line type none.
 void wm_FrameRect(WindowRecord* window, Rect rect);
+// ---- lines and polygons -------------------------------------------------------------
+// Every primitive below (and the rectangles above, the erase and the text of
+// platform/wm/text.h) draws aliased into the window's drawing target (the
+// surface, or the off-screen image while off-screen drawing is routed there)
+// and only inside the window's clip region. Coordinates are window pixels
+// (x the column, y the row); values beyond +-2^20 are clamped.
+//
+// A line of width 1 (the cosmetic pen) is a run of pixels from end to end,
+// both ends included; its line type is a pixel pattern, the same table as the
+// render buffer's lines: "-" every pixel; "--" phases 0-3 off, 4-13 on
+// (period 14); ":" phases 0, 5, 10 and 15 on (period 20); "-." 0-9 on, 10-13
+// off, 14 on, 15-18 off (period 19); "none" nothing. The phase is 0 at the
+// first pixel after wm_MoveTo or at the start of a polyline and runs on from
+// one segment into the next (the shared end pixel has one phase). A wider line
+// is a stroke of that many pixels about the centre line (an odd width centred
+// on the pixel row or column, an even one on its upper/left edge), dashed with
+// the same pattern in pixels, its ends and joins by the line join.
+struct wmPoint {
+    int x;   // column
+    int y;   // row
+};
+// The line width in points, at wm_PixelsPerPoint pixels per point and rounded
+// to whole pixels; a width of at most 1 pixel (NaN and negatives included) is
+// the cosmetic pen.
+void wm_SetLineWidth(WindowRecord* window, double points);
+int wm_GetLineWidthPixels(const WindowRecord* window);   // 1 without a window
+// Joins and ends of wide lines: 0 mitre joins and flat ends (rectangle edges
+// and markers), 1 round joins and ends (the default). Other codes are kept as
+// given and draw as 1.
+enum : int { wmJOIN_MITER = 0, wmJOIN_ROUND = 1 };
+void wm_SetLineJoin(WindowRecord* window, int code);
+int wm_GetLineJoin(const WindowRecord* window);   // 1 without a window
+// The polyline through count points (a closed outline passes count + 1, the
+// last equal to the first) in the foreground colour, line type and width. The
+// end shared by two segments and the closing point are touched once, so
+// exclusive-or drawing of an outline that does not cross itself undoes itself. Nothing for fewer than 1 point; 1 point is one dot. The pen
+// is left at the last point.
+void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count);
+// Fills the polygon of count points (even-odd rule) in the foreground colour:
+// the pixels whose centres lie inside it, each once. The outline (wm_PolyLine)
+// covers its edge pixels.
+void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count);
+// Tests: the pixel pattern of a line type (bit p: phase p drawn).
+void wmLinePatternForTest(int code, uint32_t* mask, int* period);
+
+// ---- clipping, erasing and off-screen drawing --------------------------------------------
+struct wsRegion;
+// The window's clip region (borrowed: valid until the next wm_SetClipRegion),
+// or null when drawing is not clipped.
+wsRegion* wm_GetClipRegion(const WindowRecord* window);
+// Installs a copy of the region as the clip (null: no clip); the caller keeps
+// its region. Blits (platform/wm/bitmap.h) clip to the region's bounding
+// rectangle (none for null).
+void wm_SetClipRegion(WindowRecord* window, const wsRegion* region);
+// Fills the inclusive rectangle with the background colour (wm_SetBGColorPtr)
+// inside the clip, whatever the draw mode.
+void wm_EraseRect(WindowRecord* window, Rect rect);
+// Routes drawing to the off-screen image (while wm_EnableOffscreenDrawing has
+// made one) or back to the surface.
+void wm_SetOffscreenDrawing(WindowRecord* window, bool on);
+bool wm_GetOffscreenDrawing(const WindowRecord* window);
+// Copies the off-screen image to the surface inside the clip; nothing without
+// an off-screen image.
+void wm_BlitOffscreenBuffer(WindowRecord* window);
+
+// ---- the recording of calls (tests) ------------------------------------------------------
+// While recording is on, the drawing calls (the state setters, primitives,
+// clip, erase, off-screen, text alignment and strings) and the window-system
+// library's region intersections, rectangle unions and drawing counters append
+// one line each to a log: the call's name and its arguments, separated by
+// spaces (colours as three components, rectangles as top left bottom right,
+// points as x,y). Drawing goes on as usual. Turning recording on clears the log.
+void wmSetRecordingForTest(bool on);
+bool wmRecordingForTest();
+int wmRecordCountForTest();
+const char* wmRecordForTest(int index);   // "" outside
+void wmClearRecordForTest();
+// Appends one line (printf form) while recording is on.
+void wmRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Tests: the surface's colour at a pixel as 0xRRGGBB; -1 outside or without one.
 long wmSurfacePixelForTest(const WindowRecord* window, int x, int y);

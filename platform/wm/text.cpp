@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/wm/drawing.h"
 #include "platform/wm/text_private.h"
 
 double ws_GetScreenPixelsPerPoint() __attribute__((weak));
@@ -94,6 +95,11 @@ void wm_SetUnadjWindowFont(WindowRecord* window, const wmDeviceFont* font) { sta
 
 void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical)
 {
+    wmRecordCall("wm_SetTextAlignment %d %d", horizontal, vertical);
+    if (horizontal == wmTEXT_ORIGIN) {
+        horizontal = 0;   // the point is the text origin: the left end of the baseline
+        vertical = 3;
+    }
     TextState& s = states()[window];
     s.horizontal = horizontal;
     s.vertical = vertical;

@@ -28,7 +28,10 @@ int wmDeviceFontPixelSize(const wmDeviceFont* font);
 // default application font is then measured). A null window stands for
 // measuring without a window (its state is kept like a window's).
 void wm_SetUnadjWindowFont(WindowRecord* window, const wmDeviceFont* font);
-// The window's text alignment (vertical defaults to baseline).
+// The window's text alignment (vertical defaults to baseline). Horizontal
+// wmTEXT_ORIGIN (3) makes the point the text origin, the left end of the
+// baseline, whatever the vertical code (text laid out by its caller).
+enum : int { wmTEXT_ORIGIN = 3 };
 void wm_SetTextAlignment(WindowRecord* window, int horizontal, int vertical = 3);
 // The rotation of drawn text, degrees counter-clockwise on the screen about
 // the drawing point (0 by default).

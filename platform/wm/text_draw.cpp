@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/wm/drawing.h"
+#include "platform/wm/drawing_private.h"
 #include "platform/wm/text.h"
 #include "platform/wm/text_private.h"
 #include "platform/wm/window_frame.h"
@@ -18,12 +19,14 @@ QRgb rgbOf(const double c[3]) { return qRgb(channel(c[0]), channel(c[1]), channe
 
 void wm_DrawString(WindowRecord* window, const char* text)
 {
+    if (text)
+        wmRecordCall("wm_DrawString %d,%d %s", window ? window->penX : 0, window ? window->penY : 0, text);
     if (!window || !text || !*text)
         return;
-    wmEnsureSurface(window);
-    QImage& image = window->surface;
-    if (image.isNull())
+    QImage* target = wmDrawTarget(window);
+    if (!target)
         return;
+    QImage& image = *target;
     const wmDeviceFont* device = wmWindowDeviceFont(window);
     QFont font = device ? device->font : QFont();
     const bool xorMode = window->drawMode == wmDRAW_XOR;
@@ -54,6 +57,8 @@ void wm_DrawString(WindowRecord* window, const char* text)
                                 : rgbOf(window->foreground);
     {
         QPainter painter(&image);
+        if (window->clipRegion)
+            painter.setClipRegion(window->clipRegion->region);
         if (xorMode)
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.setFont(font);
@@ -63,6 +68,5 @@ void wm_DrawString(WindowRecord* window, const char* text)
             painter.rotate(-rotation);   // y points down: counter-clockwise is negative
         painter.drawText(QPoint(x, y), shown);
     }
-    if (window->figureFrame)
-        window->figureFrame->canvas()->update();
+    wmShowDrawn(window, image.rect());
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/wm/text.h"
+#include "platform/wm/drawing.h"
 #include "platform/wm/text_private.h"
 
 double ws_GetScreenPixelsPerPoint() __attribute__((weak));
@@ -28,6 +29,8 @@ double pixelsPerPoint()
 
 void wm_SetWindowFont(WindowRecord* window, FontPtr font)
 {
+    if (wmRecordingForTest())
+        wmRecordCall("wm_SetWindowFont %s %g", font ? font_get_name(font) : "none", font ? font_get_size(font) : 0.0);
     wm_SetUnadjWindowFont(window, font ? uiRefreshDeviceFont(font, window) : nullptr);
 }
 

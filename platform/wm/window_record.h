@@ -12,9 +12,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/wm/region_record.h"
 #include "platform/wm/window.h"
 
 struct WindowMethods {
@@ -62,6 +64,11 @@ struct WindowRecord {
     double foreground[3] = {0.0, 0.0, 0.0};
     int penX = 0, penY = 0;               // window pixels
     int lineType = 0;                     // wmLINE_* (platform/wm/drawing.h)
+    int lineWidth = 1;                    // pixels; 1 is the cosmetic pen
+    int lineJoin = 1;                     // wmJOIN_*
+    int dashPhase = 0;                    // where the pen is in its line type's pattern
+    bool drawOffscreen = false;           // primitives go to the off-screen image
+    std::unique_ptr<wsRegion> clipRegion; // the clip of drawing (a copy); null: none
 
     // Window state.
     std::string title;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/wm/drawing.h"   // the recording of calls
+#include "platform/wm/region_record.h"
 #include "platform/ws.h"
-
-struct wsRegion {
-    QRegion region;
-};
 
 namespace {
 QRect toQRect(Rect r)
@@ -40,6 +38,7 @@ void ws_UnionRectWithRegion(wsRegion* region, Rect rect)
 {
     if (region)
         region->region += toQRect(rect);
+    wmRecordCall("ws_UnionRectWithRegion %d %d %d %d", rect.top, rect.left, rect.bottom, rect.right);
 }
 
 bool ws_IsRegionEmpty(const wsRegion* region) { return !region || region->region.isEmpty(); }
@@ -58,4 +57,16 @@ bool ws_RegionContainsRect(const wsRegion* region, Rect rect)
         return false;
     QRect q = toQRect(rect);
     return (region->region.intersected(q)) == QRegion(q);
+}
+
+wsRegion* ws_IntersectRegions(const wsRegion* a, const wsRegion* b)
+{
+    wsRegion* r = ws_CreateClipRegion();
+    if (a && b)
+        r->region = a->region.intersected(b->region);
+    if (wmRecordingForTest()) {
+        const Rect bounds = ws_RegionBounds(r);
+        wmRecordCall("ws_IntersectRegions -> %d %d %d %d", bounds.top, bounds.left, bounds.bottom, bounds.right);
+    }
+    return r;
 }

@@ -22,6 +22,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_lighting.h"
@@ -190,6 +193,19 @@ struct InterpRGB {
     }
 };
 
+// Red, green, blue in the 8-bit channel format (scales 255, shifts 16, 8
+// and 0), the common one: the same pixels as InterpRGB on that format, with
+// its own span loop below. zbcolor::standardFormat says when it applies.
+struct InterpRGB8 {
+    static constexpr int kInts = 0, kReals = 3;
+};
+
+inline bool standardFormat(const TrueColorPixelInfo* f)
+{
+    return f->redScale == 255.0 && f->greenScale == 255.0 && f->blueScale == 255.0 && (f->redShift & 31) == 16 &&
+           (f->greenShift & 31) == 8 && (f->blueShift & 31) == 0;
+}
+
 // Index (the colormap must hold at least one entry).
 struct InterpIndex {
     static constexpr int kInts = 0, kReals = 1;
@@ -330,6 +346,71 @@ struct LitPhongTexture {
 };
 
 } // namespace zbcolor
+
+// The span loop of InterpRGB8: the general loop's steps and pixels, with the
+// channels and the depth held in registers, a branch-free clamp (NaN and -0
+// give 0, as in zbPackRGBClamped) and constant shifts. On SSE2 the channels
+// step as the pairs (blue, green) and (red, 0): the same IEEE additions per
+// lane as the scalar steps, and the clamped channels, 0..255, are packed into
+// the pixel with saturating packs that leave them unchanged.
+template <bool ConstantDepth>
+void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDepth, int64_t rightDepth,
+                const int64_t*, const int64_t*, const double* leftReals, const double* rightReals,
+                const zbcolor::InterpRGB8&)
+{
+    const int64_t n = end - start;
+    if (n < 1)
+        return;
+    const double reciprocal = 1.0 / static_cast<double>(n);
+    const double rs = (rightReals[0] - leftReals[0]) * reciprocal;
+    const double gs = (rightReals[1] - leftReals[1]) * reciprocal;
+    const double bs = (rightReals[2] - leftReals[2]) * reciprocal;
+    int64_t z = leftDepth;
+    int64_t zStep = 0;
+    if constexpr (!ConstantDepth)
+        zStep = zbspan32::truncTo64(static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(rightDepth - leftDepth))) *
+                                    reciprocal);
+#if defined(__SSE2__)
+    __m128d bg = _mm_set_pd(leftReals[1], leftReals[2]), r0 = _mm_set_pd(0.0, leftReals[0]);
+    const __m128d bgStep = _mm_set_pd(gs, bs), r0Step = _mm_set_pd(0.0, rs);
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), scale = _mm_set1_pd(255.0);
+    for (int64_t k = 0; k < n; ++k) {
+        const uint32_t zk = static_cast<uint32_t>(z);
+        if (depth[k] >= zk) {
+            // max(v, 0) answers 0 for NaN (the second operand); min(v, 1).
+            const __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(_mm_max_pd(bg, zero), one), scale));
+            const __m128i high = _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(_mm_max_pd(r0, zero), one), scale));
+            __m128i words = _mm_unpacklo_epi64(low, high);   // blue, green, red, 0
+            words = _mm_packs_epi32(words, words);
+            start[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+            depth[k] = zk;
+        }
+        if constexpr (!ConstantDepth)
+            z += zStep;
+        bg = _mm_add_pd(bg, bgStep);
+        r0 = _mm_add_pd(r0, r0Step);
+    }
+#else
+    double r = leftReals[0], g = leftReals[1], b = leftReals[2];
+    auto channel = [](double v) {
+        v = v > 0.0 ? v : 0.0;
+        v = v < 1.0 ? v : 1.0;
+        return static_cast<uint32_t>(static_cast<int>(v * 255.0));
+    };
+    for (int64_t k = 0; k < n; ++k) {
+        const uint32_t zk = static_cast<uint32_t>(z);
+        if (depth[k] >= zk) {
+            start[k] = channel(r) << 16 | channel(g) << 8 | channel(b);
+            depth[k] = zk;
+        }
+        if constexpr (!ConstantDepth)
+            z += zStep;
+        r += rs;
+        g += gs;
+        b += bs;
+    }
+#endif
+}
 
 // ---- the fillers under their names (the general routine) ----------------------------------------------
 // Common leading arguments: first pixel, one past the last, depth of the first

@@ -23,7 +23,10 @@ bool usable(RenderBuffer* b, V v1, V v2, V v3)
 
 void interpRGBRaster(RenderBuffer* b, V v1, V v2, V v3, const A3& a1, const A3& a2, const A3& a3)
 {
-    zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB{&b->pixelFormat});
+    if (zbcolor::standardFormat(&b->pixelFormat))
+        zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB8{});
+    else
+        zbRasterize32(b, v1, v2, v3, a1, a2, a3, zbcolor::InterpRGB{&b->pixelFormat});
 }
 
 bool interpRGB(RenderBuffer* b, V v1, V v2, V v3, const VertexColors* c, bool draw)

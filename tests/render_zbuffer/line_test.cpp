@@ -19,98 +19,26 @@
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_lighting.h"
 #include "render/zbuffer/zb_line.h"
+#include "zb_fixture.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr uint8_t kUnset8 = 0xEE;
-constexpr uint32_t kUnset32 = 0x00ABCDEFu;
+using namespace zbtest;
 
 std::vector<std::string>* gPrinted = nullptr;
 void collect(const char* text) { gPrinted->push_back(text ? text : ""); }
 
-// Eight colormap entries (entry i = (i/8, 1 - i/8, 0.5)) and the fixed
-// colours black and white on a bare window record.
-class Lines : public ::testing::Test {
+// The fixture's table and window with the fixed colours black and white;
+// both dash phases start at 0.
+class Lines : public PrimitiveFixture {
 protected:
     void SetUp() override
     {
-        nxEnterNewArrayListContext();
-        zbSetPerspectiveFlag(0);
-        fTable = create_ColortablePtr();
-        std::vector<double> map(24);
-        for (int i = 0; i < 8; ++i) {
-            map[i] = i / 8.0;
-            map[8 + i] = 1.0 - i / 8.0;
-            map[16 + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(fTable, map.data(), 8);
-        fWindow = wr_Create(wrFIGURE_WINDOW, nullptr, nullptr, nullptr);
-        wm_InstallColortable(fWindow, fTable);
-        for (int i = 0; i < 2; ++i) {
-            fFixed[i] = create_ColorPtr();
-            set_ColorPtr_rgb(fFixed[i], i, i, i);
-        }
-        wm_AllocateFixedColors(fWindow, fFixed, 2);
+        PrimitiveFixture::SetUp();
         *zbDashPhase(kRenderBufferIndexed) = 0;
         *zbDashPhase(kRenderBufferTrueColor) = 0;
     }
-    void TearDown() override
-    {
-        zbSetPerspectiveFlag(0);
-        for (RenderBuffer* b : fBuffers)
-            (b->kind == kRenderBufferIndexed ? zbIndexOps() : zbRgbOps())->destroy(b);
-        wm_DeallocateFixedColors(fWindow, fFixed, 2);
-        for (ColorPtr c : fFixed)
-            destroy_ColorPtr(c);
-        wr_Destroy(fWindow);
-        destroy_ColortablePtr(fTable);
-        nxExitArrayListContext();
-    }
-    RenderBuffer* make(int kind, int width, int height)
-    {
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, fTable)
-                                                       : CreateRgbRenderBuffer(width, height, fTable);
-        b->window = fWindow;
-        wm_GetTrueColorPixelInfo(fWindow, &b->pixelFormat);
-        clear(b);
-        fBuffers.push_back(b);
-        return b;
-    }
-    static void clear(RenderBuffer* b)
-    {
-        if (b->kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, kUnset8, static_cast<size_t>(b->capacity));
-        else
-            std::fill_n(zbRgbPixels(b), b->capacity, kUnset32);
-        b->ops.clearDepth(b);
-    }
-    static bool written(RenderBuffer* b, int x, int y)
-    {
-        const size_t at = static_cast<size_t>(y) * b->width + x;
-        return b->kind == kRenderBufferIndexed ? zbIndexPixels(b)[at] != kUnset8 : zbRgbPixels(b)[at] != kUnset32;
-    }
-    static std::string runs(RenderBuffer* b)
-    {
-        std::string out;
-        for (int y = 0; y < b->height; ++y)
-            for (int x = 0; x < b->width; ++x) {
-                if (!written(b, x, y) || (x > 0 && written(b, x - 1, y)))
-                    continue;
-                int end = x;
-                while (end < b->width && written(b, end, y))
-                    ++end;
-                out += (out.empty() ? "" : " ") + std::to_string(y) + ":" + std::to_string(x) + "-" +
-                       std::to_string(end);
-            }
-        return out;
-    }
     static uint8_t at8(RenderBuffer* b, int x, int y) { return zbIndexPixels(b)[y * b->width + x]; }
-
-    ColortablePtr fTable = nullptr;
-    WindowRecord* fWindow = nullptr;
-    ColorPtr fFixed[2] = {nullptr, nullptr};
-    std::vector<RenderBuffer*> fBuffers;
 };
 
 // ---- pixels -------------------------------------------------------------------------------------------
@@ -398,8 +326,7 @@ TEST_F(Lines, NothingIsWrittenOutsideTheClipRectangle)
         RenderBuffer* b = make(kind, 24, 20);
         for (int k = 0; k < 3000; ++k) {
             clear(b);
-            const int left = static_cast<int>(random() % 12), top = static_cast<int>(random() % 10);
-            b->clip = Rect{top, left, top + static_cast<int>(random() % 11), left + static_cast<int>(random() % 13)};
+            b->clip = randomClip(random);
             RenderVertex v[2];
             for (RenderVertex& p : v) {
                 p = RenderVertex{near(random), near(random), static_cast<double>(random() % 100000) - 100};

@@ -19,81 +19,41 @@
 #include "platform/wm/bump.h"
 #include "platform/wm/window.h"
 #include "render/zbuffer/renderbuffer.h"
+#include "zb_fixture.h"
 
 namespace {
 
 // Text in these tests sees only the DejaVu fonts.
 const bool kFontsSet = setenv("FONTCONFIG_FILE", TQPX_SOURCE_DIR "/tests/fonts.conf", 1) == 0;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using namespace zbtest;
 const double kInf = std::numeric_limits<double>::infinity();
-constexpr uint8_t kUnset8 = 0xEE;
-constexpr uint32_t kUnset32 = 0x00ABCDEFu;
-constexpr int kColormap = 8;
 
 using Pixels = std::set<std::pair<int, int>>;   // (x, y)
 
-// Eight colormap entries (entry i = (i/8, 1 - i/8, 0.5)) and the fixed colours
-// black, white and red on a bare window record.
-class ZbPrimitive : public ::testing::Test {
+// The fixture's table and window with the fixed colours black, white and red.
+class ZbPrimitive : public PrimitiveFixture {
 protected:
+    ZbPrimitive() : PrimitiveFixture(3) {}
     void SetUp() override
     {
-        nxEnterNewArrayListContext();
-        fTable = create_ColortablePtr();
-        std::vector<double> map(3 * kColormap);
-        for (int i = 0; i < kColormap; ++i) {
-            map[i] = i / 8.0;
-            map[kColormap + i] = 1.0 - i / 8.0;
-            map[2 * kColormap + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(fTable, map.data(), kColormap);
-        fWindow = wr_Create(wrFIGURE_WINDOW, nullptr, nullptr, nullptr);
-        wm_InstallColortable(fWindow, fTable);
-        const double fixed[3][3] = {{0, 0, 0}, {1, 1, 1}, {1, 0, 0}};
-        for (int i = 0; i < 3; ++i) {
-            fFixed[i] = create_ColorPtr();
-            set_ColorPtr_rgb(fFixed[i], fixed[i][0], fixed[i][1], fixed[i][2]);
-        }
-        wm_AllocateFixedColors(fWindow, fFixed, 3);
+        PrimitiveFixture::SetUp();
         fColor = create_ColorPtr();
         set_ColorPtr_rgb(fColor, 0.25, 0.5, 1.0);
     }
     void TearDown() override
     {
-        for (RenderBuffer* b : fBuffers)
-            (b->kind == kRenderBufferIndexed ? zbIndexOps() : zbRgbOps())->destroy(b);
-        wm_DeallocateFixedColors(fWindow, fFixed, 3);
-        for (ColorPtr c : fFixed)
-            destroy_ColorPtr(c);
         destroy_ColorPtr(fColor);
         for (Bump* bump : fBumps)
             DestroyBump(bump);
-        wr_Destroy(fWindow);
-        destroy_ColortablePtr(fTable);
+        PrimitiveFixture::TearDown();
         wmSetScreenDepthForTest(0);
-        nxExitArrayListContext();
     }
     // A buffer of the kind; the indexed kind under the palette emulation.
     RenderBuffer* make(int kind, int width = 16, int height = 16)
     {
         wmSetScreenDepthForTest(kind == kRenderBufferIndexed ? 8 : 0);
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, fTable)
-                                                       : CreateRgbRenderBuffer(width, height, fTable);
-        b->window = fWindow;
-        wm_GetTrueColorPixelInfo(fWindow, &b->pixelFormat);
-        clear(b);
-        fBuffers.push_back(b);
-        return b;
-    }
-    // Every pixel of the whole capacity unset, depths cleared.
-    static void clear(RenderBuffer* b)
-    {
-        if (b->kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, kUnset8, static_cast<size_t>(b->capacity));
-        else
-            std::fill_n(zbRgbPixels(b), b->capacity, kUnset32);
-        b->ops.clearDepth(b);
+        return PrimitiveFixture::make(kind, width, height);
     }
     static bool written(RenderBuffer* b, size_t at)
     {
@@ -139,11 +99,7 @@ protected:
         return out;
     }
 
-    ColortablePtr fTable = nullptr;
-    WindowRecord* fWindow = nullptr;
-    ColorPtr fFixed[3] = {nullptr, nullptr, nullptr};
     ColorPtr fColor = nullptr;
-    std::vector<RenderBuffer*> fBuffers;
     std::vector<Bump*> fBumps;
 };
 

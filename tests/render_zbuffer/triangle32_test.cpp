@@ -21,12 +21,13 @@
 #include "render/zbuffer/zb_span32.h"
 #include "render/zbuffer/zb_triangle.h"
 #include "render/zbuffer/zb_triangle32.h"
+#include "zb_fixture.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr uint32_t kUnset = 0x00ABCDEFu;
-constexpr int kMapLength = 8;
+using namespace zbtest;
+constexpr uint32_t kUnset = kUnset32;
+constexpr int kMapLength = kColormap;
 
 // ---- the fake lighting model ----
 
@@ -69,67 +70,29 @@ void fakeIntensities(double* d, double* s, const double* n, const double* p, Lig
 
 using V = const RenderVertex*;
 
-class Fixture : public ::testing::Test {
+// The fixture's table and window without fixed colours, an empty colour
+// table, the fake model behind the pointer pair.
+class Fixture : public PrimitiveFixture {
 protected:
+    Fixture() : PrimitiveFixture(0) {}
     void SetUp() override
     {
-        nxEnterNewArrayListContext();
-        zbSetPerspectiveFlag(0);
+        PrimitiveFixture::SetUp();
         gModel = FakeModel{};
         zbSetLightingModelForTest(fakeLitColor, fakeIntensities);
-        fTable = create_ColortablePtr();
-        // entry i = (i / 8, 1 - i / 8, 0.5)
-        std::vector<double> map(3 * kMapLength);
-        for (int i = 0; i < kMapLength; ++i) {
-            map[i] = i / 8.0;
-            map[kMapLength + i] = 1.0 - i / 8.0;
-            map[2 * kMapLength + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(fTable, map.data(), kMapLength);
         fEmpty = create_ColortablePtr();
-        fWindow = wr_Create(wrFIGURE_WINDOW, nullptr, nullptr, nullptr);
-        wm_InstallColortable(fWindow, fTable);
         fMaterial = LightingMaterial{1, 0, 0.3, 0.6, 0.9, 1.0, 10};
         fGeometry = LitTriangle{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0.5, 0.5, 0.7}};
     }
     void TearDown() override
     {
         zbSetLightingModelForTest(nullptr, nullptr);
-        zbSetPerspectiveFlag(0);
-        for (RenderBuffer* b : fBuffers)
-            b->ops.destroy(b);
-        for (ColorPtr c : fColors)
-            destroy_ColorPtr(c);
-        wr_Destroy(fWindow);
-        destroy_ColortablePtr(fTable);
+        PrimitiveFixture::TearDown();
         destroy_ColortablePtr(fEmpty);
-        nxExitArrayListContext();
     }
     RenderBuffer* make(int width, int height, int kind = kRenderBufferTrueColor, ColortablePtr table = nullptr)
     {
-        table = table ? table : fTable;
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, table)
-                                                       : CreateRgbRenderBuffer(width, height, table);
-        b->window = fWindow;
-        wm_GetTrueColorPixelInfo(fWindow, &b->pixelFormat);
-        clear(b);
-        fBuffers.push_back(b);
-        return b;
-    }
-    static void clear(RenderBuffer* b)
-    {
-        if (b->kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, 0xEE, static_cast<size_t>(b->capacity));
-        else
-            std::fill_n(zbRgbPixels(b), b->capacity, kUnset);
-        b->ops.clearDepth(b);
-    }
-    ColorPtr color(double r, double g, double b)
-    {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, r, g, b);
-        fColors.push_back(c);
-        return c;
+        return PrimitiveFixture::make(kind, width, height, table);
     }
     static uint32_t at(RenderBuffer* b, int x, int y) { return zbRgbPixels(b)[static_cast<size_t>(y) * b->width + x]; }
     uint32_t pack(double r, double g, double b) const
@@ -157,10 +120,7 @@ protected:
     LightingViewer* viewer() { return &fViewer; }
     LightList* lights() { return &fLights; }
 
-    ColortablePtr fTable = nullptr, fEmpty = nullptr;
-    WindowRecord* fWindow = nullptr;
-    std::vector<ColorPtr> fColors;
-    std::vector<RenderBuffer*> fBuffers;
+    ColortablePtr fEmpty = nullptr;
     LightingMaterial fMaterial{};
     LitTriangle fGeometry{};
     LightingViewer fViewer{};
@@ -526,6 +486,68 @@ TEST_F(LitTriangles, EveryFillerVariantMatchesTheGeneralRoutine)
     compareVariants(zbcolor::LitPhongTexture{&t, l, &f}, 2, 6, random);
 }
 
+// The 8-bit channel format's own loop against the general loop on that
+// format: spans of sloped and constant depth with channels inside and outside
+// [0, 1], NaN and infinities; then whole triangles through the slot (which
+// picks it) against the general policy.
+TEST_F(RgbInterpTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
+{
+    TrueColorPixelInfo f{};
+    wm_GetTrueColorPixelInfo(fWindow, &f);
+    ASSERT_TRUE(zbcolor::standardFormat(&f));
+    const zbcolor::InterpRGB general{&f};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> depth(0, 3000);
+    std::uniform_real_distribution<double> value(-0.5, 1.5);
+    const double specials[] = {kNaN, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               -0.0, 0.0, 1.0, 1e300};
+    for (int k = 0; k < 400; ++k) {
+        const int n = 1 + static_cast<int>(random() % 40);
+        std::vector<uint32_t> depths(n);
+        for (uint32_t& d : depths)
+            d = static_cast<uint32_t>(depth(random));
+        double lr[3], rr[3];
+        for (int i = 0; i < 3; ++i) {
+            lr[i] = value(random), rr[i] = value(random);
+            if (random() % 8 == 0)
+                lr[i] = specials[random() % 7];
+        }
+        const int64_t zl = depth(random), zr = k % 2 ? zl : depth(random);
+        std::vector<uint32_t> p1(n, kUnset), p2(n, kUnset), d1 = depths, d2 = depths;
+        zbSpanLoop<false>(p1.data(), p1.data() + n, d1.data(), zl, zr, nullptr, nullptr, lr, rr, general);
+        zbSpanLoop<false>(p2.data(), p2.data() + n, d2.data(), zl, zr, nullptr, nullptr, lr, rr, zbcolor::InterpRGB8{});
+        ASSERT_EQ(p1, p2) << k;
+        ASSERT_EQ(d1, d2) << k;
+        if (zl == zr) {
+            std::vector<uint32_t> p3(n, kUnset), d3 = depths;
+            zbSpanLoop<true>(p3.data(), p3.data() + n, d3.data(), zl, zr, nullptr, nullptr, lr, rr,
+                             zbcolor::InterpRGB8{});
+            ASSERT_EQ(p1, p3) << k;
+            ASSERT_EQ(d1, d3) << k;
+        }
+    }
+    std::uniform_real_distribution<double> at(-2, 18);
+    for (int k = 0; k < 60; ++k) {
+        RenderBuffer* viaSlot = make(16, 16);
+        RenderBuffer* viaGeneral = make(16, 16);
+        const RenderVertex v[3] = {{at(random), at(random), 100.0 + depth(random)},
+                                   {at(random), at(random), 100.0 + depth(random)},
+                                   {at(random), at(random), 100.0 + depth(random)}};
+        const double rgb[3][3] = {{value(random), value(random), value(random)},
+                                  {value(random), value(random), value(random)},
+                                  {value(random), value(random), value(random)}};
+        const VertexColors c = colorsOf(rgb);
+        viaSlot->ops.triangleInterpRGB(viaSlot, &v[0], &v[1], &v[2], &c);
+        using A3 = std::array<double, 3>;
+        auto raster = [&general](RenderBuffer* b, V x, V y, V z, const A3& p, const A3& q, const A3& r) {
+            zbRasterize32(b, x, y, z, p, q, r, general);
+        };
+        zbAttributeTriangle<3>(viaGeneral, &v[0], &v[1], &v[2], A3{rgb[0][0], rgb[0][1], rgb[0][2]},
+                               A3{rgb[1][0], rgb[1][1], rgb[1][2]}, A3{rgb[2][0], rgb[2][1], rgb[2][2]}, 0, raster);
+        ASSERT_EQ(pixels(viaSlot), pixels(viaGeneral)) << k;
+    }
+}
+
 // ---- lit triangles ----
 
 TEST_F(LitTriangles, UnlitModesDrawWhatTheUnlitSlotDraws)
@@ -883,24 +905,15 @@ TEST_F(LitTriangles, EveryWorkerStaysInsideTheClipRectangleAndCoversSharedEdgesO
     }
     color(0.2, 0.4, 0.6);
     std::mt19937 random(44);
-    const double specials[] = {kNaN, 1e300, -1e300, std::numeric_limits<double>::infinity(), -1e9, 1e9, -0.5};
-    std::uniform_real_distribution<double> near(-20.0, 40.0);
-    std::uniform_real_distribution<double> depth(-100.0, 3e9);
     RenderBuffer* b = make(24, 20);
     for (const auto& [name, draw] : workers) {
         size_t drawn = 0, shared = 0;
         for (int k = 0; k < 400; ++k) {
             clear(b);
-            const int left = static_cast<int>(random() % 12), top = static_cast<int>(random() % 10);
-            b->clip = Rect{top, left, top + static_cast<int>(random() % 11), left + static_cast<int>(random() % 13)};
+            b->clip = randomClip(random);
             RenderVertex v[3];
-            for (RenderVertex& p : v) {
-                p = RenderVertex{near(random), near(random), depth(random)};
-                if (random() % 8 == 0)
-                    (random() % 2 ? p.x : p.y) = specials[random() % std::size(specials)];
-                if (random() % 16 == 0)
-                    p.z = specials[random() % std::size(specials)];
-            }
+            for (RenderVertex& p : v)
+                p = randomTriangleVertex(random);
             draw(b, &v[0], &v[1], &v[2]);
             for (int y = 0; y < b->height; ++y)
                 for (int x = 0; x < b->width; ++x)
@@ -917,16 +930,7 @@ TEST_F(LitTriangles, EveryWorkerStaysInsideTheClipRectangleAndCoversSharedEdgesO
             for (;;) {
                 for (RenderVertex& p : q)
                     p = RenderVertex{coordinate(random), std::fmod(coordinate(random), 19.99), 1000};
-                auto cross = [&](int i) {
-                    auto tr = [](double v) { return std::trunc(v); };
-                    const RenderVertex &p = q[i], &r = q[(i + 1) % 4], &s = q[(i + 2) % 4];
-                    return (tr(r.x) - tr(p.x)) * (tr(s.y) - tr(r.y)) - (tr(r.y) - tr(p.y)) * (tr(s.x) - tr(r.x));
-                };
-                const double c0 = cross(0);
-                bool convex = std::fabs(c0) >= 1.0;
-                for (int i = 1; i < 4; ++i)
-                    convex = convex && cross(i) * c0 >= 1.0;
-                if (convex)
+                if (convexOnceTruncated(q))
                     break;
             }
             b->clip = Rect{0, 0, 20, 24};

@@ -20,105 +20,13 @@
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_span.h"
 #include "render/zbuffer/zb_triangle.h"
+#include "zb_fixture.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr uint8_t kUnset8 = 0xEE;
-constexpr uint32_t kUnset32 = 0x00ABCDEFu;
+using namespace zbtest;
 
-// A colour table of eight colormap entries (entry i = (i/8, 1 - i/8, 0.5)) and
-// the fixed colours black and white on a bare window record.
-class Triangles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        nxEnterNewArrayListContext();
-        zbSetPerspectiveFlag(0);
-        fTable = create_ColortablePtr();
-        std::vector<double> map(24);
-        for (int i = 0; i < 8; ++i) {
-            map[i] = i / 8.0;
-            map[8 + i] = 1.0 - i / 8.0;
-            map[16 + i] = 0.5;
-        }
-        set_ColortablePtr_colormap_data(fTable, map.data(), 8);
-        fWindow = wr_Create(wrFIGURE_WINDOW, nullptr, nullptr, nullptr);
-        wm_InstallColortable(fWindow, fTable);
-        for (int i = 0; i < 2; ++i) {
-            fFixed[i] = create_ColorPtr();
-            set_ColorPtr_rgb(fFixed[i], i, i, i);
-        }
-        wm_AllocateFixedColors(fWindow, fFixed, 2);
-    }
-    void TearDown() override
-    {
-        zbSetPerspectiveFlag(0);
-        for (RenderBuffer* b : fBuffers)
-            b->ops.destroy(b);
-        wm_DeallocateFixedColors(fWindow, fFixed, 2);
-        for (ColorPtr c : fFixed)
-            destroy_ColorPtr(c);
-        for (ColorPtr c : fColors)
-            destroy_ColorPtr(c);
-        wr_Destroy(fWindow);
-        destroy_ColortablePtr(fTable);
-        nxExitArrayListContext();
-    }
-    // A cleared buffer: colour unset, depth farthest.
-    RenderBuffer* make(int kind, int width, int height)
-    {
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, fTable)
-                                                       : CreateRgbRenderBuffer(width, height, fTable);
-        b->window = fWindow;
-        wm_GetTrueColorPixelInfo(fWindow, &b->pixelFormat);
-        clear(b);
-        fBuffers.push_back(b);
-        return b;
-    }
-    static void clear(RenderBuffer* b)
-    {
-        if (b->kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, kUnset8, static_cast<size_t>(b->capacity));
-        else
-            std::fill_n(zbRgbPixels(b), b->capacity, kUnset32);
-        b->ops.clearDepth(b);
-    }
-    ColorPtr color(double r, double g, double b)
-    {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, r, g, b);
-        fColors.push_back(c);
-        return c;
-    }
-    static bool written(RenderBuffer* b, int x, int y)
-    {
-        const size_t at = static_cast<size_t>(y) * b->width + x;
-        return b->kind == kRenderBufferIndexed ? zbIndexPixels(b)[at] != kUnset8 : zbRgbPixels(b)[at] != kUnset32;
-    }
-    // The written pixels as rows of [start, end) runs: "row:start-end ...".
-    static std::string runs(RenderBuffer* b)
-    {
-        std::string out;
-        for (int y = 0; y < b->height; ++y)
-            for (int x = 0; x < b->width; ++x) {
-                if (!written(b, x, y) || (x > 0 && written(b, x - 1, y)))
-                    continue;
-                int end = x;
-                while (end < b->width && written(b, end, y))
-                    ++end;
-                out += (out.empty() ? "" : " ") + std::to_string(y) + ":" + std::to_string(x) + "-" +
-                       std::to_string(end);
-            }
-        return out;
-    }
-
-    ColortablePtr fTable = nullptr;
-    WindowRecord* fWindow = nullptr;
-    ColorPtr fFixed[2] = {nullptr, nullptr};
-    std::vector<ColorPtr> fColors;
-    std::vector<RenderBuffer*> fBuffers;
-};
+class Triangles : public PrimitiveFixture {};
 
 // ---- pixels of small triangles -----------------------------------------------------------------------
 
@@ -432,16 +340,7 @@ TEST_F(Triangles, TrianglesSharingAnEdgeCoverItExactlyOnce)
         for (;;) {
             for (RenderVertex& p : q)
                 p = RenderVertex{coordinate(random), coordinate(random), 1000};
-            auto cross = [&](int i) {
-                auto t = [](double v) { return std::trunc(v); };
-                const RenderVertex &p = q[i], &r = q[(i + 1) % 4], &s = q[(i + 2) % 4];
-                return (t(r.x) - t(p.x)) * (t(s.y) - t(r.y)) - (t(r.y) - t(p.y)) * (t(s.x) - t(r.x));
-            };
-            const double c0 = cross(0);
-            bool convex = std::fabs(c0) >= 1.0;
-            for (int i = 1; i < 4; ++i)
-                convex = convex && cross(i) * c0 >= 1.0;
-            if (convex)
+            if (convexOnceTruncated(q))
                 break;
         }
         RenderBuffer* first = make(kRenderBufferIndexed, 32, 32);
@@ -472,23 +371,14 @@ TEST_F(Triangles, TrianglesSharingAnEdgeCoverItExactlyOnce)
 TEST_F(Triangles, NothingIsWrittenOutsideTheClipRectangle)
 {
     std::mt19937 random(42);
-    const double specials[] = {kNaN, 1e300, -1e300, std::numeric_limits<double>::infinity(), -1e9, 1e9, -0.5};
-    std::uniform_real_distribution<double> near(-20.0, 40.0);
-    std::uniform_real_distribution<double> depth(-100.0, 3e9);
     for (int kind : {kRenderBufferIndexed, kRenderBufferTrueColor}) {
         RenderBuffer* b = make(kind, 24, 20);
         for (int k = 0; k < 3000; ++k) {
             clear(b);
-            const int left = static_cast<int>(random() % 12), top = static_cast<int>(random() % 10);
-            b->clip = Rect{top, left, top + static_cast<int>(random() % 11), left + static_cast<int>(random() % 13)};
+            b->clip = randomClip(random);
             RenderVertex v[3];
-            for (RenderVertex& p : v) {
-                p = RenderVertex{near(random), near(random), depth(random)};
-                if (random() % 8 == 0)
-                    (random() % 2 ? p.x : p.y) = specials[random() % std::size(specials)];
-                if (random() % 16 == 0)
-                    p.z = specials[random() % std::size(specials)];
-            }
+            for (RenderVertex& p : v)
+                p = randomTriangleVertex(random);
             if (kind == kRenderBufferIndexed)
                 b->ops.triangleIndex(b, &v[0], &v[1], &v[2], 9);
             else

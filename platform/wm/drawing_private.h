@@ -1,0 +1,69 @@
+// What the drawing primitives share (private to platform/wm): the drawing
+// target, the clip, the pixel word of the current colour and draw mode, and
+// the canvas update after a primitive.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/wm/drawing.h"
+#include "platform/wm/window_record.h"
+
+// Coordinates beyond this are far outside any surface; clamping keeps integer
+// arithmetic away from overflow.
+constexpr int kWmFar = 1 << 20;
+inline int wmClampCoordinate(int v) { return std::clamp(v, -kWmFar, kWmFar); }
+
+// The image drawing goes to: the off-screen image while drawing is routed
+// there and the window has one, else the surface (made when first drawn).
+// Null when there is none (an empty client area) or its format is not RGB32.
+QImage* wmDrawTarget(WindowRecord* window);
+// After drawing into area of the target: the canvas shows the surface again
+// (nothing while the target is the off-screen image).
+void wmShowDrawn(WindowRecord* window, const QRect& area);
+// The word a pixel is set to (normal mode: 0xFF000000 | RRGGBB of the
+// foreground) or exclusive-ored with (xor mode: foreground XOR background).
+uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
+// A QPainter on the target for one call: aliased, clipped to the window's
+// clip region, exclusive-or composition in xor mode.
+void wmPreparePainter(QPainter& painter, const WindowRecord* window);
+
+// The pixels of the target that drawing may touch: the image and the clip.
+class wmPixelWriter {
+public:
+    // False from ok() when there is nothing to draw into.
+    explicit wmPixelWriter(WindowRecord* window);
+    bool ok() const { return fImage != nullptr; }
+    bool inside(int64_t x, int64_t y) const
+    {
+        if (x < fBounds.left() || x > fBounds.right() || y < fBounds.top() || y > fBounds.bottom())
+            return false;
+        return !fClip || fSimpleClip || fClip->contains(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    }
+    void put(int64_t x, int64_t y)
+    {
+        if (!inside(x, y))
+            return;
+        auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(static_cast<int>(y)));
+        uint32_t& p = row[x];
+        p = fXor ? (p ^ fWord) : fWord;
+        fTouched = fTouched.united(QRect(static_cast<int>(x), static_cast<int>(y), 1, 1));
+    }
+    // The rectangle of touched pixels so far.
+    const QRect& touched() const { return fTouched; }
+    const QRect& bounds() const { return fBounds; }
+
+private:
+    QImage* fImage = nullptr;
+    const QRegion* fClip = nullptr;
+    bool fSimpleClip = false;   // the clip is one rectangle, already in fBounds
+    QRect fBounds;              // the image, intersected with the clip's bounds
+    bool fXor = false;
+    uint32_t fWord = 0;
+    QRect fTouched;
+};

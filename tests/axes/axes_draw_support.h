@@ -1,0 +1,65 @@
+// The fixture of the axes drawing tests: a started library, a 200-by-150
+// pixel figure at 96 pixels per inch with one axes, the axes drawn alone on a
+// white back buffer, the back buffer read through redrawSurfacePixel and
+// written as a PNG when TQPX_DUMP_DIR is set.
+#pragma once
+
+#include <QImage>
+
+#include <cstdlib>
+#include <string>
+
+#include "axes/axes_renderdata.h"
+#include "axes_support.h"
+#include "figure/displaymgr.h"
+#include "figure/redraw.h"
+#include "objects/forward_calls.h"
+#include "platform/wm/drawing.h"
+#include "platform/ws.h"
+
+class AxesDrawFixture : public AxesTest {
+public:
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 150;
+    GObject* figure = nullptr;
+    GObject* axes = nullptr;
+    WindowRecord* window = nullptr;
+
+    void SetUp() override
+    {
+        AxesTest::SetUp();
+        wsSetScreenPixelsPerInchForTest(96);
+        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, kWidth, kHeight}),
+                             str("Color"), num({1, 1, 1})});
+        axes = callAxes();
+        window = gf_window(figure);
+        ASSERT_NE(window, nullptr);
+    }
+    void paintWhite()
+    {
+        ColorPtr c = create_ColorPtr();
+        set_ColorPtr_rgb(c, 1, 1, 1);
+        wm_SetFGColorPtr(window, c);
+        destroy_ColorPtr(c);
+        wm_PaintRect(window, Rect{0, 0, 1000, 1000});
+    }
+    // White back buffer, then the axes drawn alone.
+    void draw()
+    {
+        paintWhite();
+        GO_Render(axes, 0, nullptr, 0);
+    }
+    long px(int x, int y) const { return redrawSurfacePixel(window, x, y); }
+    AxisRenderData* ard() { return get_axis_ard(axes); }
+    void dump(const char* name) const
+    {
+        const char* dir = std::getenv("TQPX_DUMP_DIR");
+        if (!dir)
+            return;
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image.setPixel(x, y, static_cast<unsigned>(px(x, y) < 0 ? 0 : px(x, y)));
+        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+};

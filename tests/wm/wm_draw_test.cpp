@@ -1,0 +1,420 @@
+// The drawing stand-in's lines, polygons, clip regions, off-screen routing,
+// exclusive-or drawing and the recording of calls, read from a small
+// window's surface (40 by 30 pixels, 96 pixels per inch) under the offscreen
+// platform.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wm.h"
+#include "platform/wm/window_record.h"
+#include "platform/ws.h"
+#include "render/zbuffer/zb_line.h"   // lineStylePatterns
+
+namespace {
+
+constexpr unsigned kWhite = 0xFFFFFFu;
+constexpr unsigned kRed = 0xFF0000u;
+
+class WmDrawFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ws_SetScreenPixelsPerPoint(96.0 / 72.0);
+        methods = wm_Create();
+        window = wr_Create(wrFIGURE_WINDOW, methods, nullptr, nullptr);
+        create_common_window(window, "wm draw");
+        wm_SetWindowRect(window, Rect{100, 100, 130, 140});   // 40 by 30
+        ws_ProcessPendingEvents(-1);
+        white = create_ColorPtr();
+        set_ColorPtr_rgb(white, 1.0, 1.0, 1.0);
+        red = create_ColorPtr();
+        set_ColorPtr_rgb(red, 1.0, 0.0, 0.0);
+        ASSERT_TRUE(wmEnsureSurface(window));
+        ASSERT_EQ(window->surface.width(), 40);
+        ASSERT_EQ(window->surface.height(), 30);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetFGColorPtr(window, red);
+    }
+    void TearDown() override
+    {
+        wmSetRecordingForTest(false);
+        destroy_ColorPtr(white);
+        destroy_ColorPtr(red);
+        wm_DestroyWindow(window);
+        wr_Destroy(window);
+        wm_Destroy(methods);
+        ws_ProcessPendingEvents(-1);
+    }
+    unsigned pixel(int x, int y) const { return window->surface.pixel(x, y) & 0xFFFFFFu; }
+    // With TQPX_DUMP_DIR set, the surface goes to DIR/NAME.png (to look at).
+    void dump(const std::string& name) const
+    {
+        if (const char* dir = std::getenv("TQPX_DUMP_DIR"))
+            window->surface.scaled(160, 120).save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+    // A region of exclusive rectangles {top, left, bottom, right}.
+    static wsRegion* region(std::initializer_list<Rect> rects)
+    {
+        wsRegion* r = ws_CreateClipRegion();
+        for (const Rect& q : rects)
+            ws_UnionRectWithRegion(r, q);
+        return r;
+    }
+
+    WindowMethods* methods = nullptr;
+    WindowRecord* window = nullptr;
+    ColorPtr white = nullptr, red = nullptr;
+};
+
+// ---- line types and widths --------------------------------------------------------------------
+
+using WmDrawLines = WmDrawFixture;
+
+TEST_F(WmDrawLines, LineTypesAreTheRenderBuffersPatterns)
+{
+    for (int code = 0; code <= 4; ++code) {
+        uint32_t mask = 0;
+        int period = 0;
+        wmLinePatternForTest(code, &mask, &period);
+        EXPECT_EQ(mask, lineStylePatterns[code].mask) << code;
+        EXPECT_EQ(period, lineStylePatterns[code].period) << code;
+    }
+}
+
+TEST_F(WmDrawLines, DashPatternRunsOnAlongThePolylineAndItsCorner)
+{
+    // Path pixel k: (2 + k, 5) for k in 0..28, then (30, 5 + k - 28) up to k = 43;
+    // the corner pixel (k = 28) is shared by both segments.
+    auto pathPixel = [](int k) { return k <= 28 ? std::pair{2 + k, 5} : std::pair{30, 5 + k - 28}; };
+    const wmPoint path[] = {{2, 5}, {30, 5}, {30, 20}};
+    for (int code : {wmLINE_DASHED, wmLINE_DOTTED, wmLINE_DASHDOT, wmLINE_NONE, wmLINE_SOLID}) {
+        SCOPED_TRACE(code);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineType(window, code);
+        wm_PolyLine(window, path, 3);
+        int drawn = 0;
+        for (int k = 0; k <= 43; ++k) {
+            const auto [x, y] = pathPixel(k);
+            const bool on = ((lineStylePatterns[code].mask >> (k % lineStylePatterns[code].period)) & 1u) != 0;
+            EXPECT_EQ(pixel(x, y), on ? kRed : kWhite) << "path pixel " << k;
+            drawn += on;
+        }
+        dump("wm_draw_dash_" + std::to_string(code));
+        int total = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                total += pixel(x, y) != kWhite;
+        EXPECT_EQ(total, drawn) << "nothing off the path";
+    }
+}
+
+TEST_F(WmDrawLines, MoveToStartsThePatternAgainAndLineToCarriesItOn)
+{
+    wm_SetLineType(window, wmLINE_DASHED);   // phases 0-3 off, 4-13 on
+    wm_MoveTo(window, 0, 3);
+    wm_LineTo(window, 6, 3);                 // phases 0..6: 4, 5, 6 drawn
+    wm_LineTo(window, 12, 3);                // starts again at phase 6 on the shared pixel
+    for (int x = 0; x <= 12; ++x)
+        EXPECT_EQ(pixel(x, 3), x >= 4 ? kRed : kWhite) << x;
+    wm_MoveTo(window, 0, 8);
+    wm_LineTo(window, 12, 8);
+    for (int x = 0; x <= 12; ++x)
+        EXPECT_EQ(pixel(x, 8), x >= 4 ? kRed : kWhite) << "after the move, " << x;
+}
+
+TEST_F(WmDrawLines, WidthInPointsAtNinetySixPixelsPerInch)
+{
+    struct Case {
+        double points;
+        int pixels;
+    };
+    const Case cases[] = {{0.0, 1}, {0.5, 1}, {0.75, 1}, {NAN, 1}, {-3.0, 1}, {1.5, 2}, {2.25, 3}, {3.0, 4}, {6.0, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineWidth(window, c.points);
+        EXPECT_EQ(wm_GetLineWidthPixels(window), c.pixels);
+        const wmPoint line[] = {{5, 15}, {35, 15}};
+        wm_PolyLine(window, line, 2);
+        // Odd widths centre on row 15, even ones on its top edge.
+        const int top = c.pixels % 2 ? 15 - (c.pixels - 1) / 2 : 15 - c.pixels / 2;
+        for (int y = 0; y < 30; ++y)
+            EXPECT_EQ(pixel(20, y), y >= top && y < top + c.pixels ? kRed : kWhite) << "row " << y;
+    }
+}
+
+// ---- polygons ------------------------------------------------------------------------------------
+
+using WmDrawPoly = WmDrawFixture;
+
+TEST_F(WmDrawPoly, FillCoversThePixelsWhoseCentresLieInside)
+{
+    struct Case {
+        const char* name;
+        std::vector<wmPoint> points;
+        std::function<bool(int, int)> inside;
+    };
+    const Case cases[] = {
+        {"rectangle", {{4, 4}, {14, 4}, {14, 10}, {4, 10}}, [](int x, int y) { return x >= 4 && x < 14 && y >= 4 && y < 10; }},
+        // x/20 + y/10 < 1 at the centre (x + 0.5, y + 0.5): x + 2y <= 18.
+        {"triangle", {{0, 0}, {20, 0}, {0, 10}}, [](int x, int y) { return x + 2 * y <= 18; }},
+        {"two points", {{0, 0}, {20, 20}}, [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->surface.fill(0xFFFFFFFF);
+        wm_PaintPoly(window, c.points.data(), static_cast<int>(c.points.size()));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(pixel(x, y), c.inside(x, y) ? kRed : kWhite) << x << "," << y;
+    }
+}
+
+// ---- clip regions -----------------------------------------------------------------------------------
+
+using WmDrawClip = WmDrawFixture;
+
+TEST_F(WmDrawClip, TwoRectangleRegionLeavesThePixelsBetweenUntouched)
+{
+    // Columns 2-8 and 20-26 of rows 0-29.
+    wsRegion* clip = region({Rect{0, 2, 30, 9}, Rect{0, 20, 30, 27}});
+    auto inClip = [](int x) { return (x >= 2 && x <= 8) || (x >= 20 && x <= 26); };
+    struct Case {
+        const char* name;
+        std::function<void(WindowRecord*)> draw;
+        int row;
+    };
+    const Case cases[] = {
+        {"line", [](WindowRecord* w) { wm_MoveTo(w, 0, 12); wm_LineTo(w, 39, 12); }, 12},
+        {"polyline",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{0, 12}, {39, 12}};
+             wm_PolyLine(w, p, 2);
+         },
+         12},
+        {"wide polyline",
+         [](WindowRecord* w) {
+             wm_SetLineWidth(w, 3.0);
+             const wmPoint p[] = {{0, 12}, {39, 12}};
+             wm_PolyLine(w, p, 2);
+             wm_SetLineWidth(w, 0.5);
+         },
+         12},
+        {"rectangle", [](WindowRecord* w) { wm_PaintRect(w, Rect{0, 0, 29, 39}); }, 20},
+        {"polygon",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+             wm_PaintPoly(w, p, 4);
+         },
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wm_SetClipRegion(window, nullptr);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetClipRegion(window, clip);
+        c.draw(window);
+        dump(std::string("wm_draw_clip_") + c.name);
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(pixel(x, c.row), inClip(x) ? kRed : kWhite) << "column " << x;
+    }
+    // The erase fills with the background inside the clip only.
+    wm_SetClipRegion(window, nullptr);
+    window->surface.fill(0xFF000000);
+    wm_SetBGColorPtr(window, white);
+    wm_SetClipRegion(window, clip);
+    wm_EraseRect(window, Rect{0, 0, 29, 39});
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(pixel(x, 7), inClip(x) ? kWhite : 0u) << "erase, column " << x;
+    ws_DestroyRegion(clip);
+}
+
+TEST_F(WmDrawClip, TheClipIsACopyOfTheRegionAndNullLiftsIt)
+{
+    wsRegion* mine = region({Rect{0, 0, 30, 10}});
+    wm_SetClipRegion(window, mine);
+    wsRegion* clip = wm_GetClipRegion(window);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip, mine);
+    ws_UnionRectWithRegion(mine, Rect{0, 10, 30, 40});   // changes the caller's region only
+    ws_DestroyRegion(mine);
+    wm_PaintRect(window, Rect{0, 0, 29, 39});
+    EXPECT_EQ(pixel(9, 5), kRed);
+    EXPECT_EQ(pixel(10, 5), kWhite);
+    ASSERT_NE(wm_GetClipRect(window), nullptr) << "blits clip to the bounds";
+    EXPECT_EQ(wm_GetClipRect(window)->right, 10);
+    wm_SetClipRegion(window, nullptr);
+    EXPECT_EQ(wm_GetClipRegion(window), nullptr);
+    EXPECT_EQ(wm_GetClipRect(window), nullptr);
+    wm_PaintRect(window, Rect{0, 0, 29, 39});
+    EXPECT_EQ(pixel(39, 29), kRed);
+}
+
+TEST(WmDrawRegions, IntersectionKeepsThePixelsInBoth)
+{
+    wsRegion* a = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(a, Rect{0, 0, 10, 10});
+    ws_UnionRectWithRegion(a, Rect{0, 20, 10, 30});
+    wsRegion* b = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(b, Rect{5, 5, 20, 25});
+    wsRegion* both = ws_IntersectRegions(a, b);
+    EXPECT_TRUE(ws_RegionContainsRect(both, Rect{5, 5, 10, 10}));
+    EXPECT_TRUE(ws_RegionContainsRect(both, Rect{5, 20, 10, 25}));
+    EXPECT_FALSE(ws_RegionContainsRect(both, Rect{5, 10, 10, 20})) << "the gap between stays out";
+    EXPECT_FALSE(ws_RegionContainsRect(both, Rect{0, 0, 5, 10}));
+    const Rect bounds = ws_RegionBounds(both);
+    EXPECT_EQ(bounds.top, 5);
+    EXPECT_EQ(bounds.left, 5);
+    EXPECT_EQ(bounds.bottom, 10);
+    EXPECT_EQ(bounds.right, 25);
+    wsRegion* none = ws_IntersectRegions(a, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(ws_IsRegionEmpty(none));
+    for (wsRegion* r : {a, b, both, none})
+        ws_DestroyRegion(r);
+}
+
+// ---- off-screen drawing ------------------------------------------------------------------------------
+
+using WmDrawOffscreen = WmDrawFixture;
+
+TEST_F(WmDrawOffscreen, RoutedDrawingReachesTheSurfaceOnlyThroughTheBlitInsideTheClip)
+{
+    wm_EnableOffscreenDrawing(window, true);
+    wm_SetOffscreenDrawing(window, true);
+    wm_PaintRect(window, Rect{0, 0, 29, 39});
+    EXPECT_EQ(pixel(5, 5), kWhite) << "the surface is untouched";
+    wsRegion* clip = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(clip, Rect{0, 0, 30, 10});
+    wm_SetClipRegion(window, clip);
+    ws_DestroyRegion(clip);
+    wm_BlitOffscreenBuffer(window);
+    EXPECT_EQ(pixel(5, 5), kRed);
+    EXPECT_EQ(pixel(15, 5), kWhite) << "outside the clip";
+    wm_SetOffscreenDrawing(window, false);
+    wm_SetClipRegion(window, nullptr);
+    wm_MoveTo(window, 0, 20);
+    wm_LineTo(window, 39, 20);
+    EXPECT_EQ(pixel(30, 20), kRed) << "back on the surface";
+    // Routing without an off-screen image draws on the surface.
+    wm_EnableOffscreenDrawing(window, false);
+    wm_SetOffscreenDrawing(window, true);
+    wm_PaintRect(window, Rect{25, 0, 29, 39});
+    EXPECT_EQ(pixel(30, 27), kRed);
+    wm_SetOffscreenDrawing(window, false);
+}
+
+// ---- exclusive-or drawing -------------------------------------------------------------------------------
+
+using WmDrawXor = WmDrawFixture;
+
+TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WindowRecord*)> draw;
+    };
+    const Case cases[] = {
+        {"closed outline",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{3, 3}, {30, 3}, {30, 20}, {3, 20}, {3, 3}};
+             wm_PolyLine(w, p, 5);
+         }},
+        {"dashed diagonal polyline",
+         [](WindowRecord* w) {
+             wm_SetLineType(w, wmLINE_DASHDOT);
+             const wmPoint p[] = {{0, 0}, {39, 17}, {10, 29}};
+             wm_PolyLine(w, p, 3);
+             wm_SetLineType(w, wmLINE_SOLID);
+         }},
+        {"wide polyline",
+         [](WindowRecord* w) {
+             wm_SetLineWidth(w, 4.0);
+             const wmPoint p[] = {{2, 2}, {35, 10}, {20, 27}};
+             wm_PolyLine(w, p, 3);
+             wm_SetLineWidth(w, 0.5);
+         }},
+        {"polygon",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{1, 1}, {38, 5}, {20, 28}};
+             wm_PaintPoly(w, p, 3);
+         }},
+        {"rectangle", [](WindowRecord* w) { wm_PaintRect(w, Rect{4, 4, 25, 35}); }},
+    };
+    ColorPtr background = create_ColorPtr();
+    set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                window->surface.setPixel(x, y, 0xFF000000u | static_cast<unsigned>((x * 37 + y * 101) * 2654435761u >> 8));
+        const QImage before = window->surface.copy();
+        wm_SetDrawMode(window, wmDRAW_XOR, background);
+        c.draw(window);
+        EXPECT_NE(window->surface, before) << "the first drawing shows";
+        c.draw(window);
+        wm_SetDrawMode(window, wmDRAW_NORMAL, nullptr);
+        EXPECT_EQ(window->surface, before);
+    }
+    destroy_ColorPtr(background);
+}
+
+// ---- the recording of calls --------------------------------------------------------------------------
+
+using WmDrawRecording = WmDrawFixture;
+
+TEST_F(WmDrawRecording, LogsEachCallWithItsArgumentsInOrder)
+{
+    wmSetRecordingForTest(true);
+    wm_SetFGColorPtr(window, red);
+    wm_SetLineType(window, wmLINE_DOTTED);
+    wm_SetLineWidth(window, 1.5);
+    wm_SetLineJoin(window, wmJOIN_MITER);
+    const wmPoint p[] = {{1, 2}, {3, 4}};
+    wm_PolyLine(window, p, 2);
+    wm_SetTextAlignment(window, wmTEXT_ORIGIN);
+    wm_MoveTo(window, 5, 6);
+    wm_DrawString(window, "ab");
+    KIV_SetRenderTotal(2);
+    KIV_SetRenderIncrement();
+    KIV_SetRenderIncrement();
+    wm_SetClipRegion(window, nullptr);
+    wm_EraseRect(window, Rect{0, 0, 9, 9});
+    wmSetRecordingForTest(false);
+    wm_PaintRect(window, Rect{0, 0, 1, 1});   // not logged
+    const std::vector<std::string> expected = {
+        "wm_SetFGColorPtr 1 0 0", "wm_SetLineType 2", "wm_SetLineWidth 1.5", "wm_SetLineJoin 0",
+        "wm_PolyLine 2 1,2 3,4", "wm_SetTextAlignment 3 3", "wm_MoveTo 5,6", "wm_DrawString 5,6 ab",
+        "KIV_SetRenderTotal 2 1", "KIV_SetRenderIncrement", "KIV_SetRenderIncrement", "wm_SetClipRegion none",
+        "wm_EraseRect 0 0 9 9"};
+    std::vector<std::string> log;
+    for (int i = 0; i < wmRecordCountForTest(); ++i)
+        log.emplace_back(wmRecordForTest(i));
+    EXPECT_EQ(log, expected);
+    EXPECT_STREQ(wmRecordForTest(-1), "");
+    EXPECT_STREQ(wmRecordForTest(wmRecordCountForTest()), "");
+    EXPECT_EQ(wsRenderTotalForTest(), 2);
+    EXPECT_EQ(wsRenderIncrementsForTest(), 2);
+    wmSetRecordingForTest(true);
+    EXPECT_EQ(wmRecordCountForTest(), 0) << "turning it on starts a new log";
+}
+
+TEST(WmDrawCounters, AxisCountersReadBack)
+{
+    ws_SetCurrentAxis(0);
+    KIV_SetAxisTotal(0);
+    KIV_IncAxisTotal();
+    KIV_IncAxisTotal();
+    ws_SetCurrentAxis(2);
+    EXPECT_EQ(wsAxisTotalForTest(), 2);
+    EXPECT_EQ(wsCurrentAxisForTest(), 2);
+    KIV_SetAxisTotal(0);
+    EXPECT_EQ(wsAxisTotalForTest(), 0);
+}
+
+} // namespace
