@@ -25,7 +25,9 @@
 #include "objects/objservices.h"
 #include "objects/propengine.h"
 #include "objects/root.h"
+#include "figure/displaymgr.h"
 #include "platform/ut.h"
+#include "platform/wm/drawing.h"
 #include "platform/wm/callback.h"
 
 // ---- class numbers and the header ------------------------------------------------
@@ -445,8 +447,6 @@ SubobjPoly* GO_GetSubobjPoly(GObject* o, int i, GOTransformResult* r) { return c
 
 void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
 {
-    // Erase-mode xor drawing and the figure window come with the windows code:
-    // without a figure window there is nothing to draw into.
     if (!o || oxdIsObjectBeingDeleted(o))
         return;
     GObject* top = o;
@@ -454,7 +454,35 @@ void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
         top = goParentObject(top);
     if (top != get_root_object() && o != get_root_object())
         return;
-    classFcnsOf(o)->Render(o, mode, r, flag);
+    GObject* figure = get_parent_figure(o);
+    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    if (w)
+        set_current_Window(w);
+    if (!w || ggo_EraseMode(o) != 2) {
+        classFcnsOf(o)->Render(o, mode, r, flag);
+        return;
+    }
+    // Exclusive-or drawing against the colour under the object; the normal
+    // mode comes back however the drawing ends (the window is looked up again:
+    // the drawing may have deleted the figure).
+    // The colour is copied: the drawing may delete the object it belongs to.
+    ColorPtr background = create_ColorPtr();
+    if (ColorPtr under = GO_BackgroundColor(o))
+        set_ColorPtr_rgb(background, get_ColorPtr_red(under), get_ColorPtr_green(under), get_ColorPtr_blue(under));
+    wm_SetDrawMode(w, wmDRAW_XOR, background);
+    const double figureHandle = figure->header.handle;
+    auto restore = [&] {
+        if (handle2pointer(figureHandle) == figure && gf_window(figure) == w)
+            wm_SetDrawMode(w, wmDRAW_NORMAL, background);
+        destroy_ColorPtr(background);
+    };
+    try {
+        classFcnsOf(o)->Render(o, mode, r, flag);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 void GO_RenderObject(GObject* o) { GO_Render(o, 1, nullptr, 0); }

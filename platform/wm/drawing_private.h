@@ -54,6 +54,16 @@ public:
         p = fXor ? (p ^ fWord) : fWord;
         fTouched = fTouched.united(QRect(static_cast<int>(x), static_cast<int>(y), 1, 1));
     }
+    // The pixels x0..x1 of row y, all inside the image and the clip (unchecked).
+    void putRun(int x0, int x1, int y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(y));
+        for (int x = x0; x <= x1; ++x)
+            row[x] = fXor ? (row[x] ^ fWord) : fWord;
+        fTouched = fTouched.united(QRect(x0, y, x1 - x0 + 1, 1));
+    }
+    // The clip region, or null when drawing is not clipped.
+    const QRegion* clip() const { return fClip; }
     // The rectangle of touched pixels so far.
     const QRect& touched() const { return fTouched; }
     const QRect& bounds() const { return fBounds; }

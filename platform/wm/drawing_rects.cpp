@@ -90,9 +90,19 @@ void wm_PaintRect(WindowRecord* window, Rect rect)
     if (!pen.ok())
         return;
     const QRect q = visiblePart(pen, rect);
-    for (int y = q.top(); y <= q.bottom(); ++y)
-        for (int x = q.left(); x <= q.right(); ++x)
-            pen.put(x, y);
+    // Row runs over each rectangle of the clip (the rectangles of a region do
+    // not overlap, so every pixel is written once).
+    auto fill = [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            pen.putRun(part.left(), part.right(), y);
+    };
+    if (const QRegion* clip = pen.clip()) {
+        for (const QRect& r : *clip)
+            if (const QRect part = r.intersected(q); !part.isEmpty())
+                fill(part);
+    } else if (!q.isEmpty()) {
+        fill(q);
+    }
     wmShowDrawn(window, q);
 }
 

@@ -1,4 +1,4 @@
-// The fixture of the axes drawing tests: a started library, a 200-by-150
+// The fixture of the axes drawing tests: a started library, a 240-by-180
 // pixel figure at 96 pixels per inch with one axes, the axes drawn alone on a
 // white back buffer, the back buffer read through redrawSurfacePixel and
 // written as a PNG when TQPX_DUMP_DIR is set.
@@ -19,8 +19,8 @@
 
 class AxesDrawFixture : public AxesTest {
 public:
-    static constexpr int kWidth = 200;
-    static constexpr int kHeight = 150;
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 180;
     GObject* figure = nullptr;
     GObject* axes = nullptr;
     WindowRecord* window = nullptr;
@@ -60,6 +60,7 @@ public:
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 image.setPixel(x, y, static_cast<unsigned>(px(x, y) < 0 ? 0 : px(x, y)));
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+        // Three times the size, to look at pixels.
+        image.scaled(3 * kWidth, 3 * kHeight).save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
 };

@@ -100,12 +100,13 @@ TEST_F(AxesRender, BackgroundBoxTicksAndLabelsWhereTheGeometrySays)
     EXPECT_EQ(px(rightCol + 1, cy + 1), 0xFFFFFF);   // the fill stays inside the box
     EXPECT_EQ(px(cx + 1, bottomRow + 1), 0xFFFFFF);
 
-    // A tick mark ends at its stored point 1; its label is drawn in the axis
-    // colour, beside its origin (the left end of its baseline).
+    // A tick mark ends at its stored point 1 (the second tick: the first lies
+    // on the other axis' box edge, drawn after the ticks); its label is drawn
+    // in the axis colour, beside its origin (the left end of its baseline).
     for (int a = 0; a < 2; ++a) {
         const NPoints* t = r->tickPixels[a];
-        ASSERT_TRUE(t && t->count >= 8) << a;
-        const Point end = t->points[1];
+        ASSERT_TRUE(t && t->count >= 16) << a;
+        const Point end = t->points[8 + 1];
         EXPECT_EQ(px(end.h, end.v), a == 0 ? 0xFF0000 : 0x0000FF) << a;
         const Point o = t->points[6], far = t->points[7];
         int coloured = 0;
