@@ -7,13 +7,14 @@
 //   built-in gateways (objects/builtins.h)   every command not built: raises
 //       "The built-in '<name>' is not available in this build."
 //   Java                 install_java_handle_converter: nothing
-//   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
+//   class creators       uimenu_Create ... uitoggletool_Create (not image_Create:
+//                        plot/image_object.cpp): a bare object of
 //                        the class with a class table of the common records
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp)
-//   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp)
@@ -41,7 +42,9 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's masks and images draw
+//   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
+//                        plot commands' module will own them)
+//   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
@@ -173,6 +176,13 @@ void builtinToolClassesForceForTest(bool on);
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
+
+// ---- the host function "newplot" ------------------------------------------------------------------------------
+// callNewplot: "newplot" with no arguments and one result, which must be an
+// axes, else "newplot did not return axis handle". callNewplotOn: "newplot"
+// with the object's handle, the result discarded.
+GObject* callNewplot();
+void callNewplotOn(GObject* object);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"
