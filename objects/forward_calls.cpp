@@ -152,7 +152,7 @@ void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
-void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+bool light_fill_source(GObject*, LightSource*) { return false; }
 void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
