@@ -17,7 +17,8 @@
 //                        curve_RegisterClass: plot/line_object.cpp)
 //   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
-//                        (figure_RegisterClass: figure/figure_object.cpp)
+//                        (figure_RegisterClass: figure/figure_object.cpp;
+//                        text_RegisterClass: plot/text_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
