@@ -405,3 +405,20 @@ TEST_F(ImagePixels, UnderThePaletteATrueColourImageMakesTheFiguresBufferTrueColo
     EXPECT_EQ(b->kind, kRenderBufferTrueColor);
     wmSetScreenDepthForTest(0);
 }
+
+TEST_F(ImagePixels, DrawingLeavesTheCallersClipInstalled)
+{
+    wsRegion* clip = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(clip, Rect{0, 0, 10, 10});
+    wm_SetClipRegion(window, clip);
+    GO_Render(image, 0, nullptr, 0);
+    const wsRegion* after = wm_GetClipRegion(window);
+    ASSERT_NE(after, nullptr);
+    const Rect b = ws_RegionBounds(after);
+    EXPECT_EQ((std::vector<int>{b.top, b.left, b.bottom, b.right}), (std::vector<int>{0, 0, 10, 10}));
+    // The image drew inside the update region, beyond the caller's clip.
+    const Rect box = get_axis_PixelPosition(axes);
+    EXPECT_EQ(wmSurfacePixelForTest(window, box.left + 1, box.top + 1), kSix[0]);
+    wm_SetClipRegion(window, nullptr);
+    ws_DestroyRegion(clip);
+}
