@@ -16,12 +16,14 @@
 //                        (text_Create: plot/text_object.cpp)
 //   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
-//                        (figure_RegisterClass: figure/figure_object.cpp)
+//                        (figure_RegisterClass: figure/figure_object.cpp;
+//                        text_RegisterClass: plot/text_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
-//   axes drawing         axes_ZbufferRender: nothing (no warning either)
+//   light records        light_fill_source: false (bare lights have no
+//                        Position, Color or Style yet)
 //   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
 //                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
@@ -127,6 +129,11 @@ bool plot_constrained_data_limits(GObject* object, double limits[3][2], const in
 // The axes' Render and ZbufferRender class operations.
 void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
 void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);
+// The record of one light for the axes' light list: its Position (x, y, z),
+// a new colour of its Color (owned by the list) and its Style (0 infinite,
+// 1 local). False, with nothing made, when the light cannot give them.
+struct LightSource;
+bool light_fill_source(GObject* light, LightSource* out);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
 GObject* axes_label_access(GObject* axes, int label);
 void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
