@@ -54,7 +54,6 @@ PX_NOT_BUILT(pxGsGetButtonmotion, "gs_get_buttonmotion")
 PX_NOT_BUILT(pxWaitforbuttonpress, "waitforbuttonpress")
 PX_NOT_BUILT(pxRectangle, "rectangle")
 PX_NOT_BUILT(pxSelectmoveresize, "selectmoveresize")
-PX_NOT_BUILT(pxText, "text")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
 PX_NOT_BUILT(pxUimenu, "uimenu")
@@ -136,7 +135,6 @@ void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void text_RegisterClass() { pxRegisterOXClass(GObject_class, TEXT_object, nullptr, nullptr, nullptr); }
 void curve_RegisterClass() { pxRegisterOXClass(GObject_class, LINE_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }

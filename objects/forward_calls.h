@@ -17,6 +17,7 @@
 //   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
+//                        text_RegisterClass: plot/text_object.cpp;
 //                        light_Create, light_RegisterClass: plot/light_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)

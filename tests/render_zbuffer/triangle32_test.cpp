@@ -556,7 +556,9 @@ TEST_F(RgbTextureTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
     wm_GetTrueColorPixelInfo(fWindow, &f);
     ASSERT_TRUE(zbcolor::standardFormat(&f));
     double red[12] = {0, 0.5, 1, 1.2, -0.3, kNaN, 1e12, -1e12, 0.25, 0.75, 2.5, 0.1};
-    double green[12] = {1, 0.4, 0.3, 0.2, 0.1, 0, -0.1, std::numeric_limits<double>::infinity(), 0.9, 0.8, 0.7, 0.6};
+    // 8421504.5 x 255 = 2147483647.5 and its negative: at the edge of the int range.
+    double green[12] = {1, 0.4, 0.3, 0.2, 0.1, 0, -0.1, std::numeric_limits<double>::infinity(), 0.9, 0.8, 8421504.5,
+                        -8421504.5};
     double blue[12] = {0.5, 0.5, 0.5, 0.5, 1e300, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, -2};
     const RgbTexture t{red, green, blue, 3, 4};
     const zbcolor::Texture general{&t, &f};
