@@ -13,14 +13,16 @@
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
-//                        (text_Create: plot/text_object.cpp)
+//                        (text_Create: plot/text_object.cpp; curve_Create and
+//                        curve_RegisterClass: plot/line_object.cpp)
 //   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
-//                        (figure_RegisterClass: figure/figure_object.cpp)
+//                        (figure_RegisterClass: figure/figure_object.cpp;
+//                        text_RegisterClass: plot/text_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
-//   plot data            plot_constrained_data_limits: false (no line or patch
-//                        data yet: their data limits are used)
+//   plot data            plot_constrained_data_limits: plot/line_limits.cpp
+//                        (lines; patches answer false until they exist)
 //   light records        light_fill_source: false (bare lights have no
 //                        Position, Color or Style yet)
 //   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
@@ -39,6 +41,7 @@
 //                        requests exist on this platform)
 //   surface drawing      surface_Render: nothing (plot/surface.h)
 //   markers in the Z-buffer RenderBufferDrawMarkers: nothing
+//   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -154,6 +157,8 @@ void surface_Render(GObject* surface, int mode, GOTransformResult* result, int f
 // (0: no marker).
 void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
                              const uint8_t* mask);
+// The line's ZbufferRender class operation (plot/line.h).
+void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -143,6 +143,7 @@ void* image_Create()
         image->classFcns = gImageClassFcns;
         goAttachClassTable(image, imageClassTable());
         sgo_is2D(image, true);
+        sgo_subobjcount(image, 1);   // one piece in the painter's sort
         for (int k = 0; k < 10; ++k)
             image->dataLimits[k] = image->posLimits[k] = NAN;
         image->dataLimits[4] = image->dataLimits[5] = 0.0;

@@ -11,6 +11,7 @@
 #include "platform/nx.h"
 #include "platform/wm/drawing.h"
 #include "platform/wm/image_draw.h"
+#include "platform/ws.h"
 #include "plot/image.h"
 #include "render/zbuffer/renderbuffer.h"
 
@@ -68,17 +69,29 @@ void renderImage(GObject* image, GOTransformResult* result, RenderBuffer* buffer
     // 6.
     if (!w)
         return;
+    // The bounds join the update region, which is the clip while the image
+    // draws; the clip the caller installed comes back afterwards.
     gf_AddUpdateRect(figure, image->bounds);
-    if (FigureWindowData* data = figureWindowData(figure))
-        wm_SetClipRegion(w, data->updateRegion);
-    if (wm_GetDrawMode(w) == wmDRAW_XOR) {
-        wm_PaintRect(w, Rect{r->top, r->left, r->bottom - 1, r->right - 1});
-        return;
+    wsRegion* saved = nullptr;
+    if (const wsRegion* current = wm_GetClipRegion(w)) {
+        saved = ws_CreateClipRegion();
+        ws_UnionRegions(saved, current);
     }
-    if (trueColor)
-        wm_WarpImageTrueColor(w, quad, visible, table, data, dataType, rows, columns, xDirection, yDirection);
-    else
-        wm_WarpImage(w, quad, rows, columns, data, dataType, xDirection, yDirection, table, visible, mapping);
+    try {
+        wm_SetClipRegion(w, gf_UpdateRegion(figure));
+        if (wm_GetDrawMode(w) == wmDRAW_XOR)
+            wm_PaintRect(w, Rect{r->top, r->left, r->bottom - 1, r->right - 1});
+        else if (trueColor)
+            wm_WarpImageTrueColor(w, quad, visible, table, data, dataType, rows, columns, xDirection, yDirection);
+        else
+            wm_WarpImage(w, quad, rows, columns, data, dataType, xDirection, yDirection, table, visible, mapping);
+    } catch (...) {
+        wm_SetClipRegion(w, saved);
+        ws_DestroyRegion(saved);
+        throw;
+    }
+    wm_SetClipRegion(w, saved);
+    ws_DestroyRegion(saved);
 }
 
 // The result to draw from: the one given, else one made here (the caller's

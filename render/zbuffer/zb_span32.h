@@ -447,12 +447,31 @@ void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDep
     const uint64_t dim2 = static_cast<uint64_t>(policy.texture->dim2);
     const uint64_t last = static_cast<uint64_t>(policy.texture->dim1) * dim2 - 1;
     const TrueColorPixelInfo* const format = policy.format;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(255.0);
+    const __m128i invalid = _mm_set1_epi32(INT32_MIN), lowByte = _mm_set1_epi32(0xFF);
+#else
     constexpr double kLimit = 2147483647.0;
+#endif
     for (int64_t k = 0; k < n; ++k) {
         const uint32_t zk = static_cast<uint32_t>(z);
         if (depth[k] >= zk) {
             uint64_t at = (static_cast<uint32_t>(v) >> 12) * dim2 + (static_cast<uint32_t>(u) >> 12);
             at = at < last ? at : last;
+#if defined(__SSE2__)
+            // Truncated channels (blue, green, red, 0); a channel outside the
+            // int range or NaN converts to INT_MIN and takes the slow path.
+            const __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_set_pd(green[at], blue[at]), scale));
+            const __m128i high = _mm_cvttpd_epi32(_mm_mul_sd(_mm_set_sd(red[at]), scale));
+            const __m128i words = _mm_unpacklo_epi64(low, high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(words, invalid)) == 0) {
+                __m128i bytes = _mm_and_si128(words, lowByte);
+                bytes = _mm_packs_epi32(bytes, bytes);
+                start[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(bytes, bytes)));
+            } else {
+                start[k] = zbPackRGB(red[at], green[at], blue[at], format);
+            }
+#else
             const double r = red[at] * 255.0, g = green[at] * 255.0, b = blue[at] * 255.0;
             if (r > -kLimit && r < kLimit && g > -kLimit && g < kLimit && b > -kLimit && b < kLimit)
                 start[k] = (static_cast<uint32_t>(static_cast<int>(r)) & 0xFFu) << 16 |
@@ -460,6 +479,7 @@ void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDep
                            (static_cast<uint32_t>(static_cast<int>(b)) & 0xFFu);
             else
                 start[k] = zbPackRGB(red[at], green[at], blue[at], format);
+#endif
             depth[k] = zk;
         }
         if constexpr (!ConstantDepth)

@@ -16,6 +16,9 @@
 #include "figure/displaymgr.h"
 #include "image_support.h"
 #include "platform/wm/drawing.h"
+#include "figure/redraw.h"
+#include "figure/renderengine.h"
+#include "objects/objservices.h"
 #include "platform/ws.h"
 #include "render/zbuffer/renderbuffer.h"
 
@@ -339,4 +342,83 @@ TEST_F(ImagePixels, XorEraseModePaintsThePixelRectangleOnceAndWarpsNothing)
     EXPECT_EQ(wmSurfacePixelForTest(window, b.left - 1, b.top), kWhite);
     EXPECT_EQ(wmSurfacePixelForTest(window, b.right, b.bottom - 1), kWhite);
     EXPECT_EQ(wmSurfacePixelForTest(window, b.left, b.bottom), kWhite);
+}
+
+TEST_F(ImagePixels, TheFigureRedrawShowsTheSameBlocksInBothRenderers)
+{
+    setProp(figure, "Color", num({1, 1, 1}));
+    auto redraw = [&](const char* renderer) {
+        setProp(figure, "Renderer", str(renderer));
+        GO_InvalObject(figure);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+        Picture p(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                p[static_cast<size_t>(y) * kWidth + x] = redrawSurfacePixel(window, x, y);
+        return p;
+    };
+    const Picture painted = redraw("painters");
+    const Picture buffered = redraw("zbuffer");
+    dump(painted, "image_figure_painters");
+    dump(buffered, "image_figure_zbuffer");
+    const Rect b = box();
+    const auto want = blocks(entries({1, 2, 3, 4, 5, 6}));
+    int wrong = 0;
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            for (const Picture* p : {&painted, &buffered})
+                if ((*p)[static_cast<size_t>(y) * kWidth + x] != want(x - b.left, y - b.top) && ++wrong < 5)
+                    ADD_FAILURE() << (p == &painted ? "painters" : "Z-buffer") << " pixel (" << x << ", " << y
+                                  << ") is " << std::hex << (*p)[static_cast<size_t>(y) * kWidth + x];
+    EXPECT_EQ(painted, buffered);
+}
+
+TEST_F(ImagePixels, UnderThePaletteATrueColourImageMakesTheFiguresBufferTrueColour)
+{
+    wmSetScreenDepthForTest(8);
+    auto redraw = [&] {
+        GO_InvalObject(figure);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+    };
+    setProp(figure, "Renderer", str("zbuffer"));
+    redraw();
+    RenderBuffer* b = gf_RenderBuffer(figure);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->kind, kRenderBufferIndexed);
+    // The indexed image's bytes are its colormap indices (0-based), as pointIndex writes them.
+    const Rect box = get_axis_PixelPosition(axes);
+    const uint8_t* bytes = zbIndexPixels(b);
+    EXPECT_EQ(bytes[static_cast<size_t>(box.top + 5) * b->width + box.left + 5], 0);
+    EXPECT_EQ(bytes[static_cast<size_t>(box.bottom - 5) * b->width + box.right - 5], 5);
+    setProp(image, "CData", rgb(2, 3, {1, 0, 0, 1, 0, 1}, {0, 1, 0, 1, 1, 0}, {0, 0, 1, 0, 1, 1}));
+    redraw();
+    b = gf_RenderBuffer(figure);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->kind, kRenderBufferTrueColor);
+    wmSetScreenDepthForTest(0);
+}
+
+TEST_F(ImagePixels, DrawingLeavesTheCallersClipInstalled)
+{
+    wsRegion* clip = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(clip, Rect{0, 0, 10, 10});
+    wm_SetClipRegion(window, clip);
+    GO_Render(image, 0, nullptr, 0);
+    const wsRegion* after = wm_GetClipRegion(window);
+    ASSERT_NE(after, nullptr);
+    const Rect b = ws_RegionBounds(after);
+    EXPECT_EQ((std::vector<int>{b.top, b.left, b.bottom, b.right}), (std::vector<int>{0, 0, 10, 10}));
+    // The image drew inside the update region, beyond the caller's clip.
+    const Rect box = get_axis_PixelPosition(axes);
+    EXPECT_EQ(wmSurfacePixelForTest(window, box.left + 1, box.top + 1), kSix[0]);
+    wm_SetClipRegion(window, nullptr);
+    ws_DestroyRegion(clip);
 }

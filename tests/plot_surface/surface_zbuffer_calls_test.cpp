@@ -300,6 +300,18 @@ TEST_F(SurfaceZbufferCalls, TrueColourEdgesAndAWideWidth)
     }
 }
 
+TEST_F(SurfaceZbufferCalls, HugeLineWidthIsHeldAtTheLargestWidth)
+{
+    GObject* s = numbered(2, 2);
+    setProp(s, "EdgeColor", str("black"));
+    setProp(s, "LineWidth", num({1e300}));
+    RenderBuffer* b = recording(s);
+    draw(s, transform(s), b);
+    ASSERT_EQ(lineCalls().size(), 4u);
+    for (const SlotCall& c : lineCalls())
+        EXPECT_EQ(c.numbers.back(), 32767) << describe(c);
+}
+
 TEST_F(SurfaceZbufferCalls, EightBitTrueColourTextureIsDividedBy255)
 {
     GObject* s = surface(2, 2);
@@ -452,6 +464,25 @@ TEST_F(SurfaceZbufferCalls, OffsetsHoldDuringTheDrawAndAreRestoredAfterIt)
     }
     EXPECT_EQ(b->ops.getOffsetFactor(b), 2);
     EXPECT_EQ(b->ops.getOffsetUnits(b), 0.5);
+}
+
+TEST_F(SurfaceZbufferCalls, AnErrorWhileDrawingRestoresTheOffsetsAndFreesTheTexture)
+{
+    // A uint8 texture (converted CData and texture planes made) whose first triangle raises.
+    GObject* s = surface(2, 2);
+    setProp(s, "FaceColor", str("texturemap"));
+    setProp(s, "FaceOffsetFactor", num({3}));
+    setProp(s, "CData", trueColor(2, 2, [](int, int, int) { return 255.0; }, nxUINT8_CLASS));
+    RenderBuffer* b = buffer(s, kRenderBufferTrueColor, 40, 40);
+    b->ops.setOffsetFactor(b, 2);
+    b->ops.setOffsetUnits(b, 0.5);
+    b->ops.triangleTextureRGB = [](RenderBuffer*, const RenderVertex*, const RenderVertex*, const RenderVertex*,
+                                   const TextureCoords*, const RgbTexture*) { nxErrMsgTxt("out of paint"); };
+    const long colours = wm_ColorPtrLiveCountForTest();
+    EXPECT_THROW(surface_ZbufferRender(s, transform(s), b), nxError);
+    EXPECT_EQ(b->ops.getOffsetFactor(b), 2);
+    EXPECT_EQ(b->ops.getOffsetUnits(b), 0.5);
+    EXPECT_EQ(wm_ColorPtrLiveCountForTest(), colours) << "the scratch colour is given back";
 }
 
 TEST_F(SurfaceZbufferCalls, ClipIsTheAxesSmallBoundsWithClippingOn)

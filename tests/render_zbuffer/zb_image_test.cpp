@@ -191,8 +191,9 @@ TEST_F(ZbImage, NoDepthIsReadOrWritten)
         const RenderVertex a{0, 2.5, 1000000}, c{7.9, 2.5, 1000000};
         b->ops.lineIndex(b, &a, &c, 4, 1);
         for (int x = 0; x < 8; ++x)
-            if (covered[2 * 8 + static_cast<size_t>(x)])
+            if (covered[2 * 8 + static_cast<size_t>(x)]) {
                 EXPECT_NE(at(b, x, 2), entry(b, 4)) << "kind " << kind << " x " << x;
+            }
     }
 }
 
