@@ -156,7 +156,6 @@ void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
 void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
-void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
 {

@@ -21,8 +21,6 @@
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
 //   axes drawing         axes_ZbufferRender: nothing (no warning either)
-//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
-//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
