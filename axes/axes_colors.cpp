@@ -94,6 +94,9 @@ void axes_set_AmbientLightColor(GObject* o, void* v, const PropRecord*)
     if (suIsSameColor(slot, value))
         return;
     ColorPtr copy = copy_ColorPtr(value);
+    // The lighting viewer refers to the colour: it follows the new one.
+    if (D(o)->lightingViewer.ambient == slot)
+        D(o)->lightingViewer.ambient = copy;
     destroy_ColorPtr(slot);
     slot = copy;
     GO_InvalObject(o);

@@ -24,7 +24,7 @@ struct LightList {
 };
 
 struct LightingViewer {
-    ColorPtr ambient;      // the axes' AmbientLightColor
+    ColorPtr ambient;      // the axes' AmbientLightColor (borrowed; follows its replacement)
     double x, y, z;        // the view vector (the viewpoint itself when local)
     int32_t local;         // Projection: 1 perspective
 };
@@ -47,3 +47,9 @@ struct LitTriangle {
 
 // Frees the light array and the colours it holds; the list is left empty.
 void free_LightList(LightList* list);
+
+// The records of an axes are reached through get_axis_lightList,
+// get_axis_lightingViewer, get_axis_lightingMaterial and get_axis_litTriangle
+// (axes/axes_accessors.h). The light list is rebuilt before each Z-buffer
+// draw of an axes with lights in effect; its count is the number of records
+// filled.

@@ -883,5 +883,7 @@ void figwinApplyPosition(GObject* figure)
         if (!rectEqual(wanted, wm_GetWindowRect(w)))
             wm_SetWindowRect(w, wanted);
     }
-    // An in-place text edit follows the window with the text editor.
+    // An in-place text edit follows the window.
+    if (void* edit = wm_GetCurrentEdit(w))
+        ws_UpdateTextEditProperties(edit, 0);
 }

@@ -37,6 +37,7 @@
 #include "platform/wm/window_record.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "platform/ws.h"
+#include "plot/text.h"
 
 namespace {
 
@@ -159,9 +160,13 @@ void updateOneFigure(GObject* figure, WindowRecord* w)
     SkipResizeTurn skip(figure, w);
     if (FigureDisplayRecord* r = figureDisplayRecord(figure)) {
         if (r->deferredTextEdit != -1.0) {
-            // The in-place text edit is the text object's (set_text_Editing);
-            // until text objects are built nothing is editing.
+            // Start or finish the text's in-place edit now that the window draws.
+            const double text = r->deferredTextEdit;
             r->deferredTextEdit = -1.0;
+            if (GObject* t = handle2pointer(text); t && textData(t))
+                set_text_Editing(t, get_text_Editing(t));
+            if (!sameWindow(handle, figure, w))
+                return;
         }
     }
     if (gf_PaletteChanged(figure)) {

@@ -92,13 +92,25 @@ void fnClosereq(Interpreter& in, HostCall& c) {
 }
 
 // Applies the axes' NextPlot: add keeps everything; replace deletes the
-// children and resets the axes; replacechildren deletes the children.
-void prepareAxes(Interpreter& in, nxArray* ax) {
+// children and resets the axes; replacechildren deletes the children. The
+// object `keep` (newplot(h): the object being prepared for) is not deleted.
+void prepareAxes(Interpreter& in, nxArray* ax, nxArray* keep = nullptr) {
     nxArray* np = getProp(in, ax, "NextPlot");
     std::string mode = nxGetClassID(np) == nxCHAR_CLASS ? nxToStdString(np) : "";
     if (mode == "add") return;
     if (mode != "replace" && mode != "replacechildren") return;
     nxArray* kids = getProp(in, ax, "Children");
+    if (keep && nxIsDouble(kids)) {
+        const double kept = nxGetScalar(keep);
+        const double* h = nxGetPr(kids);
+        const size_t n = nxGetNumberOfElements(kids);
+        size_t others = 0;
+        for (size_t i = 0; i < n; ++i) others += h[i] != kept;
+        nxArray* rest = nxCreateDoubleMatrix(others, others ? 1 : 0);
+        for (size_t i = 0, k = 0; i < n; ++i)
+            if (h[i] != kept) nxGetPr(rest)[k++] = h[i];
+        kids = rest;
+    }
     if (!nxIsEmpty(kids)) in.callFunction("delete", {kids}, 0);
     if (mode == "replace") in.callFunction("reset", {ax}, 0);
 }
@@ -108,7 +120,7 @@ void fnNewplot(Interpreter& in, HostCall& c) {
     if (!c.args.empty() && !nxIsEmpty(c.args[0])) {
         nxArray* ax = ancestorOfType(in, c.args[0], "axes");
         if (!ax) nxErrMsgTxt("newplot: the object is not in an axes.");
-        prepareAxes(in, ax);
+        prepareAxes(in, ax, typeOf(in, c.args[0]) == "axes" ? nullptr : c.args[0]);
         c.out.push_back(ax);
         return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "axes/axes.h"
+#include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
@@ -17,6 +18,7 @@
 #include "objects/propengine.h"
 #include "objects/propengine_fwd.h"
 #include "objects/root.h"
+#include "platform/nuj.h"
 #include "platform/wm/callback.h"
 #include "render/painters/painters_item.h"
 
@@ -50,11 +52,9 @@ PX_NOT_BUILT(pxHittest, "hittest")
 PX_NOT_BUILT(pxRbbox, "rbbox")
 PX_NOT_BUILT(pxGsGetButtonmotion, "gs_get_buttonmotion")
 PX_NOT_BUILT(pxWaitforbuttonpress, "waitforbuttonpress")
-PX_NOT_BUILT(pxImage, "image")
 PX_NOT_BUILT(pxLight, "light")
 PX_NOT_BUILT(pxRectangle, "rectangle")
 PX_NOT_BUILT(pxSelectmoveresize, "selectmoveresize")
-PX_NOT_BUILT(pxText, "text")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
 PX_NOT_BUILT(pxUimenu, "uimenu")
@@ -131,19 +131,16 @@ void* curve_Create() { return goBareCreate(LINE_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
 void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
 void* light_Create() { return goBareCreate(LIGHT_object); }
-void* image_Create() { return goBareCreate(IMAGE_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
 void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void text_RegisterClass() { pxRegisterOXClass(GObject_class, TEXT_object, nullptr, nullptr, nullptr); }
 void curve_RegisterClass() { pxRegisterOXClass(GObject_class, LINE_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
 void light_RegisterClass() { pxRegisterOXClass(GObject_class, LIGHT_object, nullptr, nullptr, nullptr); }
-void image_RegisterClass() { pxRegisterOXClass(GObject_class, IMAGE_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
 void uipushtool_RegisterClass() { pxRegisterOXClass(GObject_class, UIPUSHTOOL_object, nullptr, nullptr, nullptr); }
@@ -155,7 +152,7 @@ void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 bool plot_constrained_data_limits(GObject*, double[3][2], const int[3]) { return false; }
 
-void axes_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
+bool light_fill_source(GObject*, LightSource*) { return false; }
 
 GObject* axes_label_access(GObject* axes, int label)
 {
@@ -204,3 +201,33 @@ bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
+
+// ---- the host function "newplot" -----------------------------------------------------------------------------------
+
+GObject* callNewplot()
+{
+    nxArray* out[1] = {nullptr};
+    inCallFcn("newplot", 1, out, 0, nullptr);
+    GObject* axes = out[0] && !nxIsEmpty(out[0]) && nxIsNumeric(out[0]) && nxGetNumberOfElements(out[0]) == 1
+                        ? handle2pointer(nxGetScalar(out[0]))
+                        : nullptr;
+    nxDestroyArray(out[0]);
+    if (!axes || !goIsA(axes, AXES_object))
+        nxErrMsgTxt("newplot did not return axis handle");
+    return axes;
+}
+
+void callNewplotOn(GObject* object)
+{
+    nxArray* in[1] = {GObject_to_Matrix(object)};
+    nxArray* out[1] = {nullptr};
+    try {
+        inCallFcn("newplot", 0, out, 1, in);
+    } catch (...) {
+        nxDestroyArray(in[0]);
+        nxDestroyArray(out[0]);
+        throw;
+    }
+    nxDestroyArray(in[0]);
+    nxDestroyArray(out[0]);
+}

@@ -7,20 +7,23 @@
 //   built-in gateways (objects/builtins.h)   every command not built: raises
 //       "The built-in '<name>' is not available in this build."
 //   Java                 install_java_handle_converter: nothing
-//   class creators       uimenu_Create ... uitoggletool_Create: a bare object of
+//   class creators       uimenu_Create ... uitoggletool_Create (not image_Create:
+//                        plot/image_object.cpp): a bare object of
 //                        the class with a class table of the common records
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp)
-//   class registrations  uimenu_RegisterClass ... image_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
 //                        framework class with no properties and no default parent
-//                        (figure_RegisterClass: figure/figure_object.cpp)
+//                        (figure_RegisterClass: figure/figure_object.cpp;
+//                        text_RegisterClass: plot/text_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: false (no line or patch
 //                        data yet: their data limits are used)
-//   axes drawing         axes_ZbufferRender: nothing (no warning either)
+//   light records        light_fill_source: false (bare lights have no
+//                        Position, Color or Style yet)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -38,7 +41,9 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's masks and images draw
+//   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
+//                        plot commands' module will own them)
+//   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing, and the lighting model
 //                        answers the colour itself:
 //                        render/zbuffer/zb_forward_calls.cpp lists them
@@ -122,6 +127,11 @@ bool plot_constrained_data_limits(GObject* object, double limits[3][2], const in
 // The axes' Render and ZbufferRender class operations.
 void axes_Render(GObject* axes, int mode, GOTransformResult* result, int flag);
 void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* buffer);
+// The record of one light for the axes' light list: its Position (x, y, z),
+// a new colour of its Color (owned by the list) and its Style (0 infinite,
+// 1 local). False, with nothing made, when the light cannot give them.
+struct LightSource;
+bool light_fill_source(GObject* light, LightSource* out);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
 GObject* axes_label_access(GObject* axes, int label);
 void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
@@ -170,6 +180,13 @@ void builtinToolClassesForceForTest(bool on);
 // Objects supplied from outside (framework wrappers) or from Java skip the parent step of creation.
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
+
+// ---- the host function "newplot" ------------------------------------------------------------------------------
+// callNewplot: "newplot" with no arguments and one result, which must be an
+// axes, else "newplot did not return axis handle". callNewplotOn: "newplot"
+// with the object's handle, the result discarded.
+GObject* callNewplot();
+void callNewplotOn(GObject* object);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"

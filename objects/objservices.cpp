@@ -5,6 +5,8 @@
 // drawing; bounds.
 #include "objects/objservices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "axes/axes_accessors.h"
@@ -249,10 +251,15 @@ void GO_WidenForMarkers(GObject* object, Rect* rect)
     }
     if (!rect || margin <= 0)
         return;
-    rect->left -= margin;
-    rect->top -= margin;
-    rect->right += margin;
-    rect->bottom += margin;
+    // Saturated: bounds may already lie at the ends of the int range.
+    auto widen = [margin](int32_t v, int sign) {
+        const int64_t w = static_cast<int64_t>(v) + sign * static_cast<int64_t>(margin);
+        return static_cast<int32_t>(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX));
+    };
+    rect->left = widen(rect->left, -1);
+    rect->top = widen(rect->top, -1);
+    rect->right = widen(rect->right, 1);
+    rect->bottom = widen(rect->bottom, 1);
 }
 
 void GO_InvalObject(GObject* object)

@@ -74,6 +74,39 @@ void MSWIND_RestoreIqmRequests();
 // re-reads its info (1 after a String change, 0 for position and look).
 void ws_FinishTextEdit(void* edit);
 void ws_UpdateTextEditProperties(void* edit, int stringChanged);
+// What the box of an edit shows (TextEditInfoFcn fills it): the figure
+// window, the String joined at newlines (utMalloc memory, the box frees it),
+// the device font, the text colour and the background (borrowed), the
+// alignment codes of text objects and the plain bounds in window pixels.
+struct wmDeviceFont;
+struct wsTextEditInfo {
+    WindowRecord* window;
+    char* string;
+    const wmDeviceFont* font;
+    ColorPtr color;
+    ColorPtr background;
+    int horizontalAlignment;
+    int verticalAlignment;
+    Rect bounds;
+};
+// The text library's two calls, by the text's handle: fill the info (false
+// when the handle names no text), and finish with the edited string (null:
+// none, the String stays).
+typedef bool (*wsTextEditInfoFcn)(double text, wsTextEditInfo* info);
+typedef void (*wsTextEditFinishFcn)(double text, const char* string);
+void ws_SetTextEditCallbacks(wsTextEditInfoFcn info, wsTextEditFinishFcn finish);
+// Starts an edit of the text in its figure window: a line box for a one-line
+// String (Return commits), a multi-line box otherwise (Ctrl+Return commits);
+// Escape finishes with none, focus leaving the box commits. The edit becomes
+// the window's current edit. The events are the button events of the
+// callback that started it (null allowed). Null when no box could be made.
+void* ws_StartTextEdit(double text, const WindowEvent* down, const WindowEvent* up);
+// The handle of the text an edit belongs to (-1 for null).
+double ws_TextEditHandle(void* edit);
+// Whether the window system is one of the two old consumer systems: never here.
+bool ws_IsWindows9x();
+// Tests: the box widget of the window's current edit (a QWidget), or null.
+void* wmCurrentEditWidgetForTest(WindowRecord* window);
 // Pops up a uicontextmenu at a screen point (h the column, v the row).
 struct GObject;
 void ws_ShowContextMenu(GObject* menu, int h, int v);

@@ -10,7 +10,8 @@
 //   surface_oktorender.cpp OkToRender and the selection handles
 //   surface_transform.cpp  Transform, GetSubobjPoly, ObjectInRect
 //   surface_normals.cpp    ComputeNormals
-//   surface_zbuffer.cpp    ZbufferRender (colours and texture: surface_zbuffer_colors.cpp)
+//   surface_zbuffer.cpp    ZbufferRender (colours and texture: surface_zbuffer_colors.cpp;
+//                          marker colours: surface_zbuffer_markers.cpp)
 //
 // Grid indexing: point (i, j), row i of m and column j of n, is element
 // i + j m of the column-major arrays. Quadrilateral (i, j) has the corners
@@ -85,6 +86,20 @@ void surface_UpdateSelectionHandles(GObject* surface);
 // and the Z-buffer (surface_zbuffer.cpp).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
+// The surface's marker colours (surface_zbuffer_markers.cpp): a new reference
+// to one colour (give it back with destroy_ColorPtr), or null with *perVertex
+// 1 when each marker takes its vertex's colour (CData: indexed when
+// two-dimensional, true colour with three pages), or null with *perVertex 0
+// for none. Face: explicit; "auto" the axes' Color when the axes is visible
+// and has one, else the figure's background; "flat" per vertex; "none". Edge:
+// explicit; "auto" follows EdgeColor (its colour, per vertex for "flat" and
+// "interp", else none); "flat" per vertex; "none".
+ColorPtr surface_GetMarkerFaceColor(GObject* surface, int* perVertex);
+ColorPtr surface_GetMarkerEdgeColor(GObject* surface, int* perVertex);
+// A device coordinate for the painters' 16-bit points (surface_render_clamp.cpp):
+// within [-31768, 31767] truncated toward zero; any other value, NaN included,
+// 31767 when positive and -31768 otherwise.
+int ClampToShortMargin(double x);
 
 // The painters drawing's static buffers, made by the first surface_Create
 // and kept for the process: the quadrilateral's 4 points and its 4 corner

@@ -132,7 +132,8 @@ GOTransformResult* surface_Transform(GObject* o, int ownerIndex, void* sortItems
             b.xmax += margin;
             b.ymax += margin;
         }
-        d->boundsMargin = static_cast<int32_t>(margin);
+        // Kept in the 16-bit range of line widths, so that a huge LineWidth does not overflow.
+        d->boundsMargin = static_cast<int32_t>(std::min(margin, 32767.0));
         b.xmax += 1.0;
         b.ymax += 1.0;
         sgo_bounds(o, RealBounds_to_Rect(b));

@@ -257,7 +257,9 @@ void prepare(Draw& s, GObject* o, const nxArray* cdata, int classId, GOTransform
         GObject* figure = surfaceFigure(o);
         window = figure ? gf_window(figure) : nullptr;
     }
-    s.width = static_cast<int>(std::trunc(wm_PixelsPerPoint(window) * d->lineWidth));
+    // Widths travel in 16 bits: a huge LineWidth is held at the largest.
+    const double width = std::trunc(wm_PixelsPerPoint(window) * d->lineWidth);
+    s.width = width >= 32767.0 ? 32767 : width > 0.0 ? static_cast<int>(width) : 0;
     const bool sameExplicit = edge != sfEXPLICIT || d->edgeColor.color == d->faceColor.color ||
                               suIsSameColor(d->edgeColor.color, d->faceColor.color);
     const bool likeFaces = edge == face && !lit && s.width < 2 && s.allValid && sameExplicit;

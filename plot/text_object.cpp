@@ -1,8 +1,13 @@
-// The text object's record: creation with its fonts and Units, destruction,
-// and the String and field stores.
+// The text object's record and class: creation with its fonts and Units (the
+// class tables built at the first creation), registration, destruction, and
+// the String and field stores.
 #include <cstring>
 
+#include "include/tqpx_axes.h"
 #include "include/tqpx_objects.h"
+#include "objects/bridge/pxbridge.h"
+#include "objects/classproptable.h"
+#include "platform/wm/window.h"
 #include "objects/forward_calls.h"
 #include "plot/text.h"
 #include "platform/nx.h"
@@ -10,14 +15,32 @@
 
 namespace {
 
-const GOClassFcns* textClassFcns()
+GOClassFcns* gTextClassFcns = nullptr;
+ClassPropTable gTextClassTable = {};
+
+ClassPropTable* textClassTable()
 {
-    static GOClassFcns* table = [] {
-        GOClassFcns* t = newClassFcnTable();
-        sfn_Destroy(t, text_Destroy);
-        return t;
-    }();
-    return table;
+    if (!gTextClassTable.records)
+        goBuildClassPropertyTable(textRecords, kTextRecordCount, &gTextClassTable);
+    return &gTextClassTable;
+}
+
+// The class function table and the property table, built at the first creation.
+void setUpClass()
+{
+    if (gTextClassFcns)
+        return;
+    GOClassFcns* t = newClassFcnTable();
+    sfn_Transform(t, text_Transform);
+    sfn_Destroy(t, text_Destroy);
+    sfn_ObjectInRect(t, text_ObjectInRect);
+    sfn_Render(t, text_Render);
+    sfn_ZbufferRender(t, text_ZbufferRender);
+    sfn_OkToRender(t, text_OkToRender);
+    sfn_GetSubobjPoly(t, text_GetSubobjPoly);
+    textClassTable();
+    textInstallEditCalls();
+    gTextClassFcns = t;
 }
 
 void freeData(TextClassData* d)
@@ -58,16 +81,36 @@ TextClassData* textData(GObject* object)
 
 void* text_Create()
 {
-    GObject* text = goBareCreate(TEXT_object);
+    GObject* text = newGObject();
     try {
+        setUpClass();
+        goSetClassAndInterface(text, TEXT_object);
         text->classData = newData();
+        text->ownProps = textRecords;
+        text->ownPropCount = kTextRecordCount;
+        text->classFcns = gTextClassFcns;
+        goAttachClassTable(text, textClassTable());
     } catch (...) {
+        if (text->classFcns != gTextClassFcns || !gTextClassFcns) {
+            static const GOClassFcns quiet = [] {
+                GOClassFcns t = *goFallbackClassFcns();
+                t.Destroy = [](GObject*) {};
+                return t;
+            }();
+            freeData(static_cast<TextClassData*>(text->classData));
+            text->classData = nullptr;
+            text->classFcns = &quiet;
+        }
         goDestroyOp(text);
         throw;
     }
-    sgo_classfcns(text, textClassFcns());
     text->flags |= goFLAG_IS2D;
     return text;
+}
+
+void text_RegisterClass()
+{
+    pxRegisterOXClass(GObject_class, TEXT_object, textClassTable(), get_default_parent_axes, nullptr);
 }
 
 void text_Destroy(GObject* text)
@@ -75,6 +118,13 @@ void text_Destroy(GObject* text)
     TextClassData* d = textData(text);
     if (!d)
         return;
+    text_FinishOwnEdit(text);
+    d = textData(text);
+    if (!d)
+        return;
+    if (WindowRecord* w = textWindowOf(text))
+        if (d->color && wm_GetColortable(w))
+            wm_DeallocateFixedColors(w, &d->color, 1);
     text->classData = nullptr;
     freeData(d);
 }

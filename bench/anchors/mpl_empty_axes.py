@@ -8,11 +8,20 @@ the figure is the median of at least 5 frames after a warm-up frame.
 Prints one line per case: "anchor <name> <median seconds>".
 Usage: mpl_empty_axes.py [frames]
 """
+import os
 import statistics
 import sys
 import time
 
-import matplotlib
+try:
+    import matplotlib
+except ImportError:
+    # The library comes from the system's packages (scripts/setup-deps
+    # --bench): run again under the system interpreter when another one is
+    # first on the path.
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402

@@ -180,8 +180,10 @@ bool PXClass::canDestroyInstance(OXInterface* instance)
 
 void PXClass::destroyInstance(OXInterface* instance)
 {
+    // Through the object's own property operations (a class may keep its own
+    // copy with its own DestroyObject).
     if (GObject* object = oxiGetObject(instance))
-        goDestroyOp(object);
+        (object->propOps && object->propOps->DestroyObject ? object->propOps->DestroyObject : goDestroyOp)(object);
 }
 
 const char* PXClass::getName() { return fClassName ? fClassName : ""; }
@@ -301,7 +303,7 @@ void oxdDeleteObject(GObject* object)
         nxErrMsgTxt("Root object may not be deleted");
     PXInterface* iface = object->oxi;
     if (!iface) {
-        goDestroyOp(object);
+        (object->propOps && object->propOps->DestroyObject ? object->propOps->DestroyObject : goDestroyOp)(object);
         return;
     }
     oxiGetReference(iface);

@@ -36,10 +36,16 @@ double pixelsPerPoint()
     return perPoint > 0.0 ? perPoint : 96.0 / 72.0;
 }
 
+long gBumpSuccesses = -1;   // tests: bitmaps still made before every one fails
+
 Bump* newBump(int width, int height, int xOffset, int yOffset)
 {
     if (width < 0 || height < 0)
         return nullptr;
+    if (gBumpSuccesses == 0)
+        return nullptr;
+    if (gBumpSuccesses > 0)
+        --gBumpSuccesses;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto* bump = new (std::nothrow) Bump;
     if (!bump)
@@ -57,6 +63,8 @@ Bump* newBump(int width, int height, int xOffset, int yOffset)
 }
 
 } // namespace
+
+void wmSetBitmapFailureForTest(long successes) { gBumpSuccesses = successes < 0 ? -1 : successes; }
 
 Bump* wmMakeBumpForTest(const uint8_t* bytes, int width, int height, int xOffset, int yOffset)
 {

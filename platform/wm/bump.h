@@ -25,3 +25,6 @@ const uint8_t* GetBumpData(const Bump* bump);
 // Tests: a bump holding a copy of width x height bytes (top row first) with the
 // given offsets; null for a negative size or when memory runs out.
 Bump* wmMakeBumpForTest(const uint8_t* bytes, int width, int height, int xOffset, int yOffset);
+// Tests: after `successes` more bitmaps every bitmap fails to be made (null,
+// as when memory runs out); a negative count turns that off (the default).
+void wmSetBitmapFailureForTest(long successes);

@@ -584,7 +584,7 @@ void wm_CreateCustomCursor(WindowRecord* window, const double* cdata, const doub
     f->canvas()->setCursor(QCursor(QPixmap::fromImage(image), col, row));
 }
 
-void* wm_GetCurrentEdit(WindowRecord*) { return nullptr; }
+void* wm_GetCurrentEdit(WindowRecord* window) { return window ? window->currentEdit.data() : nullptr; }
 
 void wm_SetBGColorPtr(WindowRecord* window, ColorPtr color)
 {

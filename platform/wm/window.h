@@ -175,7 +175,7 @@ int wm_GetCursorCode(const WindowRecord* window);
 // Builds the custom pointer from a 16-by-16 column-major picture (1 black,
 // 2 white, NaN transparent) and a 1-based hot spot {row, column}.
 void wm_CreateCustomCursor(WindowRecord* window, const double* cdata256, const double* hotSpot);
-// The in-place text edit running in the window: none in this build.
+// The in-place text edit running in the window (platform/ws/textedit.cpp), or null.
 void* wm_GetCurrentEdit(WindowRecord* window);
 
 void wm_SetBGColorPtr(WindowRecord* window, ColorPtr color);   // borrowed; keeps its value

@@ -84,6 +84,7 @@ struct WindowRecord {
     int cursorCode = 0;
     int lastHandledWidth = -1;        // client size at the last resize handler call
     int lastHandledHeight = -1;
+    QPointer<QObject> currentEdit;    // the running in-place text edit (platform/ws/textedit.cpp)
 };
 
 // Gives the record its native window (counted, so that the application outlives

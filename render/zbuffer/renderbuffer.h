@@ -85,11 +85,12 @@ struct ImageCorner {
 struct ImagePlacement {
     ImageCorner corner[4];
 };
-// The part of an image's colour matrix that is visible (0-based rows and
-// columns, last ones included).
+// The part of an image's colour matrix that is visible, as fractional matrix
+// positions (0 the first row's or column's outer edge, rows or columns the
+// last one's).
 struct ImageWindow {
-    int firstRow, firstColumn;
-    int lastRow, lastColumn;
+    double firstRow, firstColumn;
+    double lastRow, lastColumn;
 };
 // What an image draws: rows by columns of colour data (true colour: rows x
 // columns x 3) of a host storage class, the mapping flag, the two direction
@@ -99,7 +100,7 @@ struct ImageSource {
     int columns;
     const void* data;
     int storageClass;       // host array class id
-    int mapping;            // the image's CDataMapping code
+    int mapping;            // 1 for the scaled index array (-32768 marks a pixel left alone)
     int xDirection;         // 1 normal, -1 reversed
     int yDirection;
     ImageWindow visible;

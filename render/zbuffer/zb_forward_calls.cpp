@@ -4,10 +4,7 @@
 //
 //   lighting model     ComputeLitColor, ComputeLightIntensities (reached
 //                      through render/zbuffer/zb_lighting.h)
-//   masks, images
-//                      zbIndexMaskIndex, zbRgbMaskRGB,
-//                      zbIndexImageIndex, zbRgbImageIndex,
-//                      zbRgbImageRGB
+//   masks              zbIndexMaskIndex, zbRgbMaskRGB
 #include "render/zbuffer/renderbuffer_workers.h"
 #include "render/zbuffer/zb_lighting.h"
 
@@ -16,12 +13,9 @@ using V = const RenderVertex*;
 } // namespace
 
 
-// ---- masks and images ------------------------------------------------------
+// ---- masks ------------------------------------------------------------------
 void zbIndexMaskIndex(RenderBuffer*, const Rect*, double, const uint8_t*, double) {}
 void zbRgbMaskRGB(RenderBuffer*, const Rect*, double, const uint8_t*, ColorPtr) {}
-void zbIndexImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
-void zbRgbImageIndex(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
-void zbRgbImageRGB(RenderBuffer*, const ImagePlacement*, const ImageSource*) {}
 
 // ---- the lighting model (light module) ------------------------------------------------------------
 // Interim: the lit colour is the colour itself; D is 1 and P is 0.

@@ -95,12 +95,18 @@ void zbSpanInterpIndex8T(uint8_t* start, uint8_t* end, uint32_t* depth, int64_t 
     const double step = (rightValue - leftValue) / static_cast<double>(length);
     // The value steps for every pixel, written or not.
     double value = leftValue;
-    int64_t next = 0;
-    zbspan::forDepthPassing<ConstantDepth>(depth, length, leftDepth, rightDepth, [&](int64_t k) {
-        for (; next < k; ++next)
-            value += step;
-        start[k] = zbLowByte(value);
-    });
+    const int64_t zStep = ConstantDepth ? 0 : zbspan::depthStep(leftDepth, rightDepth, length);
+    int64_t z = leftDepth;
+    for (int64_t k = 0; k < length; ++k) {
+        const uint32_t zk = static_cast<uint32_t>(z);
+        if (depth[k] >= zk) {
+            depth[k] = zk;
+            start[k] = zbLowByte(value);
+        }
+        if constexpr (!ConstantDepth)
+            z += zStep;
+        value += step;
+    }
 }
 
 // The texel of 20.12 coordinates: (v >> 12) x dim2 + (u >> 12), the shifts on

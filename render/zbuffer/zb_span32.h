@@ -200,6 +200,14 @@ struct InterpRGB8 {
     static constexpr int kInts = 0, kReals = 3;
 };
 
+// u, v in the 8-bit channel format: the same pixels as Texture on that
+// format, with its own span loop below.
+struct Texture8 {
+    static constexpr int kInts = 2, kReals = 0;
+    const RgbTexture* texture;
+    const TrueColorPixelInfo* format;   // the 8-bit one; for values outside the int range
+};
+
 inline bool standardFormat(const TrueColorPixelInfo* f)
 {
     return f->redScale == 255.0 && f->greenScale == 255.0 && f->blueScale == 255.0 && (f->redShift & 31) == 16 &&
@@ -410,6 +418,75 @@ void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDep
         b += bs;
     }
 #endif
+}
+
+// The span loop of Texture8: the general loop's steps and pixels, with the
+// texture's arrays and sizes held in locals (the pixel stores cannot change
+// them) and constant shifts; a channel outside the int range goes through
+// zbPackRGB, as in zbspan32::pack.
+template <bool ConstantDepth>
+void zbSpanLoop(uint32_t* start, uint32_t* end, uint32_t* depth, int64_t leftDepth, int64_t rightDepth,
+                const int64_t* leftInts, const int64_t* rightInts, const double*, const double*,
+                const zbcolor::Texture8& policy)
+{
+    const int64_t n = end - start;
+    if (n < 1)
+        return;
+    const double reciprocal = 1.0 / static_cast<double>(n);
+    int64_t u = leftInts[0], v = leftInts[1];
+    const int64_t uStep = zbspan32::truncTo64(static_cast<double>(rightInts[0] - leftInts[0]) * reciprocal);
+    const int64_t vStep = zbspan32::truncTo64(static_cast<double>(rightInts[1] - leftInts[1]) * reciprocal);
+    int64_t z = leftDepth;
+    int64_t zStep = 0;
+    if constexpr (!ConstantDepth)
+        zStep = zbspan32::truncTo64(static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(rightDepth - leftDepth))) *
+                                    reciprocal);
+    const double* const red = policy.texture->red;
+    const double* const green = policy.texture->green;
+    const double* const blue = policy.texture->blue;
+    const uint64_t dim2 = static_cast<uint64_t>(policy.texture->dim2);
+    const uint64_t last = static_cast<uint64_t>(policy.texture->dim1) * dim2 - 1;
+    const TrueColorPixelInfo* const format = policy.format;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(255.0);
+    const __m128i invalid = _mm_set1_epi32(INT32_MIN), lowByte = _mm_set1_epi32(0xFF);
+#else
+    constexpr double kLimit = 2147483647.0;
+#endif
+    for (int64_t k = 0; k < n; ++k) {
+        const uint32_t zk = static_cast<uint32_t>(z);
+        if (depth[k] >= zk) {
+            uint64_t at = (static_cast<uint32_t>(v) >> 12) * dim2 + (static_cast<uint32_t>(u) >> 12);
+            at = at < last ? at : last;
+#if defined(__SSE2__)
+            // Truncated channels (blue, green, red, 0); a channel outside the
+            // int range or NaN converts to INT_MIN and takes the slow path.
+            const __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_set_pd(green[at], blue[at]), scale));
+            const __m128i high = _mm_cvttpd_epi32(_mm_mul_sd(_mm_set_sd(red[at]), scale));
+            const __m128i words = _mm_unpacklo_epi64(low, high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(words, invalid)) == 0) {
+                __m128i bytes = _mm_and_si128(words, lowByte);
+                bytes = _mm_packs_epi32(bytes, bytes);
+                start[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(bytes, bytes)));
+            } else {
+                start[k] = zbPackRGB(red[at], green[at], blue[at], format);
+            }
+#else
+            const double r = red[at] * 255.0, g = green[at] * 255.0, b = blue[at] * 255.0;
+            if (r > -kLimit && r < kLimit && g > -kLimit && g < kLimit && b > -kLimit && b < kLimit)
+                start[k] = (static_cast<uint32_t>(static_cast<int>(r)) & 0xFFu) << 16 |
+                           (static_cast<uint32_t>(static_cast<int>(g)) & 0xFFu) << 8 |
+                           (static_cast<uint32_t>(static_cast<int>(b)) & 0xFFu);
+            else
+                start[k] = zbPackRGB(red[at], green[at], blue[at], format);
+#endif
+            depth[k] = zk;
+        }
+        if constexpr (!ConstantDepth)
+            z += zStep;
+        u += uStep;
+        v += vStep;
+    }
 }
 
 // ---- the fillers under their names (the general routine) ----------------------------------------------

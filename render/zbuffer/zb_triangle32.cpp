@@ -63,7 +63,10 @@ bool textureRGB(RenderBuffer* b, V v1, V v2, V v3, const TextureCoords* uv, cons
     if (!usable(b, v1, v2, v3) || !uv || !zbspan32::usableTexture(t))
         return false;
     auto raster = [t](RenderBuffer* b, V x, V y, V z, const A2& p, const A2& q, const A2& r) {
-        zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture{t, &b->pixelFormat});
+        if (zbcolor::standardFormat(&b->pixelFormat))
+            zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture8{t, &b->pixelFormat});
+        else
+            zbRasterize32(b, x, y, z, p, q, r, zbcolor::Texture{t, &b->pixelFormat});
     };
     return zbAttributeTriangle<2>(b, v1, v2, v3, A2{uv->u[0], uv->v[0]}, A2{uv->u[1], uv->v[1]},
                                   A2{uv->u[2], uv->v[2]}, 0, raster, draw);

@@ -115,9 +115,24 @@ TEST_F(AxesOrder, SiblingOrderPutsTheFirstChildOnTopInsideTheProgressBracket)
     GObject* b = probe("b", kBlue, 15, 15, 20, 20);   // the newest: the first child
     for (GObject* o : {a, b})
         o->flags |= goFLAG_IS2D;
-    draw();
+    paintWhite();
+    wmSetRecordingForTest(true);
+    GO_Render(axes, 0, nullptr, 0);
+    wmSetRecordingForTest(false);
     EXPECT_EQ(GetARDChildOrder(ard()), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    // The bracket in the recording: the total (count - 1), then one step
+    // before each child's drawing (its rectangle).
+    std::vector<std::string> bracket;
+    for (int i = 0; i < wmRecordCountForTest(); ++i) {
+        const std::string line = wmRecordForTest(i);
+        if (line.rfind("KIV_SetRenderTotal", 0) == 0 || line == "KIV_SetRenderIncrement")
+            bracket.push_back(line);
+        else if (line.rfind("wm_PaintRect", 0) == 0)
+            bracket.push_back("wm_PaintRect");
+    }
+    EXPECT_EQ(bracket, (std::vector<std::string>{"KIV_SetRenderTotal 1 1", "KIV_SetRenderIncrement", "wm_PaintRect",
+                                                 "KIV_SetRenderIncrement", "wm_PaintRect"}));
     EXPECT_EQ(at(20, 20), kBlue);
     EXPECT_EQ(at(8, 8), kRed);
     EXPECT_EQ(wsRenderTotalForTest(), 1);
@@ -131,15 +146,26 @@ TEST_F(AxesOrder, SiblingOrderPutsTheFirstChildOnTopInsideTheProgressBracket)
 // that show with any introsort).
 TEST_F(AxesOrder, DepthOrderKeepsEqualKeysInCollectedOrder)
 {
+    // largerFirst: larger keys sort first, so the smaller ones are drawn
+    // first and the larger end on top. Under perspective every key lies below
+    // a camera above the box, and above a camera below it, where the
+    // comparison turns round.
     struct Row {
         const char* name;
         double elevation;
+        const char* projection;
         bool largerFirst;
     };
-    const Row rows[] = {{"camera above the target", 30, true}, {"camera below the target", -30, false}};
+    const Row rows[] = {
+        {"camera above the target", 30, "orthographic", true},
+        {"camera below the target", -30, "orthographic", false},
+        {"perspective, camera above", 30, "perspective", true},
+        {"perspective, camera below", -30, "perspective", false},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setProp(axes, "View", num({-37.5, row.elevation}));
+        setProp(axes, "Projection", str(row.projection));
         log.clear();
         std::vector<GObject*> made;
         for (int i = 0; i < 40; ++i) {
@@ -237,7 +263,7 @@ TEST_F(AxesOrder, VisibleOffDrawsTheChildrenOnly)
     EXPECT_EQ(log, std::vector<std::string>{"p"});
 }
 
-TEST_F(AxesOrder, AnXorChildIsNotDrawnByTheAxes)
+TEST_F(AxesOrder, AnXorChildIsLeftToTheAnimationAndUndoesItselfInPlace)
 {
     setProp(axes, "Color", num({0, 1, 0}));
     GObject* p = probe("p", kRed, 10, 10, 10, 10);
@@ -245,6 +271,16 @@ TEST_F(AxesOrder, AnXorChildIsNotDrawnByTheAxes)
     draw();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(at(15, 15), kGreen);
+    // Drawn in place twice (exclusive-or against the axes' Color) it leaves
+    // the back buffer as it was.
+    GO_FreeTransformResult(GO_Transform(p, -1, nullptr));
+    GO_Render(p, -1, nullptr, 0);
+    EXPECT_NE(at(15, 15), kGreen);
+    GO_Render(p, -1, nullptr, 0);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 25; ++x)
+            ASSERT_EQ(at(x, y), kGreen) << x << "," << y;
+    EXPECT_EQ(wm_GetDrawMode(window), 0);
 }
 
 TEST_F(AxesOrder, AnInterruptStopsTheChildrenAndSkipsTheDecorationsAfterThem)

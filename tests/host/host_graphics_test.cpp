@@ -181,9 +181,12 @@ TEST_F(Graphics, NewplotMakesAxesAndAppliesNextPlot) {
 }
 
 TEST_F(Graphics, NewplotOnAnObjectPreparesItsAxes) {
-    ASSERT_EQ(run("a = newplot(); set(a, 'NextPlot', 'replacechildren'); l = line('Parent', a); r = newplot(l);"), "");
+    // The object newplot prepares for stays; the other children go.
+    ASSERT_EQ(run("a = newplot(); set(a, 'NextPlot', 'replacechildren'); l = line('Parent', a); "
+                  "m = line('Parent', a); r = newplot(l);"),
+              "");
     EXPECT_EQ(describeVar("r"), "double 1x1 [2]");
-    EXPECT_EQ(log(), "figure, axes, line, delete 3");
+    EXPECT_EQ(log(), "figure, axes, line, line, delete 4");
     EXPECT_EQ(run("newplot(1)"), "newplot: the object is not in an axes.");
 }
 

@@ -36,13 +36,13 @@ TEST_F(TextMarkupRecord, CreateGivesAZeroedRecordWithFontsAndDataUnits)
     EXPECT_EQ(d->position.units, 6);
     EXPECT_EQ(d->texFailed, 0);
     EXPECT_EQ(d->string, nullptr);
-    EXPECT_EQ(d->color, nullptr);
+    ASSERT_NE(d->color, nullptr) << "the factory Color is applied at creation";
+    EXPECT_EQ(get_ColorPtr_red(d->color) + get_ColorPtr_green(d->color) + get_ColorPtr_blue(d->color), 3.0);
     EXPECT_EQ(d->rotation, 0.0);
     EXPECT_EQ(d->horizontalAlignment, 0);
     EXPECT_EQ(d->interpreter, 0);
     EXPECT_TRUE(text->flags & goFLAG_IS2D);
     EXPECT_EQ(get_text_font(text), d->font);
-    d->color = create_ColorPtr();
     set_text_String_cstr(text, "a\nb");
     goDestroyOp(text);
     EXPECT_EQ(wm_FontLiveCountForTest(), fontsBefore) << "Destroy frees both fonts";

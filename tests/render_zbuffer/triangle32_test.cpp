@@ -548,6 +548,64 @@ TEST_F(RgbInterpTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
     }
 }
 
+// The same for the texture filler: texels inside and outside [0, 1], huge and
+// NaN (through zbPackRGB), coordinates before, inside and past the texture.
+TEST_F(RgbTextureTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
+{
+    TrueColorPixelInfo f{};
+    wm_GetTrueColorPixelInfo(fWindow, &f);
+    ASSERT_TRUE(zbcolor::standardFormat(&f));
+    double red[12] = {0, 0.5, 1, 1.2, -0.3, kNaN, 1e12, -1e12, 0.25, 0.75, 2.5, 0.1};
+    // 8421504.5 x 255 = 2147483647.5 and its negative: at the edge of the int range.
+    double green[12] = {1, 0.4, 0.3, 0.2, 0.1, 0, -0.1, std::numeric_limits<double>::infinity(), 0.9, 0.8, 8421504.5,
+                        -8421504.5};
+    double blue[12] = {0.5, 0.5, 0.5, 0.5, 1e300, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, -2};
+    const RgbTexture t{red, green, blue, 3, 4};
+    const zbcolor::Texture general{&t, &f};
+    const zbcolor::Texture8 eight{&t, &f};
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> depth(0, 3000);
+    std::uniform_real_distribution<double> coordinate(-2, 7);
+    for (int k = 0; k < 400; ++k) {
+        const int n = 1 + static_cast<int>(random() % 40);
+        std::vector<uint32_t> depths(n);
+        for (uint32_t& d : depths)
+            d = static_cast<uint32_t>(depth(random));
+        const int64_t li[2] = {static_cast<int64_t>(coordinate(random) * 4096), static_cast<int64_t>(coordinate(random) * 4096)};
+        const int64_t ri[2] = {static_cast<int64_t>(coordinate(random) * 4096), static_cast<int64_t>(coordinate(random) * 4096)};
+        const int64_t zl = depth(random), zr = k % 2 ? zl : depth(random);
+        std::vector<uint32_t> p1(n, kUnset), p2(n, kUnset), d1 = depths, d2 = depths;
+        zbSpanLoop<false>(p1.data(), p1.data() + n, d1.data(), zl, zr, li, ri, nullptr, nullptr, general);
+        zbSpanLoop<false>(p2.data(), p2.data() + n, d2.data(), zl, zr, li, ri, nullptr, nullptr, eight);
+        ASSERT_EQ(p1, p2) << k;
+        ASSERT_EQ(d1, d2) << k;
+        if (zl == zr) {
+            std::vector<uint32_t> p3(n, kUnset), d3 = depths;
+            zbSpanLoop<true>(p3.data(), p3.data() + n, d3.data(), zl, zr, li, ri, nullptr, nullptr, eight);
+            ASSERT_EQ(p1, p3) << k;
+            ASSERT_EQ(d1, d3) << k;
+        }
+    }
+    std::uniform_real_distribution<double> at(-2, 18);
+    for (int k = 0; k < 60; ++k) {
+        RenderBuffer* viaSlot = make(16, 16);
+        RenderBuffer* viaGeneral = make(16, 16);
+        const RenderVertex v[3] = {{at(random), at(random), 100.0 + depth(random)},
+                                   {at(random), at(random), 100.0 + depth(random)},
+                                   {at(random), at(random), 100.0 + depth(random)}};
+        const TextureCoords uv{{coordinate(random), coordinate(random), coordinate(random)},
+                               {coordinate(random), coordinate(random), coordinate(random)}};
+        viaSlot->ops.triangleTextureRGB(viaSlot, &v[0], &v[1], &v[2], &uv, &t);
+        using A2 = std::array<double, 2>;
+        auto raster = [&general](RenderBuffer* b, V x, V y, V z, const A2& p, const A2& q, const A2& r) {
+            zbRasterize32(b, x, y, z, p, q, r, general);
+        };
+        zbAttributeTriangle<2>(viaGeneral, &v[0], &v[1], &v[2], A2{uv.u[0], uv.v[0]}, A2{uv.u[1], uv.v[1]},
+                               A2{uv.u[2], uv.v[2]}, 0, raster);
+        ASSERT_EQ(pixels(viaSlot), pixels(viaGeneral)) << k;
+    }
+}
+
 // ---- lit triangles ----
 
 TEST_F(LitTriangles, UnlitModesDrawWhatTheUnlitSlotDraws)

@@ -1,0 +1,228 @@
+// The test-surface mesh drawn through a surface object into an 800 x 600
+// true-colour render buffer: flat colour-mapped faces, no edges, unlit, the
+// axes' View [-37.5 30] filling the figure. A frame is the clear, the
+// surface's Transform (data to pixels and colormap indices) and its
+// ZbufferRender. Beside it, in the same run, the same device points and
+// colours fed straight to triangleRGB (the raw mesh), so that the ratio is
+// the cost of the surface's own drawing. bench/run-zbuffer sets the figures
+// beside the raw-triangle mesh of bench_zbuffer and the Mesa anchor.
+//
+// Figures (after the runs, "figure KEY VALUE"): surface.Z4.frame_s,
+// surface.Z5.frame_s (N = 200, 500), surface.Z4raw.frame_s,
+// surface.Z5raw.frame_s, and the share of the frame covered, *.coverage.
+// Each is the median of the per-frame times (one warm-up frame, at least five
+// frames and 0.7 s).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "axes/axes_pixels.h"
+#include "bench/anchors/frame_timing.h"
+#include "figure/displaymgr.h"
+#include "include/tqpx_axes.h"
+#include "include/tqpx_handles.h"
+#include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
+#include "objects/builtins.h"
+#include "objects/propengine.h"
+#include "platform/nx.h"
+#include "platform/wm/color.h"
+#include "platform/wm/window.h"
+#include "plot/surface.h"
+#include "render/zbuffer/renderbuffer.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+std::map<std::string, double> gFigures;
+bool gFailed = false;
+
+nxArray* row(std::vector<double> v)
+{
+    nxArray* a = nxCreateDoubleMatrix(1, v.size());
+    for (size_t k = 0; k < v.size(); ++k)
+        nxGetPr(a)[k] = v[k];
+    return a;
+}
+
+void set(GObject* o, const char* name, nxArray* value)
+{
+    GO_Set(o, name, value);
+    nxDestroyArray(value);
+}
+
+// The figure, its axes and the N x N test surface.
+struct SurfaceScene {
+    GObject* figure = nullptr;
+    GObject* surface = nullptr;
+    RenderBuffer* buffer = nullptr;
+    ColorPtr background = nullptr;
+
+    explicit SurfaceScene(int n)
+    {
+        nxArray* out[1] = {nullptr};
+        pxFigure(1, out, 0, nullptr);
+        figure = handle2pointer(nxGetScalar(out[0]));
+        nxDestroyArray(out[0]);
+        set(figure, "Position", row({20, 20, kWidth, kHeight}));
+        GObject* axes = get_default_parent_axes();
+        set(axes, "Position", row({0, 0, 1, 1}));
+        set(axes, "View", row({-37.5, 30}));
+
+        std::vector<double> coord(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            coord[static_cast<size_t>(i)] = -3.0 + 6.0 * i / (n - 1);
+        nxArray* z = nxCreateDoubleMatrix(n, n);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double x = coord[static_cast<size_t>(j)], y = coord[static_cast<size_t>(i)];
+                nxGetPr(z)[i + static_cast<size_t>(j) * n] =
+                    3 * (1 - x) * (1 - x) * std::exp(-x * x - (y + 1) * (y + 1)) -
+                    10 * (x / 5 - x * x * x - std::pow(y, 5)) * std::exp(-x * x - y * y) -
+                    std::exp(-(x + 1) * (x + 1) - y * y) / 3;
+            }
+        nxArray* args[3] = {row(coord), row(coord), z};
+        nxArray* s[1] = {nullptr};
+        nxCallGateway(pxSurface, 1, s, 3, args);
+        surface = handle2pointer(nxGetScalar(s[0]));
+        nxDestroyArray(s[0]);
+        for (nxArray* a : args)
+            nxDestroyArray(a);
+        set(surface, "EdgeColor", nxCreateString("none"));
+        set(surface, "Clipping", nxCreateString("off"));
+
+        WindowRecord* w = gf_window(figure);
+        buffer = CreateRgbRenderBuffer(kWidth, kHeight, wm_GetColortable(w));
+        if (buffer)
+            buffer->window = w;
+        background = create_ColorPtr();
+        set_ColorPtr_rgb(background, 1, 1, 1);
+    }
+    ~SurfaceScene()
+    {
+        if (buffer)
+            buffer->ops.destroy(buffer);
+        destroy_ColorPtr(background);
+        HO_Delete(figure);
+    }
+    void clear()
+    {
+        buffer->ops.clearColor(buffer, background);
+        buffer->ops.clearDepth(buffer);
+    }
+    double coverage()
+    {
+        const uint32_t bg = zbRgbPixels(buffer)[0];
+        size_t covered = 0;
+        for (size_t k = 0; k < static_cast<size_t>(kWidth) * kHeight; ++k)
+            covered += zbRgbPixels(buffer)[k] != bg;
+        return static_cast<double>(covered) / (static_cast<double>(kWidth) * kHeight);
+    }
+};
+
+void BM_SurfaceMesh(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string id = n == 200 ? "Z4" : "Z5";
+    SurfaceScene scene(n);
+    if (!scene.buffer || !scene.surface) {
+        state.SkipWithError("no scene");
+        gFailed = true;
+        return;
+    }
+    auto frame = [&] {
+        scene.clear();
+        GOTransformResult* r = surface_Transform(scene.surface, -1, nullptr);
+        surface_ZbufferRender(scene.surface, r, scene.buffer);
+        GO_FreeTransformResult(r);
+    };
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".coverage"] = scene.coverage();
+}
+BENCHMARK(BM_SurfaceMesh)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same device points and colormap colours straight to triangleRGB, the
+// points taken from one Transform made before the frames.
+void BM_RawMesh(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string id = n == 200 ? "Z4raw" : "Z5raw";
+    SurfaceScene scene(n);
+    if (!scene.buffer || !scene.surface) {
+        state.SkipWithError("no scene");
+        gFailed = true;
+        return;
+    }
+    GOTransformResult* r = surface_Transform(scene.surface, -1, nullptr);
+    const auto* p = static_cast<const PixelPoint*>(r->points);
+    const auto* index = static_cast<const double*>(r->values);
+    ColortablePtr table = wm_GetColortable(gf_window(scene.figure));
+    const int length = get_ColortablePtr_colormap_length(table);
+    const double* map = get_ColortablePtr_colormap_data(table);
+    std::vector<ColorPtr> colors(static_cast<size_t>(length));
+    for (int k = 0; k < length; ++k) {
+        colors[static_cast<size_t>(k)] = create_ColorPtr();
+        set_ColorPtr_rgb(colors[static_cast<size_t>(k)], map[k], map[length + k], map[2 * length + k]);
+    }
+    std::vector<RenderVertex> v(static_cast<size_t>(n) * n);
+    RenderBuffer* b = scene.buffer;
+    auto frame = [&] {
+        scene.clear();
+        for (size_t k = 0; k < v.size(); ++k)
+            v[k] = RenderVertex{std::round(p[k].x), std::round(p[k].y), p[k].depth};
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const size_t a = i + static_cast<size_t>(j) * n, c = a + 1, d = a + n, e = d + 1;
+                ColorPtr color = colors[static_cast<size_t>(index[static_cast<size_t>(i) * n + j])];
+                b->ops.triangleRGB(b, &v[a], &v[c], &v[e], color);
+                b->ops.triangleRGB(b, &v[a], &v[d], &v[e], color);
+            }
+    };
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".coverage"] = scene.coverage();
+    for (ColorPtr c : colors)
+        destroy_ColorPtr(c);
+    GO_FreeTransformResult(r);
+}
+BENCHMARK(BM_RawMesh)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    nxEnterNewArrayListContext();
+    pxInitialize();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, value] : gFigures)
+        std::printf("figure %s %.6g\n", key.c_str(), value);
+    for (const char* id : {"Z4", "Z5"}) {
+        const std::string ours = std::string("surface.") + id + ".frame_s";
+        const std::string raw = std::string("surface.") + id + "raw.frame_s";
+        if (gFigures.count(ours) && gFigures.count(raw) && gFigures[raw] > 0)
+            std::printf("ratio %s surface / raw triangles (same points, same run): %.2fx\n", id,
+                        gFigures[ours] / gFigures[raw]);
+    }
+    pxCloseAllWindows();
+    pxTerminate();
+    nxExitArrayListContext();
+    return gFailed ? 1 : 0;
+}
