@@ -33,6 +33,7 @@
 #include "platform/sv.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
+#include "plot/line.h"
 #include "plot/surface.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zbengine.h"
@@ -201,7 +202,7 @@ ColorKind sceneEdgeColorKind(GObject* o)
     const SurfaceClassData* d = surfaceData(o);
     return d ? surfaceColorKind(d->edgeColor.value) : kColorFlat;
 }
-bool sceneLineHasMarker(GObject*) { return false; }
+bool sceneLineHasMarker(GObject* line) { return get_curve_marker(line) != mkNONE; }
 bool sceneAxisIsLog(GObject* axes, int axis) { return get_axis_scale(axes, axis) == 1; }
 int scenePatchFaceColumns(GObject*) { return 0; }
 void sceneStoreAxisLights(GObject* axes, int lights) { set_axis_numLights(axes, lights); }

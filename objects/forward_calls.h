@@ -13,17 +13,17 @@
 //                        only (goBareCreate);
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
-//                        (text_Create: plot/text_object.cpp)
-//   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
+//                        (text_Create: plot/text_object.cpp; curve_Create and
+//                        curve_RegisterClass: plot/line_object.cpp)
+//   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
-//                        text_RegisterClass: plot/text_object.cpp)
+//                        text_RegisterClass: plot/text_object.cpp;
+//                        light_Create, light_RegisterClass: plot/light_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
-//   plot data            plot_constrained_data_limits: false (no line or patch
-//                        data yet: their data limits are used)
-//   light records        light_fill_source: false (bare lights have no
-//                        Position, Color or Style yet)
+//   plot data            plot_constrained_data_limits: plot/line_limits.cpp
+//                        (lines; patches answer false until they exist)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -38,15 +38,14 @@
 //                        requests exist on this platform)
 //   surface drawing      surface_Render: nothing (plot/surface.h)
 //   markers in the Z-buffer RenderBufferDrawMarkers: nothing
+//   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
 //                        plot commands' module will own them)
 //   Z-buffer rasterisers the render buffer's masks draw
-//                        nothing, and the lighting model
-//                        answers the colour itself:
-//                        render/zbuffer/zb_forward_calls.cpp lists them
+//                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
 //   built-in menus and toolbar  uimenu_ClassBuilt, uitoolbar_ClassBuilt: false (figures
 //                        keep the read structures and make no objects from them);
@@ -130,6 +129,7 @@ void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* 
 // The record of one light for the axes' light list: its Position (x, y, z),
 // a new colour of its Color (owned by the list) and its Style (0 infinite,
 // 1 local). False, with nothing made, when the light cannot give them.
+// Defined by plot/light_object.cpp.
 struct LightSource;
 bool light_fill_source(GObject* light, LightSource* out);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
@@ -153,6 +153,8 @@ void surface_Render(GObject* surface, int mode, GOTransformResult* result, int f
 // (0: no marker).
 void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
                              const uint8_t* mask);
+// The line's ZbufferRender class operation (plot/line.h).
+void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -18,6 +18,7 @@
 #include "objects/forward_calls.h"
 #include "platform/ox.h"
 #include "platform/wm/window.h"
+#include "plot/line.h"
 #include "plot/surface.h"
 
 // ---- tree queries -------------------------------------------------------------------
@@ -248,6 +249,10 @@ void GO_WidenForMarkers(GObject* object, Rect* rect)
         if (d->marker == mkNONE && !(d->lineWidth > 1.0))
             return;
         margin = d->boundsMargin;
+    } else if (const CurveClassData* c = curveData(object)) {
+        if (c->marker == mkNONE && !(c->lineWidth > 1.0))
+            return;
+        margin = c->boundsMargin;
     }
     if (!rect || margin <= 0)
         return;

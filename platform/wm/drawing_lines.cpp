@@ -189,6 +189,11 @@ std::string pointsText(const wmPoint* points, int count)
 
 } // namespace
 
+int64_t wmStrokePath(WindowRecord* window, const std::vector<QPoint>& points, int64_t entry)
+{
+    return drawPath(window, points, entry, false);
+}
+
 void wmLinePatternForTest(int code, uint32_t* mask, int* period)
 {
     const LinePattern& p = kLinePatterns[code >= 0 && code <= 4 ? code : 0];

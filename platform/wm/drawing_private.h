@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/wm/drawing.h"
 #include "platform/wm/window_record.h"
@@ -32,6 +33,12 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
 // A QPainter on the target for one call: aliased, clipped to the window's
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
+
+// The polyline through the points in the window's line state (colour, type,
+// width, join), its dash phase starting at `entry`; shared ends are drawn once.
+// Answers the phase after the path (the phase of a path that goes on from its
+// last point).
+int64_t wmStrokePath(WindowRecord* window, const std::vector<QPoint>& points, int64_t entry);
 
 // The pixels of the target that drawing may touch: the image and the clip.
 class wmPixelWriter {

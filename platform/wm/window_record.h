@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/wm/region_record.h"
+#include "platform/wm/markers.h"
 #include "platform/wm/window.h"
 
 struct WindowMethods {
@@ -69,6 +70,7 @@ struct WindowRecord {
     int dashPhase = 0;                    // where the pen is in its line type's pattern
     bool drawOffscreen = false;           // primitives go to the off-screen image
     std::unique_ptr<wsRegion> clipRegion; // the clip of drawing (a copy); null: none
+    wmMarkerState marker;                 // platform/wm/markers.h
 
     // Window state.
     std::string title;

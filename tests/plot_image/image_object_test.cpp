@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "axes/axes_pixels.h"
+#include "figure/selection_handles.h"
 #include "image_support.h"
 #include "include/tqpx_image.h"
 #include "platform/ws.h"
@@ -379,9 +380,25 @@ TEST_F(ImageObject, HitsMeetTheBoundsInsideThePlotBoxWithCornerZerosDepth)
 TEST_F(ImageObject, SelectedImagesGetHandlesAtTheirDataCorners)
 {
     setProp(image, "CData", matrix(2, 3, {1, 2, 3, 4, 5, 6}));
+    setProp(image, "XData", num({2, 8}));
     setProp(image, "Selected", str("on"));
     ASSERT_TRUE(GO_OkToRender(image, 0));
+    const SelectionHandles* h = image->selectionHandles;
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->mode, shMODE_DATA);
+    ASSERT_EQ(h->count, 4);
+    // (x first, y first), (x last, y first), (x first, y last), (x last, y last); YData reads [1 2].
+    EXPECT_EQ((std::vector<double>{h->x[0], h->y[0], h->x[1], h->y[1], h->x[2], h->y[2], h->x[3], h->y[3]}),
+              (std::vector<double>{2, 1, 8, 1, 2, 2, 8, 2}));
+    setProp(image, "SelectionHighlight", str("off"));
+    GO_OkToRender(image, 0);
+    EXPECT_EQ(image->selectionHandles, nullptr);
+    setProp(image, "SelectionHighlight", str("on"));
+    setProp(image, "CData", num({5}));
+    setProp(image, "XData", nxCreateDoubleMatrix(0, 0));
+    ASSERT_TRUE(GO_OkToRender(image, 0));
     ASSERT_NE(image->selectionHandles, nullptr);
+    EXPECT_EQ(image->selectionHandles->count, 1) << "one value: one handle";
     setProp(image, "Selected", str("off"));
     GO_OkToRender(image, 0);
     EXPECT_EQ(image->selectionHandles, nullptr);

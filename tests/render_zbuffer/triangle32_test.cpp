@@ -486,6 +486,38 @@ TEST_F(LitTriangles, EveryFillerVariantMatchesTheGeneralRoutine)
     compareVariants(zbcolor::LitPhongTexture{&t, l, &f}, 2, 6, random);
 }
 
+// One span through the general colour policy and through the 8-bit format's
+// loop (and its constant-depth variant when zl = zr): the same pixels and
+// depths.
+template <class General, class Eight>
+void compareEightBitSpan(const General& general, const Eight& eight, const std::vector<uint32_t>& depths, int64_t zl,
+                         int64_t zr, const int64_t* li, const int64_t* ri, const double* lr, const double* rr)
+{
+    const size_t n = depths.size();
+    std::vector<uint32_t> p1(n, kUnset), p2(n, kUnset), d1 = depths, d2 = depths;
+    zbSpanLoop<false>(p1.data(), p1.data() + n, d1.data(), zl, zr, li, ri, lr, rr, general);
+    zbSpanLoop<false>(p2.data(), p2.data() + n, d2.data(), zl, zr, li, ri, lr, rr, eight);
+    ASSERT_EQ(p1, p2);
+    ASSERT_EQ(d1, d2);
+    if (zl == zr) {
+        std::vector<uint32_t> p3(n, kUnset), d3 = depths;
+        zbSpanLoop<true>(p3.data(), p3.data() + n, d3.data(), zl, zr, li, ri, lr, rr, eight);
+        ASSERT_EQ(p1, p3);
+        ASSERT_EQ(d1, d3);
+    }
+}
+
+// Three vertices around a 16 by 16 buffer at depths 100..3100.
+void randomSmallTriangle(std::mt19937& random, RenderVertex v[3])
+{
+    std::uniform_real_distribution<double> at(-2, 18);
+    std::uniform_int_distribution<int> depth(0, 3000);
+    for (int i = 0; i < 3; ++i) {
+        const double x = at(random), y = at(random);
+        v[i] = RenderVertex{x, y, 100.0 + depth(random)};
+    }
+}
+
 // The 8-bit channel format's own loop against the general loop on that
 // format: spans of sloped and constant depth with channels inside and outside
 // [0, 1], NaN and infinities; then whole triangles through the slot (which
@@ -513,26 +545,16 @@ TEST_F(RgbInterpTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
                 lr[i] = specials[random() % 7];
         }
         const int64_t zl = depth(random), zr = k % 2 ? zl : depth(random);
-        std::vector<uint32_t> p1(n, kUnset), p2(n, kUnset), d1 = depths, d2 = depths;
-        zbSpanLoop<false>(p1.data(), p1.data() + n, d1.data(), zl, zr, nullptr, nullptr, lr, rr, general);
-        zbSpanLoop<false>(p2.data(), p2.data() + n, d2.data(), zl, zr, nullptr, nullptr, lr, rr, zbcolor::InterpRGB8{});
-        ASSERT_EQ(p1, p2) << k;
-        ASSERT_EQ(d1, d2) << k;
-        if (zl == zr) {
-            std::vector<uint32_t> p3(n, kUnset), d3 = depths;
-            zbSpanLoop<true>(p3.data(), p3.data() + n, d3.data(), zl, zr, nullptr, nullptr, lr, rr,
-                             zbcolor::InterpRGB8{});
-            ASSERT_EQ(p1, p3) << k;
-            ASSERT_EQ(d1, d3) << k;
-        }
+        SCOPED_TRACE(k);
+        compareEightBitSpan(general, zbcolor::InterpRGB8{}, depths, zl, zr, nullptr, nullptr, lr, rr);
+        if (HasFatalFailure())
+            return;
     }
-    std::uniform_real_distribution<double> at(-2, 18);
     for (int k = 0; k < 60; ++k) {
         RenderBuffer* viaSlot = make(16, 16);
         RenderBuffer* viaGeneral = make(16, 16);
-        const RenderVertex v[3] = {{at(random), at(random), 100.0 + depth(random)},
-                                   {at(random), at(random), 100.0 + depth(random)},
-                                   {at(random), at(random), 100.0 + depth(random)}};
+        RenderVertex v[3];
+        randomSmallTriangle(random, v);
         const double rgb[3][3] = {{value(random), value(random), value(random)},
                                   {value(random), value(random), value(random)},
                                   {value(random), value(random), value(random)}};
@@ -574,25 +596,16 @@ TEST_F(RgbTextureTriangles, EightBitFormatLoopMatchesTheGeneralRoutine)
         const int64_t li[2] = {static_cast<int64_t>(coordinate(random) * 4096), static_cast<int64_t>(coordinate(random) * 4096)};
         const int64_t ri[2] = {static_cast<int64_t>(coordinate(random) * 4096), static_cast<int64_t>(coordinate(random) * 4096)};
         const int64_t zl = depth(random), zr = k % 2 ? zl : depth(random);
-        std::vector<uint32_t> p1(n, kUnset), p2(n, kUnset), d1 = depths, d2 = depths;
-        zbSpanLoop<false>(p1.data(), p1.data() + n, d1.data(), zl, zr, li, ri, nullptr, nullptr, general);
-        zbSpanLoop<false>(p2.data(), p2.data() + n, d2.data(), zl, zr, li, ri, nullptr, nullptr, eight);
-        ASSERT_EQ(p1, p2) << k;
-        ASSERT_EQ(d1, d2) << k;
-        if (zl == zr) {
-            std::vector<uint32_t> p3(n, kUnset), d3 = depths;
-            zbSpanLoop<true>(p3.data(), p3.data() + n, d3.data(), zl, zr, li, ri, nullptr, nullptr, eight);
-            ASSERT_EQ(p1, p3) << k;
-            ASSERT_EQ(d1, d3) << k;
-        }
+        SCOPED_TRACE(k);
+        compareEightBitSpan(general, eight, depths, zl, zr, li, ri, nullptr, nullptr);
+        if (HasFatalFailure())
+            return;
     }
-    std::uniform_real_distribution<double> at(-2, 18);
     for (int k = 0; k < 60; ++k) {
         RenderBuffer* viaSlot = make(16, 16);
         RenderBuffer* viaGeneral = make(16, 16);
-        const RenderVertex v[3] = {{at(random), at(random), 100.0 + depth(random)},
-                                   {at(random), at(random), 100.0 + depth(random)},
-                                   {at(random), at(random), 100.0 + depth(random)}};
+        RenderVertex v[3];
+        randomSmallTriangle(random, v);
         const TextureCoords uv{{coordinate(random), coordinate(random), coordinate(random)},
                                {coordinate(random), coordinate(random), coordinate(random)}};
         viaSlot->ops.triangleTextureRGB(viaSlot, &v[0], &v[1], &v[2], &uv, &t);

@@ -1,0 +1,240 @@
+// The window's marker state and wm_DrawMarkers (platform/wm/markers.h). Each
+// marker is rasterised into two small coverage masks around its centre, the
+// face and the frame, and each covered pixel is written once per mask, so a
+// marker drawn twice in exclusive-or mode leaves the picture as it was.
+#include "platform/wm/markers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/wm/drawing_private.h"
+#include "platform/wm/text.h"
+
+namespace {
+
+void copyRgb(double out[3], ColorPtr color)
+{
+    out[0] = get_ColorPtr_red(color);
+    out[1] = get_ColorPtr_green(color);
+    out[2] = get_ColorPtr_blue(color);
+}
+
+// Coverage of the pixels within `reach` of a centre.
+class Mask {
+public:
+    Mask(int cx, int cy, int reach) : fCx(cx), fCy(cy), fReach(reach), fSide(2 * reach + 1),
+        fBits(static_cast<size_t>(fSide) * static_cast<size_t>(fSide), 0) {}
+    void set(int x, int y)
+    {
+        const int i = x - fCx + fReach, j = y - fCy + fReach;
+        if (i >= 0 && i < fSide && j >= 0 && j < fSide)
+            fBits[static_cast<size_t>(j) * fSide + i] = 1;
+    }
+    // A square of w pixels about the pixel (odd widths centred, even ones
+    // reaching one more up and left).
+    void dot(int x, int y, int w)
+    {
+        const int lo = -(w / 2), hi = lo + w - 1;
+        for (int dy = lo; dy <= hi; ++dy)
+            for (int dx = lo; dx <= hi; ++dx)
+                set(x + dx, y + dy);
+    }
+    // The pixels of the line from (x0, y0) to (x1, y1), both ends included, at width w.
+    void stroke(int x0, int y0, int x1, int y1, int w)
+    {
+        const int dx = x1 - x0, dy = y1 - y0;
+        const int major = std::max(std::abs(dx), std::abs(dy));
+        for (int k = 0; k <= major; ++k) {
+            const double t = major == 0 ? 0.0 : static_cast<double>(k) / major;
+            dot(x0 + static_cast<int>(std::lround(t * dx)), y0 + static_cast<int>(std::lround(t * dy)), w);
+        }
+    }
+    // Pixels whose centres lie within radius r (a disc), or within half the
+    // width w of the circle of radius r (w > 0).
+    void disc(double r)
+    {
+        const int n = static_cast<int>(std::ceil(r));
+        for (int dy = -n; dy <= n; ++dy)
+            for (int dx = -n; dx <= n; ++dx)
+                if (dx * dx + dy * dy <= r * r)
+                    set(fCx + dx, fCy + dy);
+    }
+    void circle(double r, int w)
+    {
+        const double half = std::max(0.5, w / 2.0);
+        const int n = static_cast<int>(std::ceil(r + half));
+        for (int dy = -n; dy <= n; ++dy)
+            for (int dx = -n; dx <= n; ++dx)
+                if (std::fabs(std::sqrt(double(dx * dx + dy * dy)) - r) <= half)
+                    set(fCx + dx, fCy + dy);
+    }
+    // The pixels whose centres lie inside the polygon (even-odd rule).
+    void fill(const MarkerPoly& p)
+    {
+        for (int y = fCy - fReach; y <= fCy + fReach; ++y)
+            for (int x = fCx - fReach; x <= fCx + fReach; ++x) {
+                bool inside = false;
+                for (int i = 0, j = p.count - 1; i < p.count; j = i++) {
+                    const double xi = p.x[i], yi = p.y[i], xj = p.x[j], yj = p.y[j];
+                    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                        inside = !inside;
+                }
+                if (inside)
+                    set(x, y);
+            }
+    }
+    void outline(const MarkerPoly& p, int w)
+    {
+        for (int i = 0; i < p.count; ++i) {
+            const int j = i == 0 ? p.count - 1 : i - 1;
+            stroke(p.x[j], p.y[j], p.x[i], p.y[i], w);
+        }
+    }
+    bool empty() const { return std::find(fBits.begin(), fBits.end(), 1) == fBits.end(); }
+    // Writes every covered pixel once in the window's current colour and mode.
+    void write(WindowRecord* window) const
+    {
+        wmPixelWriter px(window);
+        if (!px.ok())
+            return;
+        for (int j = 0; j < fSide; ++j)
+            for (int i = 0; i < fSide; ++i)
+                if (fBits[static_cast<size_t>(j) * fSide + i])
+                    px.put(static_cast<int64_t>(fCx) - fReach + i, static_cast<int64_t>(fCy) - fReach + j);
+        wmShowDrawn(window, px.touched());
+    }
+
+private:
+    int fCx, fCy, fReach, fSide;
+    std::vector<uint8_t> fBits;
+};
+
+bool hasFace(int kind) { return kind == 1 || (kind >= 5 && kind <= 12); }
+
+// Writes the mask in the colour, restoring the window's foreground after.
+void writeIn(WindowRecord* window, const Mask& mask, const double rgb[3])
+{
+    double saved[3] = {window->foreground[0], window->foreground[1], window->foreground[2]};
+    std::copy(rgb, rgb + 3, window->foreground);
+    mask.write(window);
+    std::copy(saved, saved + 3, window->foreground);
+}
+
+int pixelOf(double v)
+{
+    if (!(v == v))
+        return 0;
+    return wmClampCoordinate(static_cast<int>(std::trunc(std::clamp(v, -2.0 * kWmFar, 2.0 * kWmFar))));
+}
+
+} // namespace
+
+void wm_SetLineMarker(WindowRecord* window, int kind)
+{
+    wmRecordCall("wm_SetLineMarker %d", kind);
+    if (window)
+        window->marker.kind = kind >= 0 && kind <= 12 ? kind : 13;
+}
+
+void wm_SetMarkerSize(WindowRecord* window, double points)
+{
+    wmRecordCall("wm_SetMarkerSize %g", points);
+    if (window)
+        window->marker.size = std::isfinite(points) && points > 0.0 ? points : 0.0;
+}
+
+void wm_SetLineMarkerFillColor(WindowRecord* window, ColorPtr color)
+{
+    if (color)
+        wmRecordCall("wm_SetLineMarkerFillColor %g %g %g", get_ColorPtr_red(color), get_ColorPtr_green(color),
+                     get_ColorPtr_blue(color));
+    else
+        wmRecordCall("wm_SetLineMarkerFillColor none");
+    if (!window)
+        return;
+    window->marker.fill = color != nullptr;
+    copyRgb(window->marker.fillRgb, color);
+}
+
+void wm_SetLineMarkerFrameColor(WindowRecord* window, ColorPtr color)
+{
+    if (color)
+        wmRecordCall("wm_SetLineMarkerFrameColor %g %g %g", get_ColorPtr_red(color), get_ColorPtr_green(color),
+                     get_ColorPtr_blue(color));
+    else
+        wmRecordCall("wm_SetLineMarkerFrameColor none");
+    if (!window)
+        return;
+    window->marker.frame = color != nullptr;
+    copyRgb(window->marker.frameRgb, color);
+}
+
+int wm_GetLineMarker(const WindowRecord* window) { return window ? window->marker.kind : 13; }
+
+void wm_DrawMarkers(WindowRecord* window, const double (*points)[3], int count)
+{
+    wmRecordCall("wm_DrawMarkers %d", count);
+    if (!window || !points || count < 1)
+        return;
+    const wmMarkerState& m = window->marker;
+    if (m.kind < 0 || m.kind > 12 || (!m.fill && !m.frame))
+        return;
+    const double p = wm_PixelsPerPoint(window);
+    const double s = std::min(p * m.size, 8192.0);
+    const int h = static_cast<int>(std::trunc(0.5 * s));
+    const int d = static_cast<int>(std::trunc(s / 2.8284271247461903));
+    const int w = std::max(1, window->lineWidth);
+    const int reach = h + w + 2;
+    for (int k = 0; k < count; ++k) {
+        const int x = pixelOf(points[k][0]), y = pixelOf(points[k][1]);
+        if (m.fill && hasFace(m.kind)) {
+            Mask face(x, y, reach);
+            if (m.kind == 1) {
+                face.disc(h);
+            } else {
+                MarkerPoly poly;
+                geoGetMarkerPoly(m.kind, h, x, y, &poly);
+                face.fill(poly);
+            }
+            writeIn(window, face, m.fillRgb);
+        }
+        if (!m.frame)
+            continue;
+        Mask frame(x, y, reach);
+        switch (m.kind) {
+        case 0:   // +
+            frame.stroke(x - h, y, x + h, y, w);
+            frame.stroke(x, y - h, x, y + h, w);
+            break;
+        case 2:   // *
+            frame.stroke(x - h, y, x + h, y, w);
+            frame.stroke(x, y - h, x, y + h, w);
+            [[fallthrough]];
+        case 4:   // x
+            frame.stroke(x - d, y - d, x + d, y + d, w);
+            frame.stroke(x - d, y + d, x + d, y - d, w);
+            break;
+        case 1:   // o
+            frame.circle(h, w);
+            break;
+        case 3: {   // .
+            if (s > 6.0) {
+                const int r = std::max(2, static_cast<int>(std::trunc(s / 6.0)));
+                frame.disc(r - 0.5);
+            } else {
+                frame.set(x, y);
+            }
+            break;
+        }
+        default: {
+            MarkerPoly poly;
+            geoGetMarkerPoly(m.kind, h, x, y, &poly);
+            frame.outline(poly, w);
+            break;
+        }
+        }
+        writeIn(window, frame, m.frameRgb);
+    }
+}

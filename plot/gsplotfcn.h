@@ -1,0 +1,118 @@
+// The shared worker of the commands that make lines or patches from columns of
+// data (`line` today; `patch`, `plot`, `loglog`, `semilogx`, `semilogy`,
+// `plot3`, `fill` and `fill3` through the same worker as they are built).
+// Each gateway calls gsPlotFcn with its function code.
+//
+// Sources:
+//   gsplotfcn.cpp           the call: intake, the two passes, the pairs-only form,
+//                           the output, CreateFcn, the draw-now marking, clean-up
+//   gsplotfcn_args.cpp      the argument table and the first pass (checks, orientation)
+//   gsplotfcn_lines.cpp     one line per data column (style, colour, data, pairs, parent)
+//   gsplotfcn_gateways.cpp  the gateways
+//
+// The worker never changes the caller's arrays: every positional argument is
+// held as a copy that shares the caller's data (a double copy for other
+// classes), and orientation, transposition and the emptying of arguments that
+// are empty in one dimension act on those copies' shapes only.
+//
+// Errors: any failure inside the call deletes the objects made so far, last
+// first, and is raised again unchanged.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "objects/objhold.h"
+#include "platform/nx.h"
+#include "platform/wm/color.h"
+
+struct GObject;
+struct LineStyles;
+struct NColorPtr;
+struct PropRef;
+
+// Function codes (ORDER gsPlotCodes).
+enum GsPlotCode : int {
+    gsLINE = 515,
+    gsPATCH = 518,
+    gsPLOT = 550,
+    gsLOGLOG = 551,
+    gsSEMILOGX = 552,
+    gsSEMILOGY = 553,
+    gsPLOT3 = 554,
+    gsFILL = 555,
+    gsFILL3 = 556
+};
+
+void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[]);
+
+// ---- the per-call state the services share ---------------------------------------------------
+
+// Line-spec results of a group (style 5 and marker 14: not given).
+constexpr int gsSTYLE_NOT_GIVEN = 5;
+constexpr int gsMARKER_NOT_GIVEN = 14;
+
+struct GsPlotCall {
+    int code = 0;
+    bool is3D = false;
+    bool isPatch = false;
+    bool isLowLevel = false;
+    // The positional arguments as the worker's own copies (2 spare slots).
+    nxArray** args = nullptr;
+    int count = 0;
+    // Pairs after the positional arguments (borrowed from the caller).
+    const nxArray* const* pairs = nullptr;
+    int pairCount = 0;               // arguments, not pairs
+    // Set by the first object of the call.
+    bool parentTaken = false;
+    GObject* axes = nullptr;         // the parent axes, followed by axesHold
+    std::unique_ptr<ObjectHold> axesHold;
+    const nxArray* parentValue = nullptr;
+    struct goParsedPairs* parsed = nullptr;
+    NColorPtr* colorOrder = nullptr; // copies, freed by the call
+    LineStyles* lineStyleOrder = nullptr;
+    int ci = 0;                      // ColorOrder index
+    int lsi = 0;                     // LineStyleOrder index
+    // Whether the implicit-X step used a complex Y (no imaginary-part warning).
+    bool implicitComplex = false;
+};
+
+// A character array, or, with allowRGB, a 1-by-3 array.
+bool gsPlotIsSpecArg(const nxArray* a, bool allowRGB);
+// Swaps the row and column counts of the worker's copy (exact for vectors).
+void gsPlotTranspose(nxArray* a);
+// The parent axes of the low-level forms: the current axes of the root's
+// current figure (a figure and an axes are made when there are none).
+GObject* gsPlotParentAxes(bool isLowLevel);
+// The orientation of one group's X, Y (and Z): row vectors become columns,
+// with the exceptions that keep a row against a longer partner.
+void gsPlotNoteOrientation(GsPlotCall* call, nxArray** group, int n);
+// The first-pass checks of the group starting at *i: returns its object count
+// and moves *i past the group (and its spec).
+int gsPlotCheckDataArgs(GsPlotCall* call, int* i);
+
+// Copies the caller's positional arguments into call->args (see the file
+// comment); one-dimension-empty arguments become 0-by-0.
+void gsPlotTakeArgs(GsPlotCall* call, int count, nxArray* const* prhs);
+void gsPlotReleaseArgs(GsPlotCall* call);
+
+// The lines of one group starting at *i (second pass): each made line is
+// appended to made; *i moves past the group.
+struct GsPlotMade;
+void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made);
+
+// The objects made by the call in creation order, each followed through a
+// hold so that one deleted meanwhile is seen.
+struct GsPlotMade {
+    std::vector<std::unique_ptr<ObjectHold>> holds;
+    void add(GObject* object) { holds.push_back(std::make_unique<ObjectHold>(object)); }
+    size_t size() const { return holds.size(); }
+    GObject* at(size_t k) const { return holds[k]->object(); }   // null once deleted
+    // Deletes every object still alive, last first, swallowing their errors.
+    void deleteAllQuietly() const
+    {
+        for (size_t k = holds.size(); k-- > 0;)
+            holds[k]->deleteQuietly();
+    }
+};
