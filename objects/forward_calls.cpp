@@ -145,8 +145,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 
-void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
-
 GObject* axes_label_access(GObject* axes, int label)
 {
     AxesData* d = label >= 0 && label < 4 ? axesData(axes) : nullptr;

@@ -24,8 +24,6 @@
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
-//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
-//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
