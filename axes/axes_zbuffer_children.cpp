@@ -94,7 +94,18 @@ void fillLights(GObject* axes, AxesData* d)
     fillViewer(d);
 }
 
-void drawDescendants(GObject* parent, RenderBuffer* buffer)
+// The child's material, for the lit drawing of its faces and edges.
+void copyMaterial(GObject* child, LightingMaterial* m)
+{
+    m->backFaceLighting = ggo_BackFaceLighting(child);
+    m->ambientStrength = ggo_AmbientStrength(child);
+    m->diffuseStrength = ggo_DiffuseStrength(child);
+    m->specularStrength = ggo_SpecularStrength(child);
+    m->specularColorReflectance = ggo_SpecularColorReflectance(child);
+    m->specularExponent = ggo_SpecularExponent(child);
+}
+
+void drawDescendants(GObject* parent, RenderBuffer* buffer, AxesData* d)
 {
     HeldChildren children(parent);
     for (OXInterface* c : children.list()) {
@@ -103,6 +114,8 @@ void drawDescendants(GObject* parent, RenderBuffer* buffer)
             continue;
         if (ggo_EraseMode(child) == 0 && GO_OkToRender(child, 0)) {
             GOTransformResult* result = GO_Transform(child, -1, nullptr);
+            if (d->lightList.count > 0)
+                copyMaterial(child, &d->lightingMaterial);
             try {
                 GO_ZbufferRender(child, result, buffer);
             } catch (...) {
@@ -114,7 +127,7 @@ void drawDescendants(GObject* parent, RenderBuffer* buffer)
             GO_FreeTransformResult(result);
         }
         if (liveObject(c) == child)
-            drawDescendants(child, buffer);
+            drawDescendants(child, buffer, d);
     }
 }
 
@@ -122,6 +135,7 @@ void drawDescendants(GObject* parent, RenderBuffer* buffer)
 
 void axesZbufferLightsAndChildren(GObject* axes, RenderBuffer* buffer)
 {
-    fillLights(axes, axesDataChecked(axes));
-    drawDescendants(axes, buffer);
+    AxesData* d = axesDataChecked(axes);
+    fillLights(axes, d);
+    drawDescendants(axes, buffer, d);
 }

@@ -51,7 +51,6 @@ PX_NOT_BUILT(pxHittest, "hittest")
 PX_NOT_BUILT(pxRbbox, "rbbox")
 PX_NOT_BUILT(pxGsGetButtonmotion, "gs_get_buttonmotion")
 PX_NOT_BUILT(pxWaitforbuttonpress, "waitforbuttonpress")
-PX_NOT_BUILT(pxLight, "light")
 PX_NOT_BUILT(pxRectangle, "rectangle")
 PX_NOT_BUILT(pxSelectmoveresize, "selectmoveresize")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
@@ -128,7 +127,6 @@ GObject* goBareCreate(int32_t classNumber)
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
 void* patch_Create() { return goBareCreate(PATCH_object); }
 void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
-void* light_Create() { return goBareCreate(LIGHT_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
 void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
@@ -137,7 +135,6 @@ void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
 void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
-void light_RegisterClass() { pxRegisterOXClass(GObject_class, LIGHT_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
 void uipushtool_RegisterClass() { pxRegisterOXClass(GObject_class, UIPUSHTOOL_object, nullptr, nullptr, nullptr); }
@@ -147,9 +144,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
-
-bool light_fill_source(GObject*, LightSource*) { return false; }
-void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
 
 GObject* axes_label_access(GObject* axes, int label)
 {
@@ -178,8 +172,6 @@ int axes_label_index(GObject* axes, GObject* child)
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
-void RenderBufferDrawMarkers(GObject*, GOTransformResult*, RenderBuffer*, int, int, const uint8_t*) {}
-void curve_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

@@ -15,18 +15,15 @@
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp; curve_Create and
 //                        curve_RegisterClass: plot/line_object.cpp)
-//   class registrations  uimenu_RegisterClass ... light_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
-//                        text_RegisterClass: plot/text_object.cpp)
+//                        text_RegisterClass: plot/text_object.cpp;
+//                        light_Create, light_RegisterClass: plot/light_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
-//   light records        light_fill_source: false (bare lights have no
-//                        Position, Color or Style yet)
-//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
-//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -40,17 +37,13 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   surface drawing      surface_Render: nothing (plot/surface.h)
-//   markers in the Z-buffer RenderBufferDrawMarkers: nothing
-//   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
 //                        plot commands' module will own them)
 //   Z-buffer rasterisers the render buffer's masks draw
-//                        nothing, and the lighting model
-//                        answers the colour itself:
-//                        render/zbuffer/zb_forward_calls.cpp lists them
+//                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
 //   built-in menus and toolbar  uimenu_ClassBuilt, uitoolbar_ClassBuilt: false (figures
 //                        keep the read structures and make no objects from them);
@@ -134,6 +127,7 @@ void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* 
 // The record of one light for the axes' light list: its Position (x, y, z),
 // a new colour of its Color (owned by the list) and its Style (0 infinite,
 // 1 local). False, with nothing made, when the light cannot give them.
+// Defined by plot/light_object.cpp.
 struct LightSource;
 bool light_fill_source(GObject* light, LightSource* out);
 // The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
@@ -151,14 +145,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 void renderAnimatedObject(GObject* object, int drawMode);
 // The surface's Render class operation (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
-// The markers of a line, patch or surface into the render buffer: the
-// object's device points as rows of n points (point (r, j) is device point
-// r n + j of the Transform result), one byte per point in the mask when given
-// (0: no marker).
-void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
-                             const uint8_t* mask);
-// The line's ZbufferRender class operation (plot/line.h).
-void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -1,10 +1,7 @@
 // The lighting model as the Z-buffer's lit operations reach it: the two calls
 // of the light module (ComputeLitColor, ComputeLightIntensities) behind a pair
 // of function pointers that tests may replace with a fake model.
-//
-// Until the light module is built the two calls are interim entries
-// (render/zbuffer/zb_forward_calls.cpp): the lit colour is the colour itself,
-// D (ambient and diffuse) is 1 and P (specular) is 0.
+// The model itself: plot/lighting_model.cpp.
 #pragma once
 
 #include "axes/axes_lighting.h"

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "figure/redraw.h"
+#include "objects/builtins.h"
+#include "platform/wm/window_record.h"
 #include "line_support.h"
+#include "platform/wm/markers.h"
 #include "platform/wm/real_lines.h"
 
 namespace {
@@ -55,6 +58,21 @@ TEST_F(LinePixels, AThinLineCoversTheAliasedSegmentWithBothEnds)
     EXPECT_EQ(px(71, 79), kWhite);
 }
 
+TEST_F(LinePixels, DataOfUnequalLengthsAreNotDrawn)
+{
+    GObject* h = line({10, 40, 70, 100, 130}, {20, 20, 20, 20, 20});
+    setProp(h, "YData", num({20, 20, 20, 20}));
+    draw();
+    EXPECT_EQ(row(110, 25, 155), std::string(131, '.'));
+    setProp(h, "YData", num({20, 20, 20, 20, 20}));
+    setProp(h, "ZData", num({0, 0, 0}));
+    draw();
+    EXPECT_EQ(row(110, 25, 155), std::string(131, '.'));
+    setProp(h, "ZData", num({0, 0, 0, 0, 0}));
+    draw();
+    EXPECT_EQ(px(100, 110), kRed);
+}
+
 TEST_F(LinePixels, NaNBreaksTheLineAndARunOfOneIsOnePixel)
 {
     line({10, 30, NAN, 50, NAN, 70, 90}, {20, 20, 20, 20, 20, 20, 20});
@@ -78,6 +96,26 @@ TEST_F(LinePixels, DashesKeepTheirPhaseAcrossVertices)
         EXPECT_EQ(row(110, 30, 150), pattern(r.code, 121)) << r.style;
         oxdDeleteObject(h);
     }
+}
+
+TEST_F(LinePixels, OneSubobjectIsItsSegmentAndItsFirstMarker)
+{
+    GObject* h = line({10, 40, 70, 100}, {20, 20, 20, 20}, {str("Marker"), str("+")});
+    GOTransformResult* r = curve_Transform(h, -1, nullptr);
+    ASSERT_EQ(ggo_subobjcount(h), 4);
+    paintWhite();
+    curve_Render(h, 1, r, 0);   // (60, 110) to (90, 110) and the marker at 60 (half size 4)
+    EXPECT_EQ(row(110, 55, 95), "." + std::string(35, '#') + std::string(5, '.'));
+    EXPECT_EQ(px(60, 106), kRed);    // the marker's vertical stroke
+    EXPECT_EQ(px(90, 106), kWhite);  // none at the segment's end
+    EXPECT_EQ(px(30, 110), kWhite);
+    // The window's marker state is reset afterwards.
+    EXPECT_EQ(wm_GetLineMarker(window), mkNONE);
+    paintWhite();
+    curve_Render(h, 3, r, 0);        // the last point: its marker only
+    EXPECT_EQ(px(120, 106), kRed);
+    EXPECT_EQ(px(110, 110), kWhite);
+    GO_FreeTransformResult(r);
 }
 
 TEST_F(LinePixels, LineWidthThreeIsFourPixelsWide)
@@ -154,6 +192,26 @@ TEST_F(LinePixels, ADataChangeInvalidatesTheOldBoundsWidenedByTheMargin)
     EXPECT_EQ(r.top, old.top - m);
     EXPECT_EQ(r.right, old.right + m);
     EXPECT_EQ(r.bottom, old.bottom + m);
+}
+
+TEST_F(LinePixels, ADataChangeRepaintsOnlyTheOldAndNewPlaces)
+{
+    // Every limit manual: the axes is not invalidated with the line.
+    setProp(axes, "ZLim", num({-1, 1}));
+    setProp(axes, "CLim", num({0, 1}));
+    setProp(axes, "ALim", num({0, 1}));
+    GObject* h = line({10, 60}, {20, 20}, {str("Marker"), str("o")});
+    nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(px(50, 110), kRed);
+    // Paint the back buffer blue: only a repaint brings white back.
+    window->surface.fill(QColor(0, 0, 255));
+    setProp(h, "YData", num({60, 60}));
+    nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+    EXPECT_EQ(px(50, 110), kWhite);    // the old place, repainted
+    EXPECT_EQ(px(50, 70), kRed);       // the new place
+    EXPECT_EQ(px(40, 115), kWhite);    // inside the old bounds' margin
+    EXPECT_EQ(px(150, 110), kBlue);    // far from both: untouched
+    EXPECT_EQ(px(50, 30), kBlue);
 }
 
 } // namespace

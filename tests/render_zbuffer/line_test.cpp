@@ -656,10 +656,16 @@ TEST_F(LitLines, IndexedBuffersLeaveTheLitSlotsEmpty)
     b->ops.litLinePatternIndex(b, &fA, &fC, &lineStylePatterns[0], 3, 0, 1, &fGeometry, &fMaterial, nullptr, nullptr);
     b->ops.litLineRGB(b, &fA, &fC, fFixed[1], 1, &fGeometry, &fMaterial, nullptr, nullptr);
     EXPECT_EQ(runs(b), "");
-    // On a true-colour buffer the index forms look the colormap up: the
-    // interim model (lit colour = colour) gives the entry itself.
+    // On a true-colour buffer the index forms look the colormap up: with no
+    // lights, white ambient light and AmbientStrength 1 the model gives the
+    // entry itself.
     RenderBuffer* t = make(kRenderBufferTrueColor, 8, 8);
-    t->ops.litLineIndex(t, &fA, &fC, 5, 1, &fGeometry, &fMaterial, nullptr, nullptr);
+    ColorPtr white = create_ColorPtr();
+    set_ColorPtr_rgb(white, 1, 1, 1);
+    LightingViewer viewer{white, 0, 0, 1, 0};
+    fMaterial.ambientStrength = 1.0;
+    t->ops.litLineIndex(t, &fA, &fC, 5, 1, &fGeometry, &fMaterial, &viewer, nullptr);
+    destroy_ColorPtr(white);
     EXPECT_EQ(px(t, 2), zbPackRGB(5 / 8.0, 3 / 8.0, 0.5, &t->pixelFormat));
 }
 
