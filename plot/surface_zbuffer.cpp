@@ -22,6 +22,7 @@
 #include "platform/ut.h"
 #include "platform/wm/color.h"
 #include "platform/wm/text.h"
+#include "plot/markers_zbuffer.h"
 #include "plot/surface_internal.h"
 #include "plot/surface_lit.h"
 #include "plot/surface_zbuffer.h"
