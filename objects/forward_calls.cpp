@@ -172,8 +172,6 @@ int axes_label_index(GObject* axes, GObject* child)
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
-void RenderBufferDrawMarkers(GObject*, GOTransformResult*, RenderBuffer*, int, int, const uint8_t*) {}
-void curve_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
