@@ -19,6 +19,7 @@
 
 #include "bench_common.h"
 #include "figure/displaymgr.h"
+#include "figure/redraw.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
@@ -155,7 +156,67 @@ void zoomed(benchmark::State& state, int size)
 void BM_Zoom1(benchmark::State& state) { zoomed(state, 100); }
 void BM_Zoom10(benchmark::State& state) { zoomed(state, 1000); }
 
+// The whole figure redrawn: an axes filling the 800 x 600 figure (Visible off)
+// showing the 1000 x 1000 uint8 image, painters into the window and the
+// Z-buffer into a render buffer of the figure's size (then blitted).
+struct FigureScene {
+    GObject* figure = nullptr;
+    RenderBuffer* buffer = nullptr;
+    FigureScene()
+    {
+        Scene& s = scene();
+        nxArray* out[1] = {nullptr};
+        const double position[4] = {60, 60, kWidth, kHeight};
+        nxArray* pos = nxCreateDoubleMatrix(1, 4);
+        for (int k = 0; k < 4; ++k)
+            nxGetPr(pos)[k] = position[k];
+        nxArray* fargs[4] = {nxCreateString("Units"), nxCreateString("pixels"), nxCreateString("Position"), pos};
+        nxCallGateway(pxFigure, 1, out, 4, fargs);
+        figure = handle2pointer(nxGetScalar(out[0]));
+        nxArray* aargs[4] = {nxCreateString("Position"), nxCreateDoubleMatrix(1, 4), nxCreateString("Visible"),
+                             nxCreateString("off")};
+        const double whole[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k)
+            nxGetPr(aargs[1])[k] = whole[k];
+        nxCallGateway(pxAxes, 1, out, 4, aargs);
+        nxArray* axes = out[0];
+        const size_t dims[3] = {1000, 1000, 3};
+        nxArray* c = nxCreateNumericArray(3, dims, nxUINT8_CLASS);
+        std::copy(s.big.bytes.begin(), s.big.bytes.end(), static_cast<uint8_t*>(nxGetData(c)));
+        nxArray* iargs[4] = {nxCreateString("CData"), c, nxCreateString("Parent"), axes};
+        nxCallGateway(pxImage, 1, out, 4, iargs);
+        nxArray* lim[2] = {nxCreateDoubleMatrix(1, 2), nxCreateDoubleMatrix(1, 2)};
+        nxGetPr(lim[0])[0] = nxGetPr(lim[1])[0] = 0.5;
+        nxGetPr(lim[0])[1] = nxGetPr(lim[1])[1] = 1000.5;
+        nxArray* sargs[5] = {axes, nxCreateString("XLim"), lim[0], nxCreateString("YLim"), lim[1]};
+        nxCallGateway(pxSet, 0, out, 5, sargs);
+        buffer = CreateRgbRenderBuffer(kWidth, kHeight, wm_GetColortable(gf_window(figure)));
+        buffer->window = gf_window(figure);
+    }
+};
+
+FigureScene& figureScene()
+{
+    static FigureScene* f = new FigureScene();
+    return *f;
+}
+
+void BM_FigurePainters(benchmark::State& state)
+{
+    FigureScene& f = figureScene();
+    for (auto _ : state)
+        figure_Render(f.figure, 0, nullptr, 0);
+}
+void BM_FigureZbuffer(benchmark::State& state)
+{
+    FigureScene& f = figureScene();
+    for (auto _ : state)
+        figure_ZbufferRender(f.figure, nullptr, f.buffer);
+}
+
 BENCHMARK(BM_PaintersUint8);
+BENCHMARK(BM_FigurePainters);
+BENCHMARK(BM_FigureZbuffer);
 BENCHMARK(BM_PaintersDouble);
 BENCHMARK(BM_ZbufferUint8);
 BENCHMARK(BM_ZbufferDouble);
@@ -200,6 +261,8 @@ int main(int argc, char** argv)
     reporter.ratio("P7 painters double / QPainter nearest (no goal)", "BM_PaintersDouble", "BM_AnchorNearest");
     reporter.ratio("P7 Z-buffer double / QPainter nearest (no goal)", "BM_ZbufferDouble", "BM_AnchorNearest");
     reporter.ratio("zoom 10x / unzoomed (100x the pixels; no goal)", "BM_Zoom10", "BM_Zoom1");
+    reporter.ratio("painters figure redraw / its warp (no goal)", "BM_FigurePainters", "BM_PaintersUint8");
+    reporter.ratio("Z-buffer figure redraw / its image slot (no goal)", "BM_FigureZbuffer", "BM_ZbufferUint8");
     nxExitArrayListContext();
     return 0;
 }

@@ -138,8 +138,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
 void axes_place_title(AxisRenderData*) {}
 
-void paintersDepthSort(PaintersItem*, int, PaintersObject*) {}
-
 GObject* axes_label_access(GObject* axes, int label)
 {
     AxesData* d = label >= 0 && label < 4 ? axesData(axes) : nullptr;
@@ -167,8 +165,6 @@ int axes_label_index(GObject* axes, GObject* child)
 void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
-void RenderBufferDrawMarkers(GObject*, GOTransformResult*, RenderBuffer*, int, int, const uint8_t*) {}
-void curve_ZbufferRender(GObject*, GOTransformResult*, RenderBuffer*) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

@@ -24,8 +24,6 @@
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
-//   painter's depth sort paintersDepthSort (render/painters/painters_item.h):
-//                        nothing (the items keep the key order the axes gave them)
 //   axis labels          axes_label_access: the slot as it is (no text is made);
 //                        axes_set_label: refuses every non-null handle with
 //                        "%s must be an existing text child of axes";
@@ -39,8 +37,6 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   surface drawing      surface_Render: nothing (plot/surface.h)
-//   markers in the Z-buffer RenderBufferDrawMarkers: nothing
-//   line Z-buffer        curve_ZbufferRender: nothing (plot/line.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -150,14 +146,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 void renderAnimatedObject(GObject* object, int drawMode);
 // The surface's Render class operation (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
-// The markers of a line, patch or surface into the render buffer: the
-// object's device points as rows of n points (point (r, j) is device point
-// r n + j of the Transform result), one byte per point in the mask when given
-// (0: no marker).
-void RenderBufferDrawMarkers(GObject* object, GOTransformResult* result, RenderBuffer* buffer, int n, int rows,
-                             const uint8_t* mask);
-// The line's ZbufferRender class operation (plot/line.h).
-void curve_ZbufferRender(GObject* line, GOTransformResult* result, RenderBuffer* buffer);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -7,6 +7,7 @@
 #include "include/tqpx_axes.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_objects.h"
+#include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
 #include "objects/classproptable.h"
 #include "objects/commonprops.h"
@@ -49,8 +50,11 @@ void lightDestroy(GObject* light)
 void lightLeaveFigure(GObject* light)
 {
     GObject* axes = lightParentAxes(light);
-    if (axes && !oxdIsObjectBeingDeleted(axes))
+    if (axes && !oxdIsObjectBeingDeleted(axes)) {
         lightRedrawAxes(light);
+        // The scene changed: the figure's next update chooses its renderer again.
+        markDatabaseUpdated();
+    }
 }
 
 // A light is never hit and never drawn.

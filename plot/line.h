@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "include/tqpx_line.h"
 #include "objects/gobject.h"
 #include "objects/valuetypes.h"
 #include "platform/wm/color.h"
@@ -57,8 +58,7 @@ CurveClassData* curveData(GObject* object);
 // ---- creation and registration -------------------------------------------------------
 void* curve_Create();
 void curve_RegisterClass();
-// The Marker code (13 none); 13 for anything that is not a line.
-int get_curve_marker(GObject* line);
+// get_curve_marker: include/tqpx_line.h.
 
 // ---- getters (stored values, borrowed) ------------------------------------------------
 const NReals* get_curve_XData(GObject* line);

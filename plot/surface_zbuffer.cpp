@@ -6,8 +6,8 @@
 // back by the surface's FaceOffsetFactor and FaceOffsetBias, so that mesh
 // lines at the faces' depth stay in front.
 //
-// Lit drawing belongs to the lighting module: until it is built a surface in
-// an axes with lights draws its unlit colours.
+// While the axes has lights in its list the faces and lines go to the lit
+// slots instead (plot/surface_lit.h).
 #include <cmath>
 
 #include "axes/axes_accessors.h"
@@ -22,7 +22,9 @@
 #include "platform/ut.h"
 #include "platform/wm/color.h"
 #include "platform/wm/text.h"
+#include "plot/markers_zbuffer.h"
 #include "plot/surface_internal.h"
+#include "plot/surface_lit.h"
 #include "plot/surface_zbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -54,6 +56,8 @@ struct Draw {
     DashPattern pattern{};
     int width = 0;
     ColorPtr scratch = nullptr;   // the colour of a cell handed to an RGB slot
+    bool lit = false;             // the axes has lights: lit faces and lines
+    SurfaceLit light{};
 
     bool pointValid(int i, int j) const { return points[i + static_cast<size_t>(j) * m].x != kInvalid; }
     RenderVertex vertex(int i, int j) const
@@ -118,6 +122,11 @@ void flatTriangles(Draw& s, const RenderVertex* p, const SurfaceCell& c)
 void quadFaces(Draw& s, int i, int j, const RenderVertex* p, const QuadColors& q)
 {
     RenderBuffer* b = s.b;
+    if (s.lit) {
+        const SurfaceLitQuad quad{i, j, p, {&q.c00, &q.c10, &q.c11, &q.c01}};
+        surfaceLitFaces(s.light, b, quad, s.colors, s.texture, s.scratch);
+        return;
+    }
     switch (s.d->faceColor.value) {
     case sfEXPLICIT:
         b->ops.triangleRGB(b, &p[0], &p[1], &p[2], s.d->faceColor.color);
@@ -167,11 +176,20 @@ void quadFaces(Draw& s, int i, int j, const RenderVertex* p, const QuadColors& q
 
 // ---- mesh lines ----------------------------------------------------------------------------------
 
-// One mesh segment from a to z, coloured by the cell of a ("flat") or by
-// both ends ("interp").
-void segment(Draw& s, const RenderVertex& a, const RenderVertex& z, const SurfaceCell& ca, const SurfaceCell& cz)
+// One mesh segment from a to z (grid points a and z), coloured by the cell
+// of a ("flat") or by both ends ("interp").
+struct GridEnds {
+    int ia, ja, iz, jz;
+};
+void segment(Draw& s, const RenderVertex& a, const RenderVertex& z, const SurfaceCell& ca, const SurfaceCell& cz,
+             GridEnds ends)
 {
     RenderBuffer* b = s.b;
+    if (s.lit) {
+        const SurfaceLitSegment seg{&a, &z, ends.ia, ends.ja, ends.iz, ends.jz, &ca, &cz};
+        surfaceLitSegment(s.light, b, seg, s.colors.trueColor, s.solid, &s.pattern, s.width, s.scratch);
+        return;
+    }
     switch (s.d->edgeColor.value) {
     case sfEXPLICIT:
         if (s.solid)
@@ -213,19 +231,19 @@ void segment(Draw& s, const RenderVertex& a, const RenderVertex& z, const Surfac
 bool rowLines(const Draw& s) { return s.d->meshStyle == 0 || s.d->meshStyle == 1; }
 bool columnLines(const Draw& s) { return s.d->meshStyle == 0 || s.d->meshStyle == 2; }
 
-void quadLines(Draw& s, const RenderVertex* p, const QuadColors& q)
+void quadLines(Draw& s, int i, int j, const RenderVertex* p, const QuadColors& q)
 {
     // p: P00, P10, P11, P01
     if (columnLines(s))
-        segment(s, p[0], p[1], q.c00, q.c10);
+        segment(s, p[0], p[1], q.c00, q.c10, {i, j, i + 1, j});
     if (rowLines(s))
-        segment(s, p[0], p[3], q.c00, q.c01);
+        segment(s, p[0], p[3], q.c00, q.c01, {i, j, i, j + 1});
     if (!s.allValid) {
         // Next to missing data the neighbours do not draw these: draw them here.
         if (rowLines(s))
-            segment(s, p[1], p[2], q.c10, q.c11);
+            segment(s, p[1], p[2], q.c10, q.c11, {i + 1, j, i + 1, j + 1});
         if (columnLines(s))
-            segment(s, p[3], p[2], q.c01, q.c11);
+            segment(s, p[3], p[2], q.c01, q.c11, {i, j + 1, i + 1, j + 1});
     }
 }
 
@@ -237,12 +255,10 @@ void prepare(Draw& s, GObject* o, const nxArray* cdata, int classId, GOTransform
     s.colors = surfaceColorData(d, cdata, result);
     const int face = d->faceColor.value, edge = d->edgeColor.value;
 
-    // Lights in effect (the lit drawing is the lighting module's).
-    bool lit = false;
-    if (GObject* axes = parentAxes(o)) {
-        const LightList* lights = get_axis_lightList(axes);
-        lit = lights && lights->count > 0;
-    }
+    // Lights in effect: the records and the normals of the lit drawing.
+    GObject* axes = parentAxes(o);
+    s.lit = axes && surfaceLitBegin(&s.light, o, axes, s.m, s.n);
+    const bool lit = s.lit;
 
     // allValid: every point, and every colour when the edges take them.
     s.allValid = true;
@@ -290,19 +306,19 @@ void drawQuads(Draw& s)
             if (s.drawFaces)
                 quadFaces(s, i, j, p, q);
             if (s.drawLines)
-                quadLines(s, p, q);
+                quadLines(s, i, j, p, q);
         }
         // The last row's segment of this column: the far row line of quad (m - 2, j).
         if (s.drawLines && s.allValid && rowLines(s) && m >= 2) {
             const QuadColors q = s.needColors ? quadColors(s, m - 2, j) : QuadColors{};
-            segment(s, s.vertex(m - 1, j), s.vertex(m - 1, j + 1), q.c10, q.c11);
+            segment(s, s.vertex(m - 1, j), s.vertex(m - 1, j + 1), q.c10, q.c11, {m - 1, j, m - 1, j + 1});
         }
     }
     // The last column's segments: the far column lines of quads (i, n - 2).
     if (s.drawLines && s.allValid && columnLines(s) && n >= 2) {
         for (int i = 0; i + 1 < m; ++i) {
             const QuadColors q = s.needColors ? quadColors(s, i, n - 2) : QuadColors{};
-            segment(s, s.vertex(i, n - 1), s.vertex(i + 1, n - 1), q.c01, q.c11);
+            segment(s, s.vertex(i, n - 1), s.vertex(i + 1, n - 1), q.c01, q.c11, {i, n - 1, i + 1, n - 1});
         }
     }
 }

@@ -156,7 +156,7 @@ inline int channelOf<double>(double v)
 {
     if (std::isnan(v))
         return -1;
-    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5);   // rounded (non-negative)
 }
 
 // The colormap index (0-based) of an indexed element, or -1 to leave the pixel.

@@ -34,8 +34,7 @@ QColor qcolor(ColorPtr c)
 
 class TextEdit : public QObject {
 public:
-    TextEdit(double handle, WindowRecord* window, QWidget* canvas)
-        : QObject(canvas), handle_(handle), window_(window), canvas_(canvas)
+    TextEdit(double handle, QWidget* canvas) : QObject(canvas), handle_(handle), canvas_(canvas)
     {
     }
     ~TextEdit() override
@@ -110,8 +109,8 @@ public:
             text = e->text().toUtf8();
         else if (auto* m = qobject_cast<QPlainTextEdit*>(box_))
             text = m->toPlainText().toUtf8();
-        if (window_ && window_->currentEdit == this)
-            window_->currentEdit = nullptr;
+        if (WindowRecord* window = liveRecord(); window && window->currentEdit == this)
+            window->currentEdit = nullptr;
         if (box_) {
             box_->removeEventFilter(this);
             box_->hide();
@@ -139,13 +138,24 @@ protected:
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            finish(true);
+            // Committed from the event loop: focus also leaves while the
+            // window is being hidden or destroyed, which is no place to call
+            // back into the library. A box deleted before then does nothing.
+            QTimer::singleShot(0, this, [this] { finish(true); });
             return false;
         }
         return false;
     }
 
 private:
+    // The window record of the canvas, while its frame still has one (a
+    // frame being destroyed has let go of it).
+    WindowRecord* liveRecord() const
+    {
+        auto* frame = canvas_ ? dynamic_cast<wmFrame*>(canvas_->window()) : nullptr;
+        return frame ? frame->record() : nullptr;
+    }
+
     void look(const wsTextEditInfo& info)
     {
         if (!box_)
@@ -170,7 +180,6 @@ private:
     }
 
     double handle_;
-    WindowRecord* window_;
     QPointer<QWidget> canvas_;
     QPointer<QWidget> box_;
     bool multi_ = false;
@@ -205,7 +214,7 @@ void* ws_StartTextEdit(double text, const WindowEvent*, const WindowEvent*)
         return nullptr;
     if (TextEdit* running = editOf(window->currentEdit.data()))
         running->finish(true);
-    auto* edit = new TextEdit(text, window, canvas);
+    auto* edit = new TextEdit(text, canvas);
     window->currentEdit = edit;
     if (!edit->start()) {
         window->currentEdit = nullptr;

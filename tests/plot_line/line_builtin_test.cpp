@@ -192,3 +192,38 @@ TEST_F(LineTest, APendingInterruptStopsTheCallWithoutLines)
 }
 
 } // namespace
+
+namespace {
+
+// Memory running out at any allocation of a call: the call raises, and either
+// every line of it exists or none does; nothing is left half made (the
+// sanitizer build checks for leaks).
+TEST_F(LineTest, RunningOutOfMemoryAnywhereLeavesNoHalfMadeLines)
+{
+    GObject* axes = get_default_parent_axes();
+    for (int which = 0; which < 2; ++which) {
+        bool completed = false;
+        for (long successes = 0; successes < 4000 && !completed; ++successes) {
+            const int before = lineCount(axes);
+            if (which == 0)
+                nxSetAllocationFailureForTest(successes);
+            else
+                utSetAllocationFailureForTest(successes);
+            const std::string m = errorOf([&] {
+                callLines({columns(3, 2), columns(3, 2), str("LineWidth"), num({2}), str("Marker"), str("o")});
+            });
+            nxSetAllocationFailureForTest(-1);
+            utSetAllocationFailureForTest(-1);
+            const int made = lineCount(axes) - before;
+            if (m == "(no error)") {
+                EXPECT_EQ(made, 2) << successes;
+                completed = true;
+            } else {
+                EXPECT_EQ(made, 0) << successes << ": " << m;
+            }
+        }
+        EXPECT_TRUE(completed) << which;
+    }
+}
+
+} // namespace

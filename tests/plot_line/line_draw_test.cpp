@@ -7,6 +7,8 @@
 #include <string>
 
 #include "figure/redraw.h"
+#include "objects/builtins.h"
+#include "platform/wm/window_record.h"
 #include "line_support.h"
 #include "platform/wm/markers.h"
 #include "platform/wm/real_lines.h"
@@ -190,6 +192,26 @@ TEST_F(LinePixels, ADataChangeInvalidatesTheOldBoundsWidenedByTheMargin)
     EXPECT_EQ(r.top, old.top - m);
     EXPECT_EQ(r.right, old.right + m);
     EXPECT_EQ(r.bottom, old.bottom + m);
+}
+
+TEST_F(LinePixels, ADataChangeRepaintsOnlyTheOldAndNewPlaces)
+{
+    // Every limit manual: the axes is not invalidated with the line.
+    setProp(axes, "ZLim", num({-1, 1}));
+    setProp(axes, "CLim", num({0, 1}));
+    setProp(axes, "ALim", num({0, 1}));
+    GObject* h = line({10, 60}, {20, 20}, {str("Marker"), str("o")});
+    nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(px(50, 110), kRed);
+    // Paint the back buffer blue: only a repaint brings white back.
+    window->surface.fill(QColor(0, 0, 255));
+    setProp(h, "YData", num({60, 60}));
+    nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+    EXPECT_EQ(px(50, 110), kWhite);    // the old place, repainted
+    EXPECT_EQ(px(50, 70), kRed);       // the new place
+    EXPECT_EQ(px(40, 115), kWhite);    // inside the old bounds' margin
+    EXPECT_EQ(px(150, 110), kBlue);    // far from both: untouched
+    EXPECT_EQ(px(50, 30), kBlue);
 }
 
 } // namespace

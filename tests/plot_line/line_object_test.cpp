@@ -11,6 +11,7 @@
 #include "figure/selection_handles.h"
 #include "line_support.h"
 #include "objects/proprecord.h"
+#include "platform/ut.h"
 #include "platform/wm/window.h"
 
 namespace {
@@ -220,6 +221,38 @@ TEST_F(LineTest, SelectionHandlesOfAHundredPointsAreSpreadWithTheLast)
     setProp(h, "SelectionHighlight", str("off"));
     curve_OkToRender(h, 0);
     EXPECT_EQ(ggo_selectionhandles(h), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A set that runs out of memory leaves the line as it was.
+TEST_F(LineTest, ASetThatRunsOutOfMemoryChangesNothing)
+{
+    GObject* h = callLine({num({1, 2}), num({3, 4})});
+    bool completed = false;
+    for (long successes = 0; successes < 1000 && !completed; ++successes) {
+        utSetAllocationFailureForTest(successes);
+        const std::string m = errorOf([&] {
+            GO_Set(h, "XData", num({5, 6, 7}));
+            GO_Set(h, "Color", num({0, 1, 0}));
+        });
+        utSetAllocationFailureForTest(-1);
+        if (m == "(no error)") {
+            completed = true;
+            break;
+        }
+        const std::vector<double> x = values(GO_Get(h, "XData"));
+        EXPECT_TRUE(x == (std::vector<double>{1, 2}) || x == (std::vector<double>{5, 6, 7})) << successes;
+        EXPECT_EQ(ggo_subobjcount(h), static_cast<int>(x.size())) << successes;
+        EXPECT_EQ(ggo_datalimits(h)[1], x.back()) << successes;
+        const std::vector<double> c = values(GO_Get(h, "Color"));
+        ASSERT_EQ(c.size(), 3u) << successes;   // never lost
+        setProp(h, "XData", num({1, 2}));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(values(GO_Get(h, "Color")), (std::vector<double>{0, 1, 0}));
 }
 
 } // namespace

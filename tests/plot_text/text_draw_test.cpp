@@ -267,6 +267,55 @@ TEST_F(TextDraw, ClippingStopsTheInkAtThePlotBox)
     destroy_ColorPtr(red);
 }
 
+// Through the bitmap workers in both buffer kinds: with Clipping on, a text
+// whose right half lies past the plot box keeps its left half, and a text
+// wholly above the plot box draws nothing.
+TEST_F(TextDraw, ClippedBitmapsInBothBufferKinds)
+{
+    const Rect a = axesRect();
+    set_text_String_cstr(text, "HHHH");
+    setProp(text, "Clipping", str("on"));
+    for (int kind : {kRenderBufferTrueColor, kRenderBufferIndexed}) {
+        SCOPED_TRACE(kind);
+        auto drawnInk = [&](double x, double y) {
+            const RealPoint3 at{x, y, 0};
+            set_text_Position(text, &at);
+            RenderBuffer* b = kind == kRenderBufferIndexed
+                                  ? CreateIndexRenderBuffer(width, height, wm_GetColortable(window))
+                                  : zbuffer();
+            b->window = window;
+            ColorPtr white = create_ColorPtr();
+            set_ColorPtr_rgb(white, 1, 1, 1);
+            b->ops.clearColor(b, white);
+            b->ops.clearDepth(b);
+            destroy_ColorPtr(white);
+            RenderBufferSetClipRect(b, nullptr);
+            GO_ZbufferRender(text, nullptr, b);
+            InkBox ink;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const size_t at = static_cast<size_t>(y) * width + x;
+                    const bool inked = kind == kRenderBufferIndexed ? zbIndexPixels(b)[at] != zbIndexPixels(b)[0]
+                                                                    : zbRgbPixels(b)[at] != zbRgbPixels(b)[0];
+                    if (inked)
+                        ink.add(x, y);
+                }
+            b->ops.destroy(b);
+            return ink;
+        };
+        // Centred on the right edge: half of the box lies past it.
+        setProp(text, "HorizontalAlignment", str("center"));
+        const InkBox half = drawnInk(1.0, 0.5);
+        ASSERT_FALSE(half.empty());
+        EXPECT_LT(half.right, a.right);
+        EXPECT_GE(half.right, a.right - 5) << "up to the edge (a gap between letters at most)";
+        EXPECT_LT(half.left, a.right - 10) << "the left half is drawn";
+        // Above the plot box (y beyond the top limit, out of the axes).
+        const InkBox above = drawnInk(0.5, 1.3);
+        EXPECT_TRUE(above.empty());
+    }
+}
+
 TEST_F(TextDraw, AFailingBitmapRaisesError18AndLeaksNothing)
 {
     set_text_String_cstr(text, "a^b_c");

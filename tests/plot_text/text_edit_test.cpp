@@ -4,6 +4,7 @@
 // or a click finishes the first, deletion closes the box, a ButtonDownFcn can
 // start an edit, a text without a window starts it when the window draws, and
 // the box follows the figure.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -176,6 +177,24 @@ TEST_F(TextEdit, EditingOffAndAClickOnTheFigureCommit)
     pump();
     EXPECT_EQ(string("t"), "two");
     EXPECT_EQ(box(), nullptr);
+}
+
+TEST_F(TextEdit, FocusLeavingTheBoxCommits)
+{
+    makeText();
+    ok("set(t, 'Editing', 'on');");
+    ASSERT_NE(line(), nullptr);
+    QTest::keyClicks(line(), "left");
+    QWidget* canvas = wmCanvasForTest(window("f"));
+    ASSERT_NE(canvas, nullptr);
+    auto* other = new QLineEdit(canvas);
+    other->show();
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    pump();
+    EXPECT_EQ(string("t"), "left");
+    EXPECT_EQ(box(), nullptr);
+    delete other;
 }
 
 TEST_F(TextEdit, DeletingTheTextOrItsFigureClosesTheBox)

@@ -173,8 +173,8 @@ TEST_F(ZbImage, NoDepthIsReadOrWritten)
 {
     for (int kind : {kRenderBufferIndexed, kRenderBufferTrueColor}) {
         RenderBuffer* b = make(kind, 8, 6);
-        // Two near triangles over most of the buffer, colour entry 5.
-        const RenderVertex t[4] = {{0, 0, 10}, {7.5, 0, 10}, {7.5, 5.5, 10}, {0, 5.5, 10}};
+        // Two triangles at depth 0 (nearest) over most of the buffer, colour entry 5.
+        const RenderVertex t[4] = {{0, 0, 0}, {7.5, 0, 0}, {7.5, 5.5, 0}, {0, 5.5, 0}};
         b->ops.triangleIndex(b, &t[0], &t[1], &t[2], 5);
         b->ops.triangleIndex(b, &t[0], &t[2], &t[3], 5);
         const uint32_t depthBefore = b->depthBuffer[2 * 8 + 2];
