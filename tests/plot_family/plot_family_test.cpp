@@ -8,6 +8,8 @@
 
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
+#include "objects/propengine.h"
+#include "plot/gsplot_highlevel.h"
 #include "plot_family_support.h"
 #include "platform/ut.h"
 
@@ -212,6 +214,36 @@ TEST_F(PlotFamilyHost, EveryCommandChecksItsPositionalCount)
                   gsPlotFcn(0, nullptr, 999, 1, a);
               }),
               "Internal error in gsPlotFcn (should be an assertion):\nUnknown function number in gsPlotFcn");
+}
+
+TEST_F(PlotFamilyHost, ALineSpecLeadingThePairsIsTakenInOnlyBeforeWholePairs)
+{
+    nxArray* s = nxCreateStructMatrix(1, 1, 0, nullptr);
+    nxAddField(s, "LineWidth");
+    nxSetFieldByNumber(s, 0, 0, nxCreateDoubleScalar(3));
+    const struct {
+        const char* what;
+        std::vector<nxArray*> args;
+        int split;     // positional arguments before the step
+        int expected;  // after it
+    } rows[] = {
+        {"spec before a struct", {num({1, 2}), num({3, 4}), str("r--"), s}, 2, 3},
+        {"a property name before its value", {num({1, 2}), num({3, 4}), str("Color"), str("r")}, 2, 2},
+        {"a spec before an odd argument", {num({1, 2}), str("r"), num({3, 4})}, 1, 1},
+        {"a text that is no spec", {num({1, 2}), num({3, 4}), str("qq"), s}, 2, 2},
+        {"no pairs", {num({1, 2}), num({3, 4})}, 2, 2},
+    };
+    for (const auto& r : rows) {
+        const int n = static_cast<int>(r.args.size());
+        EXPECT_EQ(goSplitPairArgs(n, r.args.data()), r.split) << r.what;
+        EXPECT_EQ(gsPlotTakeLeadingSpec(r.split, n, r.args.data()), r.expected) << r.what;
+    }
+    // Through the command: the spec styles the line, the struct sets its width.
+    std::vector<GObject*> lines = callPlot(pxPlot, {num({1, 2}), num({3, 4}), str("r--"), s});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(getText(lines[0], "LineStyle"), "--");
+    EXPECT_EQ(getNumbers(lines[0], "Color"), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(getNumbers(lines[0], "LineWidth"), (std::vector<double>{3}));
 }
 
 // The pixels of a curve made by plot and loglog into the fixture's axes (data
