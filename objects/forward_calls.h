@@ -27,8 +27,6 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   surface drawing      surface_Render: nothing (plot/surface.h)
-//   erase modes          renderAnimatedObject: nothing (in-place drawing of
-//                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   patches for fill     patch_SetXDataFromReals ... patch_SetCDataFromReals,
 //                        set_patch_FaceColor: nothing (the bare patch has no
@@ -132,9 +130,9 @@ void axes_label_set_color(GObject* axes, int label, ColorPtr color);
 // child, or -1; and making an object the label of a slot (copyobj, struct2handle).
 int axes_label_index(GObject* axes, GObject* child);
 void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
-// Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
+// Drawing an erase-mode object in place: include/tqpx_animated.h. The
 // update region and exposes: figure/redraw.h.
-void renderAnimatedObject(GObject* object, int drawMode);
+#include "include/tqpx_animated.h"
 // The surface's Render class operation (plot/surface.h).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 
