@@ -33,14 +33,7 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxLoglog, "loglog")
-PX_NOT_BUILT(pxSemilogx, "semilogx")
-PX_NOT_BUILT(pxSemilogy, "semilogy")
-PX_NOT_BUILT(pxPlot, "plot")
-PX_NOT_BUILT(pxPlot3, "plot3")
 PX_NOT_BUILT(pxPatch, "patch")
-PX_NOT_BUILT(pxFill, "fill")
-PX_NOT_BUILT(pxFill3, "fill3")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
 PX_NOT_BUILT(pxUisetfont, "uisetfont")
 PX_NOT_BUILT(pxTrmginput, "trmginput")
@@ -192,32 +185,10 @@ bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
 
-// ---- the host function "newplot" -----------------------------------------------------------------------------------
+// ---- patches made by fill and fill3 ------------------------------------------------------------------------
 
-GObject* callNewplot()
-{
-    nxArray* out[1] = {nullptr};
-    inCallFcn("newplot", 1, out, 0, nullptr);
-    GObject* axes = out[0] && !nxIsEmpty(out[0]) && nxIsNumeric(out[0]) && nxGetNumberOfElements(out[0]) == 1
-                        ? handle2pointer(nxGetScalar(out[0]))
-                        : nullptr;
-    nxDestroyArray(out[0]);
-    if (!axes || !goIsA(axes, AXES_object))
-        nxErrMsgTxt("newplot did not return axis handle");
-    return axes;
-}
-
-void callNewplotOn(GObject* object)
-{
-    nxArray* in[1] = {GObject_to_Matrix(object)};
-    nxArray* out[1] = {nullptr};
-    try {
-        inCallFcn("newplot", 0, out, 1, in);
-    } catch (...) {
-        nxDestroyArray(in[0]);
-        nxDestroyArray(out[0]);
-        throw;
-    }
-    nxDestroyArray(in[0]);
-    nxDestroyArray(out[0]);
-}
+void patch_SetXDataFromReals(GObject*, const NReals*) {}
+void patch_SetYDataFromReals(GObject*, const NReals*) {}
+void patch_SetZDataFromReals(GObject*, const NReals*) {}
+void patch_SetCDataFromReals(GObject*, const NReals*) {}
+void set_patch_FaceColor(GObject*, int, ColorPtr) {}

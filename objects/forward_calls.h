@@ -40,8 +40,9 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
-//                        plot commands' module will own them)
+//   patches for fill     patch_SetXDataFromReals ... patch_SetCDataFromReals,
+//                        set_patch_FaceColor: nothing (the bare patch has no
+//                        data or face records until the patch module lands)
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
@@ -173,12 +174,19 @@ void builtinToolClassesForceForTest(bool on);
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
 
-// ---- the host function "newplot" ------------------------------------------------------------------------------
-// callNewplot: "newplot" with no arguments and one result, which must be an
-// axes, else "newplot did not return axis handle". callNewplotOn: "newplot"
-// with the object's handle, the result discarded.
-GObject* callNewplot();
-void callNewplotOn(GObject* object);
+// ---- the host function "newplot": plot/newplot_calls.h ----------------------------------------------------
+#include "plot/newplot_calls.h"
+
+// ---- patches made by fill and fill3 ---------------------------------------------------------------------------
+// The counted-column entry points of the patch: each sets XData, YData, ZData
+// or CData from the list (a 1-by-N array). set_patch_FaceColor: mode -1 the
+// explicit colour (copied), 1 "flat", 2 "interp".
+struct NReals;
+void patch_SetXDataFromReals(GObject* patch, const NReals* values);
+void patch_SetYDataFromReals(GObject* patch, const NReals* values);
+void patch_SetZDataFromReals(GObject* patch, const NReals* values);
+void patch_SetCDataFromReals(GObject* patch, const NReals* values);
+void set_patch_FaceColor(GObject* patch, int mode, ColorPtr color);
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"

@@ -23,6 +23,7 @@
 #include "objects/valuetypes.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
+#include "plot/gsplot_highlevel.h"
 #include "plot/gsplotfcn.h"
 #include "plot/line.h"
 
@@ -35,8 +36,7 @@ struct CodeRule {
     bool zeroAllowed;
 };
 
-// ORDER gsPlotCodes. Only the line form runs through the worker so far; the
-// others keep their rows for the commands still to come.
+// ORDER gsPlotCodes.
 constexpr CodeRule kCodes[] = {
     {gsLINE, 2, 3, true},     {gsPATCH, 3, 4, true},     {gsPLOT, 1, 50, false},
     {gsLOGLOG, 1, 50, false}, {gsSEMILOGX, 1, 50, false}, {gsSEMILOGY, 1, 50, false},
@@ -46,9 +46,8 @@ static_assert(std::size(kCodes) == 9);
 
 const CodeRule* ruleOf(int code)
 {
-    // The worker makes lines of the low-level form only; another code is an
-    // internal fault of its caller.
-    if (code != gsLINE)
+    // The single patch of the low-level form is not made here yet.
+    if (code == gsPATCH)
         return nullptr;
     for (const CodeRule& r : kCodes)
         if (r.code == code)
@@ -93,10 +92,12 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
 {
     // Intake.
     utInterruptsOff interruptsOff;
-    const int count = goSplitPairArgs(nrhs, prhs);
+    int count = goSplitPairArgs(nrhs, prhs);
     const CodeRule* rule = ruleOf(code);
     if (!rule)
         nxErrMsgTxt("Internal error in gsPlotFcn (should be an assertion):\nUnknown function number in gsPlotFcn");
+    if (code != gsLINE && code != gsPATCH)
+        count = gsPlotTakeLeadingSpec(count, nrhs, prhs);
     if (count == 0 && rule->zeroAllowed)
         nxCheckNumArgs(nlhs, 1, count, 0, 0);
     else
@@ -115,6 +116,7 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
 
     GsPlotMade made;
     try {
+        gsPlotImplicitX(&call);
         // First pass.
         long total = 0;
         for (int i = 0; i < call.count;)
@@ -123,7 +125,7 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         if (total > 0)
             made.holds.reserve(static_cast<size_t>(std::min<long>(total, 1 << 20)));
         for (int i = 0; i < call.count;)
-            gsPlotGroupLines(&call, &i, &made);
+            call.isPatch ? gsPlotGroupPatches(&call, &i, &made) : gsPlotGroupLines(&call, &i, &made);
         if (call.parsed) {
             goFreeParsedPairs(call.parsed);
             nxFree(call.parsed);
@@ -135,6 +137,8 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
             made.add(line);
             goSetCreationPairs(&line, 1, call.pairCount, call.pairs, defaultParent, nullptr, nullptr, nullptr);
         }
+        if (made.size() > 0)
+            gsPlotSetUpAxes(&call);
         // The answer, then CreateFcn in creation order.
         if (nlhs > 0 && plhs) {
             nxDestroyArray(plhs[0]);

@@ -111,7 +111,7 @@ TEST(ClassFcns, DefaultsWarnWithTheClassName)
 {
     pxInitialize();
     GObject* line = makeObject(LINE_object, get_root_object());
-    const GOClassFcns* own = ggo_classfcns(line);   // given back before the end: it frees the line's data
+    const GOClassFcns* own = ggo_classfcns(line);   // the line's real table frees its data at the end
     GOClassFcns* t = newClassFcnTable();
     sgo_classfcns(line, t);
     Rect r{0, 0, 10, 10};
