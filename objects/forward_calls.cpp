@@ -38,7 +38,6 @@ PX_NOT_BUILT(pxSemilogx, "semilogx")
 PX_NOT_BUILT(pxSemilogy, "semilogy")
 PX_NOT_BUILT(pxPlot, "plot")
 PX_NOT_BUILT(pxPlot3, "plot3")
-PX_NOT_BUILT(pxPatch, "patch")
 PX_NOT_BUILT(pxFill, "fill")
 PX_NOT_BUILT(pxFill3, "fill3")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
@@ -125,7 +124,6 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* patch_Create() { return goBareCreate(PATCH_object); }
 void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
@@ -133,7 +131,6 @@ void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }

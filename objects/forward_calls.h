@@ -14,7 +14,8 @@
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp; curve_Create and
-//                        curve_RegisterClass: plot/line_object.cpp)
+//                        curve_RegisterClass: plot/line_object.cpp;
+//                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
 //   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;

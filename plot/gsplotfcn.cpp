@@ -25,6 +25,7 @@
 #include "platform/ut.h"
 #include "plot/gsplotfcn.h"
 #include "plot/line.h"
+#include "plot/patch.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ static_assert(std::size(kCodes) == 9);
 
 const CodeRule* ruleOf(int code)
 {
-    // The worker makes lines of the low-level form only; another code is an
-    // internal fault of its caller.
-    if (code != gsLINE)
+    // The worker makes the objects of the low-level forms only; another code
+    // is an internal fault of its caller.
+    if (code != gsLINE && code != gsPATCH)
         return nullptr;
     for (const CodeRule& r : kCodes)
         if (r.code == code)
@@ -123,7 +124,10 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         if (total > 0)
             made.holds.reserve(static_cast<size_t>(std::min<long>(total, 1 << 20)));
         for (int i = 0; i < call.count;)
-            gsPlotGroupLines(&call, &i, &made);
+            if (code == gsPATCH)
+                gsPlotGroupSinglePatch(&call, &i, &made);
+            else
+                gsPlotGroupLines(&call, &i, &made);
         if (call.parsed) {
             goFreeParsedPairs(call.parsed);
             nxFree(call.parsed);
@@ -131,7 +135,7 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         }
         // The pairs-only form.
         if (made.size() == 0 && count == 0) {
-            GObject* line = static_cast<GObject*>(curve_Create());
+            GObject* line = static_cast<GObject*>(call.isPatch ? patch_Create() : curve_Create());
             made.add(line);
             goSetCreationPairs(&line, 1, call.pairCount, call.pairs, defaultParent, nullptr, nullptr, nullptr);
         }

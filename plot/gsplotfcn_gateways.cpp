@@ -4,3 +4,4 @@
 #include "plot/gsplotfcn.h"
 
 void pxLine(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsLINE, nrhs, prhs); }
+void pxPatch(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsPATCH, nrhs, prhs); }

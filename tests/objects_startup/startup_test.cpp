@@ -71,7 +71,7 @@ const std::set<std::string> kBuiltCommands = {
     "ishandle", "waitfor", "setappdata", "rmappdata",
     "getframe", "frame2im", "im2frame", "movie",
     "handle2struct", "struct2handle", "axes", "uicontrol",
-    "surface", "text", "image", "line", "light"};
+    "surface", "text", "image", "line", "light", "patch"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {
