@@ -33,13 +33,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxLoglog, "loglog")
-PX_NOT_BUILT(pxSemilogx, "semilogx")
-PX_NOT_BUILT(pxSemilogy, "semilogy")
-PX_NOT_BUILT(pxPlot, "plot")
-PX_NOT_BUILT(pxPlot3, "plot3")
-PX_NOT_BUILT(pxFill, "fill")
-PX_NOT_BUILT(pxFill3, "fill3")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
 PX_NOT_BUILT(pxUisetfont, "uisetfont")
 PX_NOT_BUILT(pxTrmginput, "trmginput")
@@ -188,33 +181,3 @@ bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- the host function "newplot" -----------------------------------------------------------------------------------
-
-GObject* callNewplot()
-{
-    nxArray* out[1] = {nullptr};
-    inCallFcn("newplot", 1, out, 0, nullptr);
-    GObject* axes = out[0] && !nxIsEmpty(out[0]) && nxIsNumeric(out[0]) && nxGetNumberOfElements(out[0]) == 1
-                        ? handle2pointer(nxGetScalar(out[0]))
-                        : nullptr;
-    nxDestroyArray(out[0]);
-    if (!axes || !goIsA(axes, AXES_object))
-        nxErrMsgTxt("newplot did not return axis handle");
-    return axes;
-}
-
-void callNewplotOn(GObject* object)
-{
-    nxArray* in[1] = {GObject_to_Matrix(object)};
-    nxArray* out[1] = {nullptr};
-    try {
-        inCallFcn("newplot", 0, out, 1, in);
-    } catch (...) {
-        nxDestroyArray(in[0]);
-        nxDestroyArray(out[0]);
-        throw;
-    }
-    nxDestroyArray(in[0]);
-    nxDestroyArray(out[0]);
-}

@@ -41,8 +41,6 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   "newplot" calls      callNewplot, callNewplotOn: the calls themselves (the
-//                        plot commands' module will own them)
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
@@ -174,12 +172,11 @@ void builtinToolClassesForceForTest(bool on);
 bool oxdIsWrapperObject(GObject* object);
 bool goIsBeanFromJava(GObject* object);
 
-// ---- the host function "newplot" ------------------------------------------------------------------------------
-// callNewplot: "newplot" with no arguments and one result, which must be an
-// axes, else "newplot did not return axis handle". callNewplotOn: "newplot"
-// with the object's handle, the result discarded.
-GObject* callNewplot();
-void callNewplotOn(GObject* object);
+// ---- the host function "newplot": plot/newplot_calls.h ----------------------------------------------------
+#include "plot/newplot_calls.h"
+
+// ---- patches made by fill and fill3: plot/patch.h ---------------------------------------------------------
+#include "plot/patch.h"
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"

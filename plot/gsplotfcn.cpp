@@ -23,6 +23,7 @@
 #include "objects/valuetypes.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
+#include "plot/gsplot_highlevel.h"
 #include "plot/gsplotfcn.h"
 #include "plot/line.h"
 #include "plot/patch.h"
@@ -36,8 +37,7 @@ struct CodeRule {
     bool zeroAllowed;
 };
 
-// ORDER gsPlotCodes. Only the line form runs through the worker so far; the
-// others keep their rows for the commands still to come.
+// ORDER gsPlotCodes.
 constexpr CodeRule kCodes[] = {
     {gsLINE, 2, 3, true},     {gsPATCH, 3, 4, true},     {gsPLOT, 1, 50, false},
     {gsLOGLOG, 1, 50, false}, {gsSEMILOGX, 1, 50, false}, {gsSEMILOGY, 1, 50, false},
@@ -47,10 +47,6 @@ static_assert(std::size(kCodes) == 9);
 
 const CodeRule* ruleOf(int code)
 {
-    // The worker makes the objects of the low-level forms only; another code
-    // is an internal fault of its caller.
-    if (code != gsLINE && code != gsPATCH)
-        return nullptr;
     for (const CodeRule& r : kCodes)
         if (r.code == code)
             return &r;
@@ -94,10 +90,12 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
 {
     // Intake.
     utInterruptsOff interruptsOff;
-    const int count = goSplitPairArgs(nrhs, prhs);
+    int count = goSplitPairArgs(nrhs, prhs);
     const CodeRule* rule = ruleOf(code);
     if (!rule)
         nxErrMsgTxt("Internal error in gsPlotFcn (should be an assertion):\nUnknown function number in gsPlotFcn");
+    if (code != gsLINE && code != gsPATCH)
+        count = gsPlotTakeLeadingSpec(count, nrhs, prhs);
     if (count == 0 && rule->zeroAllowed)
         nxCheckNumArgs(nlhs, 1, count, 0, 0);
     else
@@ -116,6 +114,7 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
 
     GsPlotMade made;
     try {
+        gsPlotImplicitX(&call);
         // First pass.
         long total = 0;
         for (int i = 0; i < call.count;)
@@ -126,6 +125,8 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         for (int i = 0; i < call.count;)
             if (code == gsPATCH)
                 gsPlotGroupSinglePatch(&call, &i, &made);
+            else if (call.isPatch)
+                gsPlotGroupPatches(&call, &i, &made);
             else
                 gsPlotGroupLines(&call, &i, &made);
         if (call.parsed) {
@@ -139,6 +140,8 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
             made.add(line);
             goSetCreationPairs(&line, 1, call.pairCount, call.pairs, defaultParent, nullptr, nullptr, nullptr);
         }
+        if (made.size() > 0)
+            gsPlotSetUpAxes(&call);
         // The answer, then CreateFcn in creation order.
         if (nlhs > 0 && plhs) {
             nxDestroyArray(plhs[0]);

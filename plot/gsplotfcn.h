@@ -10,6 +10,7 @@
 //   gsplotfcn_lines.cpp     one line per data column (style, colour, data, pairs, parent)
 //   gsplotfcn_patch.cpp     the single patch of `patch`
 //   gsplotfcn_gateways.cpp  the gateways
+//   gsplot_highlevel.h      the steps of the high-level commands and the fill patches
 //
 // The worker never changes the caller's arrays: every positional argument is
 // held as a copy that shares the caller's data (a double copy for other
@@ -62,6 +63,7 @@ struct GsPlotCall {
     // The positional arguments as the worker's own copies (2 spare slots).
     nxArray** args = nullptr;
     int count = 0;
+    int slots = 0;                   // allocated slots of args (count + 2 at intake)
     // Pairs after the positional arguments (borrowed from the caller).
     const nxArray* const* pairs = nullptr;
     int pairCount = 0;               // arguments, not pairs

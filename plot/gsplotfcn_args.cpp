@@ -7,6 +7,7 @@
 #include "include/tqpx_axes.h"
 #include "platform/nx.h"
 #include "plot/gsplotfcn.h"
+#include "plot/newplot_calls.h"
 
 namespace {
 
@@ -54,16 +55,16 @@ void gsPlotTranspose(nxArray* a)
 
 GObject* gsPlotParentAxes(bool isLowLevel)
 {
-    // The high-level forms ask "newplot" (the plot-family commands); the
-    // low-level ones take the current axes.
-    (void)isLowLevel;
-    return get_default_parent_axes();
+    // The high-level forms ask "newplot"; the low-level ones take the current
+    // axes.
+    return isLowLevel ? get_default_parent_axes() : callNewplot();
 }
 
 void gsPlotTakeArgs(GsPlotCall* call, int count, nxArray* const* prhs)
 {
     call->args = static_cast<nxArray**>(nxCalloc(static_cast<size_t>(count) + 2, sizeof(nxArray*)));
     call->count = count;
+    call->slots = count + 2;
     for (int k = 0; k < count; ++k) {
         const nxArray* a = prhs[k];
         nxArray* copy = (nxIsChar(a) || nxIsDouble(a)) ? nxCreateSharedCopy(a) : nxMustBe(a, nxDOUBLE_CLASS);
@@ -79,7 +80,7 @@ void gsPlotReleaseArgs(GsPlotCall* call)
 {
     if (!call->args)
         return;
-    for (int k = 0; k < call->count + 2; ++k) {
+    for (int k = 0; k < call->slots; ++k) {
         nxDestroyArray(call->args[k]);
         call->args[k] = nullptr;
     }

@@ -16,6 +16,7 @@
 #include "objects/valuetypes.h"
 #include "platform/ox.h"
 #include "platform/ut.h"
+#include "plot/gsplot_highlevel.h"
 #include "plot/gsplotfcn.h"
 #include "plot/line.h"
 
@@ -89,6 +90,7 @@ void takeParent(GsPlotCall* call, GObject* line)
             // Raised also while property errors are silent: there is no parent.
             nxErrMsgTxt("Bad value for line property: 'Parent'");
         }
+        gsPlotPrepareNamedParent(call, "line");
     }
     call->parentValue = parentValue;
     call->axesHold = std::make_unique<ObjectHold>(call->axes);

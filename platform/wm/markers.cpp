@@ -21,16 +21,29 @@ void copyRgb(double out[3], ColorPtr color)
     out[2] = get_ColorPtr_blue(color);
 }
 
-// Coverage of the pixels within `reach` of a centre.
+// Markers are drawn at most this many pixels across, with edges at most
+// kMaxEdge pixels wide, so that the work per marker stays bounded.
+constexpr double kMaxSize = 2048.0;
+constexpr int kMaxEdge = 64;
+
+// Coverage of the pixels within `reach` of a centre that lie in `area` (the
+// drawing target): only those are kept and visited.
 class Mask {
 public:
-    Mask(int cx, int cy, int reach) : fCx(cx), fCy(cy), fReach(reach), fSide(2 * reach + 1),
-        fBits(static_cast<size_t>(fSide) * static_cast<size_t>(fSide), 0) {}
+    Mask(int cx, int cy, int reach, const QRect& area) : fCx(cx), fCy(cy), fReach(reach)
+    {
+        fX0 = std::max(cx - reach, area.left());
+        fX1 = std::min(cx + reach, area.right());
+        fY0 = std::max(cy - reach, area.top());
+        fY1 = std::min(cy + reach, area.bottom());
+        if (fX1 >= fX0 && fY1 >= fY0)
+            fBits.assign(static_cast<size_t>(fX1 - fX0 + 1) * static_cast<size_t>(fY1 - fY0 + 1), 0);
+    }
     void set(int x, int y)
     {
-        const int i = x - fCx + fReach, j = y - fCy + fReach;
-        if (i >= 0 && i < fSide && j >= 0 && j < fSide)
-            fBits[static_cast<size_t>(j) * fSide + i] = 1;
+        if (x < fX0 || x > fX1 || y < fY0 || y > fY1)
+            return;
+        fBits[static_cast<size_t>(y - fY0) * static_cast<size_t>(fX1 - fX0 + 1) + static_cast<size_t>(x - fX0)] = 1;
     }
     // A square of w pixels about the pixel (odd widths centred, even ones
     // reaching one more up and left).
@@ -55,26 +68,28 @@ public:
     // width w of the circle of radius r (w > 0).
     void disc(double r)
     {
-        const int n = static_cast<int>(std::ceil(r));
-        for (int dy = -n; dy <= n; ++dy)
-            for (int dx = -n; dx <= n; ++dx)
+        for (int y = fY0; y <= fY1; ++y)
+            for (int x = fX0; x <= fX1; ++x) {
+                const double dx = x - fCx, dy = y - fCy;
                 if (dx * dx + dy * dy <= r * r)
-                    set(fCx + dx, fCy + dy);
+                    set(x, y);
+            }
     }
     void circle(double r, int w)
     {
         const double half = std::max(0.5, w / 2.0);
-        const int n = static_cast<int>(std::ceil(r + half));
-        for (int dy = -n; dy <= n; ++dy)
-            for (int dx = -n; dx <= n; ++dx)
-                if (std::fabs(std::sqrt(double(dx * dx + dy * dy)) - r) <= half)
-                    set(fCx + dx, fCy + dy);
+        for (int y = fY0; y <= fY1; ++y)
+            for (int x = fX0; x <= fX1; ++x) {
+                const double dx = x - fCx, dy = y - fCy;
+                if (std::fabs(std::sqrt(dx * dx + dy * dy) - r) <= half)
+                    set(x, y);
+            }
     }
     // The pixels whose centres lie inside the polygon (even-odd rule).
     void fill(const MarkerPoly& p)
     {
-        for (int y = fCy - fReach; y <= fCy + fReach; ++y)
-            for (int x = fCx - fReach; x <= fCx + fReach; ++x) {
+        for (int y = fY0; y <= fY1; ++y)
+            for (int x = fX0; x <= fX1; ++x) {
                 bool inside = false;
                 for (int i = 0, j = p.count - 1; i < p.count; j = i++) {
                     const double xi = p.x[i], yi = p.y[i], xj = p.x[j], yj = p.y[j];
@@ -92,22 +107,25 @@ public:
             stroke(p.x[j], p.y[j], p.x[i], p.y[i], w);
         }
     }
-    bool empty() const { return std::find(fBits.begin(), fBits.end(), 1) == fBits.end(); }
     // Writes every covered pixel once in the window's current colour and mode.
     void write(WindowRecord* window) const
     {
+        if (fBits.empty())
+            return;
         wmPixelWriter px(window);
         if (!px.ok())
             return;
-        for (int j = 0; j < fSide; ++j)
-            for (int i = 0; i < fSide; ++i)
-                if (fBits[static_cast<size_t>(j) * fSide + i])
-                    px.put(static_cast<int64_t>(fCx) - fReach + i, static_cast<int64_t>(fCy) - fReach + j);
+        const size_t width = static_cast<size_t>(fX1 - fX0 + 1);
+        for (int y = fY0; y <= fY1; ++y)
+            for (int x = fX0; x <= fX1; ++x)
+                if (fBits[static_cast<size_t>(y - fY0) * width + static_cast<size_t>(x - fX0)])
+                    px.put(x, y);
         wmShowDrawn(window, px.touched());
     }
 
 private:
-    int fCx, fCy, fReach, fSide;
+    int fCx, fCy, fReach;
+    int fX0 = 0, fX1 = -1, fY0 = 0, fY1 = -1;
     std::vector<uint8_t> fBits;
 };
 
@@ -181,16 +199,20 @@ void wm_DrawMarkers(WindowRecord* window, const double (*points)[3], int count)
     const wmMarkerState& m = window->marker;
     if (m.kind < 0 || m.kind > 12 || (!m.fill && !m.frame))
         return;
+    QImage* target = wmDrawTarget(window);
+    if (!target)
+        return;
+    const QRect area = target->rect();
     const double p = wm_PixelsPerPoint(window);
-    const double s = std::min(p * m.size, 8192.0);
+    const double s = std::min(p * m.size, kMaxSize);
     const int h = static_cast<int>(std::trunc(0.5 * s));
     const int d = static_cast<int>(std::trunc(s / 2.8284271247461903));
-    const int w = std::max(1, window->lineWidth);
+    const int w = std::clamp(window->lineWidth, 1, kMaxEdge);
     const int reach = h + w + 2;
     for (int k = 0; k < count; ++k) {
         const int x = pixelOf(points[k][0]), y = pixelOf(points[k][1]);
         if (m.fill && hasFace(m.kind)) {
-            Mask face(x, y, reach);
+            Mask face(x, y, reach, area);
             if (m.kind == 1) {
                 face.disc(h);
             } else {
@@ -202,7 +224,7 @@ void wm_DrawMarkers(WindowRecord* window, const double (*points)[3], int count)
         }
         if (!m.frame)
             continue;
-        Mask frame(x, y, reach);
+        Mask frame(x, y, reach, area);
         switch (m.kind) {
         case 0:   // +
             frame.stroke(x - h, y, x + h, y, w);

@@ -18,7 +18,8 @@
 // radius trunc(s / 6) - 0.5 (at least 1.5) when s > 6, else one pixel, and the
 // outline kinds their closed outline. A null colour draws no face (no frame).
 // Markers are solid whatever the line type, drawn aliased, inside the window's
-// clip region, in the draw mode (exclusive-or included).
+// clip region, in the draw mode (exclusive-or included). A marker is at most
+// 2048 pixels across and its edge at most 64 pixels wide.
 #pragma once
 
 #include "platform/wm/color.h"

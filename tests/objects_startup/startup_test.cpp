@@ -71,7 +71,8 @@ const std::set<std::string> kBuiltCommands = {
     "ishandle", "waitfor", "setappdata", "rmappdata",
     "getframe", "frame2im", "im2frame", "movie",
     "handle2struct", "struct2handle", "axes", "uicontrol",
-    "surface", "text", "image", "line", "light", "patch"};
+    "surface", "text", "image", "line", "light",
+    "plot", "loglog", "semilogx", "semilogy", "plot3", "fill", "fill3", "patch"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {

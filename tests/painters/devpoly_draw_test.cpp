@@ -3,6 +3,8 @@
 // every pointer given back, and sorted scenes whose overlaps show the nearer face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "devpoly_support.h"
 #include "painters_support.h"
 #include "platform/wm/drawing_interp.h"
+#include "platform/wm/marker_point.h"
+#include "platform/wm/window_record.h"
+#include "include/tqpx_axes.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ public:
     {
         AxesDrawFixture::SetUp();
         object = makeProbe(axes, &probe);
+        object->flags &= ~goFLAG_DIRTY;
         // Colormap: red, green, blue, yellow.
         table = create_ColortablePtr();
         const double map[12] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0};
@@ -329,4 +335,198 @@ TEST_F(DevPolyDraw, ScratchColors)
     destroy_ColorPtr(a);
     destroy_ColorPtr(b);
     destroy_ColorPtr(c);
+}
+
+namespace {
+
+// The calls of a polygon's marker step, from its wm_SetLineJoin on.
+Calls markerCalls(const Calls& all)
+{
+    Calls out;
+    bool in = false;
+    for (const std::string& c : all) {
+        in = in || c.rfind("wm_SetLineJoin", 0) == 0;
+        if (in)
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(DevPolyDraw, MarkersThroughTheRecording)
+{
+    // The figure's update region is the marker clip of a clean object.
+    wsRegion* update = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(update, Rect{0, 0, 50, 60});
+    sf_UpdateRegion(figure, update);
+    wsRegion* window = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(window, Rect{5, 5, 100, 100});
+    wm_SetClipRegion(gf_window(figure), window);
+    ws_DestroyRegion(window);
+
+    PolyStore s({{10, 10}, {30, 10}, {10, 30}});
+    s.visibility = {1, 0, 1};
+    s.markers.marker = 5;
+    s.markers.size = 6;
+    s.markers.lineWidth = 0.5;
+    s.markers.edge.color = color(kBlue);
+    s.markerFaceIndices = {2, 1, -32768};
+    s.withMarkers();
+    const Calls calls = markerCalls(record(&s.poly));
+    const std::string restore = "wm_SetClipRegion [5 5 100 100]";
+    const std::string toUpdate = "wm_SetClipRegion [0 0 50 60]";
+    EXPECT_EQ(calls, (Calls{"wm_SetLineJoin 0", "wm_SetLineMarker 5", "wm_SetMarkerSize 6", "wm_SetLineWidth 0.5",
+                            "wm_SetFGColorPtr 0 0 0", "wm_SetLineMarkerFillColor none",
+                            "wm_SetLineMarkerFrameColor none",
+                            // vertex 0: fill by index 2, the edge colour, the update region as clip
+                            "wm_SetLineMarkerFillColorIndex 2", "wm_SetLineMarkerFrameColor 0 0 1", toUpdate,
+                            "wm_DrawMarker 10,10", "wm_DrawMarkers 1", restore,
+                            // vertex 1 is hidden; vertex 2 has no fill colour
+                            "wm_SetLineMarkerFillColor none", "wm_SetLineMarkerFrameColor 0 0 1", toUpdate,
+                            "wm_DrawMarker 10,30", "wm_DrawMarkers 1", restore}));
+
+    // A dirty object: a region of its bounds, destroyed right after it is installed.
+    sgo_bounds(object, Rect{8, 9, 20, 21});
+    object->flags |= goFLAG_DIRTY;
+    s.visibility = {1, 0, 0};
+    s.link();
+    const Calls dirty = markerCalls(record(&s.poly));
+    ASSERT_GE(dirty.size(), 12u);
+    EXPECT_EQ(dirty[9], "ws_UnionRectWithRegion 8 9 20 21");
+    EXPECT_EQ(dirty[10].rfind("wm_SetClipRegion [8 9", 0), 0u) << dirty[10];
+    EXPECT_EQ(dirty.back(), restore);
+    object->flags &= ~goFLAG_DIRTY;
+    EXPECT_NE(wm_GetClipRegion(gf_window(figure)), nullptr);
+    EXPECT_TRUE(ws_RegionContainsRect(wm_GetClipRegion(gf_window(figure)), Rect{5, 5, 100, 100}))
+        << "the window's clip is back";
+}
+
+TEST_F(DevPolyDraw, MarkerPlotBoxAdmitsRightAndBottomPlusOne)
+{
+    axes_Transform(axes, 0, nullptr);
+    const Rect box = get_axis_smallbounds(axes);
+    struct Row {
+        const char* name;
+        int dx, dy;   // from the box's right / bottom
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"inside", -5, -5, true},
+        {"right + 1", 1, -5, true},
+        {"bottom + 1", -5, 1, true},
+        {"right + 2", 2, -5, false},
+        {"bottom + 2", -5, 2, false},
+    };
+    for (const Row& row : rows) {
+        PolyStore s({{box.right + row.dx, box.bottom + row.dy}});
+        s.markers.marker = 5;
+        s.markers.size = 4;
+        s.markers.lineWidth = 0.5;
+        s.markers.clipToPlotBox = 1;
+        s.markers.edge.color = color(kBlack);
+        s.withMarkers();
+        Calls calls = record(&s.poly);
+        const bool drawn = std::find(calls.begin(), calls.end(), "wm_DrawMarker " + std::to_string(box.right + row.dx) +
+                                                                      "," + std::to_string(box.bottom + row.dy)) !=
+                           calls.end();
+        EXPECT_EQ(drawn, row.drawn) << row.name;
+    }
+    // Left of the box: outside; the flag off: drawn anyway.
+    PolyStore s({{box.left - 1, box.top + 5}});
+    s.markers.marker = 5;
+    s.markers.clipToPlotBox = 1;
+    s.withMarkers();
+    Calls calls = record(&s.poly);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("wm_DrawMarker ", 0) == 0; }), 0);
+    s.markers.clipToPlotBox = 0;
+    calls = record(&s.poly);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("wm_DrawMarker ", 0) == 0; }), 1);
+}
+
+TEST_F(DevPolyDraw, MarkerPixels)
+{
+    // A square marker of 8 points (about 10 pixels) at each visible vertex:
+    // filled from the window's colormap by index, framed in black; the index
+    // -32768 gives no fill.
+    WindowRecord* w = gf_window(figure);
+    const int n = get_ColortablePtr_colormap_length(w->colortable);
+    ASSERT_GT(n, 0);
+    wm_SetClipRegion(w, nullptr);
+    sf_UpdateRegion(figure, nullptr);
+    wsRegion* all = ws_CreateClipRegion();
+    ws_UnionRectWithRegion(all, Rect{0, 0, kHeight, kWidth});
+    sf_UpdateRegion(figure, all);
+    PolyStore s({{40, 40}, {100, 40}, {160, 40}});
+    s.visibility = {1, 0, 1};
+    s.markers.marker = 5;
+    s.markers.size = 8;
+    s.markers.lineWidth = 0.5;
+    s.markers.edge.color = color(kBlack);
+    s.markerFaceIndices = {static_cast<double>(n - 1) + 0.7, 0, -32768};
+    s.withMarkers();
+    devPolyDraw(&s.poly, object);
+    dump("devpoly_markers");
+    const double* data = get_ColortablePtr_colormap_data(w->colortable);
+    const long last = (std::lround(data[n - 1] * 255) << 16) | (std::lround(data[2 * n - 1] * 255) << 8) |
+                      std::lround(data[3 * n - 1] * 255);
+    EXPECT_EQ(px(40, 40), last) << "index trunc(n - 0.3) = n - 1";
+    EXPECT_EQ(px(100, 40), kWhite) << "a hidden vertex has no marker";
+    EXPECT_EQ(px(160, 40), kWhite) << "-32768: no fill";
+    bool framed = false;
+    for (int x = 150; x <= 170; ++x)
+        framed = framed || px(x, 40) == kBlack;
+    EXPECT_TRUE(framed) << "the frame is drawn";
+}
+
+TEST_F(DevPolyDraw, MarkerIndexColorsClampToTheColormap)
+{
+    WindowRecord* w = gf_window(figure);
+    ColortablePtr saved = w->colortable;
+    w->colortable = table;   // red, green, blue, yellow
+    struct Row {
+        int index;
+        bool set;
+        double rgb[3];
+    };
+    const Row rows[] = {{0, true, {1, 0, 0}}, {2, true, {0, 0, 1}}, {3, true, {1, 1, 0}},
+                        {1000, true, {1, 1, 0}}, {-5, true, {1, 0, 0}}, {INT32_MIN, true, {1, 0, 0}}};
+    for (const Row& row : rows) {
+        wm_SetLineMarkerFillColorIndex(w, row.index);
+        wm_SetLineMarkerFrameColorIndex(w, row.index);
+        EXPECT_EQ(w->marker.fill, row.set) << row.index;
+        EXPECT_EQ(w->marker.frame, row.set) << row.index;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(w->marker.fillRgb[c], row.rgb[c]) << row.index;
+            EXPECT_EQ(w->marker.frameRgb[c], row.rgb[c]) << row.index;
+        }
+    }
+    ColortablePtr empty = create_ColortablePtr();
+    w->colortable = empty;
+    wm_SetLineMarkerFillColorIndex(w, 0);
+    wm_SetLineMarkerFrameColorIndex(w, 0);
+    EXPECT_FALSE(w->marker.fill) << "an empty colormap gives no fill";
+    EXPECT_FALSE(w->marker.frame);
+    w->colortable = saved;
+    destroy_ColortablePtr(empty);
+}
+
+TEST_F(DevPolyDraw, LongClosedOutlineIsOnePolyline)
+{
+    for (int n : {3, 15, 16, 40}) {
+        std::vector<wmPoint> ring;
+        for (int k = 0; k < n; ++k)
+            ring.push_back(wmPoint{100 + static_cast<int>(std::lround(50 * std::cos(2 * M_PI * k / n))),
+                                   90 + static_cast<int>(std::lround(50 * std::sin(2 * M_PI * k / n)))});
+        PolyStore s(ring);
+        s.edges.color = color(kBlack);
+        s.edges.width = 0.5;
+        s.withEdges(devEDGES_FLAT);
+        const Calls calls = record(&s.poly);
+        ASSERT_EQ(calls.size(), 4u) << n;
+        std::string expected = "wm_PolyLine " + std::to_string(n + 1);
+        for (int k = 0; k <= n; ++k)
+            expected += " " + std::to_string(ring[k % n].x) + "," + std::to_string(ring[k % n].y);
+        EXPECT_EQ(calls[3], expected) << n;
+    }
 }

@@ -85,6 +85,15 @@ TEST_F(LineMarkers, AutoColoursComeFromTheLineTheAxesAndTheFigure)
     EXPECT_EQ(at(4, 0), kWhite);
 }
 
+TEST_F(LineMarkers, AHugeMarkerCoversTheWindowInBoundedWork)
+{
+    marker("square", {str("MarkerSize"), num({100000}), str("LineWidth"), num({5000})});
+    draw();
+    EXPECT_EQ(at(0, 0), kFace);
+    EXPECT_EQ(px(2, 2), kFace);
+    EXPECT_EQ(px(kWidth - 1, kHeight - 1), kFace);
+}
+
 TEST_F(LineMarkers, ExclusiveOrMarkersUndoThemselves)
 {
     paintWhite();
