@@ -52,10 +52,10 @@ inline bool vec3_normalize(double v[3])
     // is far below the rounding of the sum; NaN and Inf fail both tests.
     const double s = vec3_dot(v, v);
     if (s > 1e-280 && s < 1e280) {
-        const double length = std::sqrt(s);
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
+        const double inverse = 1.0 / std::sqrt(s);
+        v[0] *= inverse;
+        v[1] *= inverse;
+        v[2] *= inverse;
         return true;
     }
     return lighting_detail::normalizeScaled(v);
