@@ -1,5 +1,6 @@
 // Drawing a device polygon: its face, its edges, then its markers
 // (render/painters/devpoly_markers.cpp), into the window of the object's figure.
+#include <algorithm>
 #include <vector>
 
 #include "figure/displaymgr.h"
@@ -45,9 +46,17 @@ void drawEdges(WindowRecord* w, const DevicePoly* poly)
     case devEDGES_FLAT:
         wm_SetFGColorPtr(w, edges->color);
         if (!edges->visibility && poly->closed) {
-            std::vector<wmPoint> closedOutline(poly->points, poly->points + n);
-            closedOutline.push_back(poly->points[0]);
-            wm_PolyLine(w, closedOutline.data(), n + 1);
+            // Faces are small: their closed outline lives on the stack.
+            wmPoint small[16];
+            std::vector<wmPoint> large;
+            wmPoint* outline = small;
+            if (n + 1 > 16) {
+                large.resize(static_cast<size_t>(n) + 1);
+                outline = large.data();
+            }
+            std::copy(poly->points, poly->points + n, outline);
+            outline[n] = poly->points[0];
+            wm_PolyLine(w, outline, n + 1);
             break;
         }
         if (!edges->visibility) {

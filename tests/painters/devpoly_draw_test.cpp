@@ -510,3 +510,23 @@ TEST_F(DevPolyDraw, MarkerIndexColorsClampToTheColormap)
     w->colortable = saved;
     destroy_ColortablePtr(empty);
 }
+
+TEST_F(DevPolyDraw, LongClosedOutlineIsOnePolyline)
+{
+    for (int n : {3, 15, 16, 40}) {
+        std::vector<wmPoint> ring;
+        for (int k = 0; k < n; ++k)
+            ring.push_back(wmPoint{100 + static_cast<int>(std::lround(50 * std::cos(2 * M_PI * k / n))),
+                                   90 + static_cast<int>(std::lround(50 * std::sin(2 * M_PI * k / n)))});
+        PolyStore s(ring);
+        s.edges.color = color(kBlack);
+        s.edges.width = 0.5;
+        s.withEdges(devEDGES_FLAT);
+        const Calls calls = record(&s.poly);
+        ASSERT_EQ(calls.size(), 4u) << n;
+        std::string expected = "wm_PolyLine " + std::to_string(n + 1);
+        for (int k = 0; k <= n; ++k)
+            expected += " " + std::to_string(ring[k % n].x) + "," + std::to_string(ring[k % n].y);
+        EXPECT_EQ(calls[3], expected) << n;
+    }
+}
