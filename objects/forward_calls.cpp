@@ -33,7 +33,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxPatch, "patch")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
 PX_NOT_BUILT(pxUisetfont, "uisetfont")
 PX_NOT_BUILT(pxTrmginput, "trmginput")
@@ -118,7 +117,6 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* patch_Create() { return goBareCreate(PATCH_object); }
 void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
@@ -126,7 +124,6 @@ void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
@@ -136,7 +133,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void renderAnimatedObject(GObject*, int) {}
-void surface_Render(GObject*, int, GOTransformResult*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 
@@ -156,11 +152,3 @@ bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- patches made by fill and fill3 ------------------------------------------------------------------------
-
-void patch_SetXDataFromReals(GObject*, const NReals*) {}
-void patch_SetYDataFromReals(GObject*, const NReals*) {}
-void patch_SetZDataFromReals(GObject*, const NReals*) {}
-void patch_SetCDataFromReals(GObject*, const NReals*) {}
-void set_patch_FaceColor(GObject*, int, ColorPtr) {}

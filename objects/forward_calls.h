@@ -14,7 +14,8 @@
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp; curve_Create and
-//                        curve_RegisterClass: plot/line_object.cpp)
+//                        curve_RegisterClass: plot/line_object.cpp;
+//                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
 //   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
@@ -26,13 +27,9 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render: nothing (plot/surface.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   patches for fill     patch_SetXDataFromReals ... patch_SetCDataFromReals,
-//                        set_patch_FaceColor: nothing (the bare patch has no
-//                        data or face records until the patch module lands)
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
@@ -135,8 +132,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
-// The surface's Render class operation (plot/surface.h).
-void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"
@@ -168,16 +163,8 @@ bool goIsBeanFromJava(GObject* object);
 // ---- the host function "newplot": plot/newplot_calls.h ----------------------------------------------------
 #include "plot/newplot_calls.h"
 
-// ---- patches made by fill and fill3 ---------------------------------------------------------------------------
-// The counted-column entry points of the patch: each sets XData, YData, ZData
-// or CData from the list (a 1-by-N array). set_patch_FaceColor: mode -1 the
-// explicit colour (copied), 1 "flat", 2 "interp".
-struct NReals;
-void patch_SetXDataFromReals(GObject* patch, const NReals* values);
-void patch_SetYDataFromReals(GObject* patch, const NReals* values);
-void patch_SetZDataFromReals(GObject* patch, const NReals* values);
-void patch_SetCDataFromReals(GObject* patch, const NReals* values);
-void set_patch_FaceColor(GObject* patch, int mode, ColorPtr color);
+// ---- patches made by fill and fill3: plot/patch.h ---------------------------------------------------------
+#include "plot/patch.h"
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"
