@@ -132,7 +132,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 // ---- axes and update regions -------------------------------------------------------------------
 
-void surface_Render(GObject*, int, GOTransformResult*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

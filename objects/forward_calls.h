@@ -27,7 +27,6 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render: nothing (plot/surface.h)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
@@ -131,8 +130,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place: include/tqpx_animated.h. The
 // update region and exposes: figure/redraw.h.
 #include "include/tqpx_animated.h"
-// The surface's Render class operation (plot/surface.h).
-void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"
