@@ -19,7 +19,9 @@
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp;
-//                        light_Create, light_RegisterClass: plot/light_object.cpp)
+//                        light_Create, light_RegisterClass: plot/light_object.cpp;
+//                        rectangle_Create, rectangle_RegisterClass:
+//                        plot/rectangle_object.cpp)
 //   axis label placement axes_place_axis_label, axes_place_title: nothing
 //                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
