@@ -69,5 +69,9 @@ void axis_tick_labels(AxisRenderData* data, int axis, const NReals* values, int 
 // Is pixel (x, y) on the line of main axis i (within the bounding box of its ends)?
 bool getARDonAxis(AxisRenderData* data, int axis, int x, int y);
 
+// The ellipse offset (pixels, y downward) of a 3-D X or Y axis' labels from
+// their anchor; 0 for a zero-size axes.
+void axis_ellipse_offset(AxisRenderData* data, int axis, double* dx, double* dy);
+
 // The whole layout (the last step of the recompute).
 void axes_layout_decorations(AxisRenderData* data);

@@ -15,6 +15,37 @@
 #include "objects/forward_calls.h"
 #include "platform/wm/text.h"
 
+// The offset that moves a 3-D X or Y label off the box: an ellipse around the
+// axes, its direction from the view's quadrants.
+void axis_ellipse_offset(AxisRenderData* data, int a, double* dx, double* dy)
+{
+    AxesData* d = axesDataChecked(data->axes);
+    static const int kSector[4][4][2] = {
+        {{4, 1}, {4, 1}, {2, 5}, {2, 5}},
+        {{1, 4}, {1, 4}, {5, 2}, {5, 2}},
+        {{4, 1}, {4, 1}, {2, 5}, {2, 5}},
+        {{1, 5}, {1, 5}, {5, 1}, {5, 1}},
+    };
+    auto quadrant = [](double angle) {
+        if (!std::isfinite(angle))
+            return 0;
+        double q = std::fmod(std::floor(angle), 360.0);
+        if (q < 0)
+            q += 360.0;
+        return std::clamp(static_cast<int>(q / 90.0), 0, 3);
+    };
+    const int aq = quadrant(d->view ? d->view->azimuth : 0.0), eq = quadrant(d->view ? d->view->elevation : 0.0);
+    const int k = kSector[aq][eq][a < 2 ? a : 0];
+    const double diag = std::hypot(double(data->position.right - data->position.left),
+                                   double(data->position.bottom - data->position.top));
+    const double A = 0.08 * diag, B = 0.12 * diag;
+    const double angle = k * 30.0 * M_PI / 180.0;
+    const double denom = std::sqrt(A * A * std::cos(angle) * std::cos(angle) + B * B * std::sin(angle) * std::sin(angle));
+    const double dist = denom > 0.0 && std::isfinite(denom) ? A * B / denom : 0.0;
+    *dx = dist * std::cos(angle);
+    *dy = dist * std::sin(angle);
+}
+
 void axes_layout_axis(AxisRenderData* data, int axis, const double r[3], double longest, Rect* bounds);
 
 namespace {
@@ -225,29 +256,8 @@ void placeScaleLabel(AxisRenderData* data, const TickFrame& f, const Rect& label
         double c[3] = {double(I[0]), double(I[1]), double(I[2])};
         c[a] = horizontalEnd ? 0.75 : 0.25;
         const Point anchor = normalizedPoint(axes, c);
-        static const int kSector[4][4][2] = {
-            {{4, 1}, {4, 1}, {2, 5}, {2, 5}},
-            {{1, 4}, {1, 4}, {5, 2}, {5, 2}},
-            {{4, 1}, {4, 1}, {2, 5}, {2, 5}},
-            {{1, 5}, {1, 5}, {5, 1}, {5, 1}},
-        };
-        auto quadrant = [](double angle) {
-            if (!std::isfinite(angle))
-                return 0;
-            double q = std::fmod(std::floor(angle), 360.0);
-            if (q < 0)
-                q += 360.0;
-            return std::clamp(static_cast<int>(q / 90.0), 0, 3);
-        };
-        const int aq = quadrant(d->view ? d->view->azimuth : 0.0), eq = quadrant(d->view ? d->view->elevation : 0.0);
-        const int k = kSector[aq][eq][a];
-        const double diag = std::hypot(double(data->position.right - data->position.left),
-                                       double(data->position.bottom - data->position.top));
-        const double A = 0.08 * diag, B = 0.12 * diag;
-        const double angle = k * 30.0 * M_PI / 180.0;
-        const double denom = std::sqrt(A * A * std::cos(angle) * std::cos(angle) + B * B * std::sin(angle) * std::sin(angle));
-        const double dist = denom > 0.0 && std::isfinite(denom) ? A * B / denom : 0.0;
-        double dx = dist * std::cos(angle), dy = dist * std::sin(angle);
+        double dx = 0.0, dy = 0.0;
+        axis_ellipse_offset(data, a, &dx, &dy);
         if (f.locationFlag && v.twoD) {
             dx = -dx;
             dy = -dy;

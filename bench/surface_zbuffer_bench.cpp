@@ -9,7 +9,11 @@
 //
 // Figures (after the runs, "figure KEY VALUE"): surface.Z4.frame_s,
 // surface.Z5.frame_s (N = 200, 500), surface.Z4raw.frame_s,
-// surface.Z5raw.frame_s, and the share of the frame covered, *.coverage.
+// surface.Z5raw.frame_s, surface.Z4lit.frame_s, surface.Z5lit.frame_s (the
+// mesh lit: FaceColor "interp" over the colormap indices, FaceLighting
+// "gouraud", BackFaceLighting "lit", one infinite light; a frame is the clear
+// and the axes' light list, Transform and ZbufferRender of its children), and
+// the share of the frame covered, *.coverage.
 // Each is the median of the per-frame times (one warm-up frame, at least five
 // frames and 0.7 s).
 #include <benchmark/benchmark.h>
@@ -21,8 +25,12 @@
 #include <vector>
 
 #include "axes/axes_pixels.h"
+#include "axes/axes_accessors.h"
+#include "axes/axes_lighting.h"
+#include "axes/axes_zbuffer.h"
 #include "bench/anchors/frame_timing.h"
 #include "figure/displaymgr.h"
+#include "figure/renderengine.h"
 #include "include/tqpx_axes.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -63,7 +71,7 @@ struct SurfaceScene {
     RenderBuffer* buffer = nullptr;
     ColorPtr background = nullptr;
 
-    explicit SurfaceScene(int n)
+    explicit SurfaceScene(int n, bool lit = false)
     {
         nxArray* out[1] = {nullptr};
         pxFigure(1, out, 0, nullptr);
@@ -95,6 +103,17 @@ struct SurfaceScene {
             nxDestroyArray(a);
         set(surface, "EdgeColor", nxCreateString("none"));
         set(surface, "Clipping", nxCreateString("off"));
+        if (lit) {
+            set(surface, "FaceColor", nxCreateString("interp"));
+            set(surface, "FaceLighting", nxCreateString("gouraud"));
+            set(surface, "BackFaceLighting", nxCreateString("lit"));
+            nxArray* l[1] = {nullptr};
+            nxArray* largs[2] = {nxCreateString("Position"), row({-0.5, -0.5, 1})};
+            nxCallGateway(pxLight, 1, l, 2, largs);
+            nxDestroyArray(l[0]);
+            for (nxArray* a : largs)
+                nxDestroyArray(a);
+        }
 
         WindowRecord* w = gf_window(figure);
         buffer = CreateRgbRenderBuffer(kWidth, kHeight, wm_GetColortable(w));
@@ -150,6 +169,42 @@ void BM_SurfaceMesh(benchmark::State& state)
     gFigures["surface." + id + ".coverage"] = scene.coverage();
 }
 BENCHMARK(BM_SurfaceMesh)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The mesh lit, through the axes' drawing of its children (the light list
+// filled from the light object, the surface's Transform and ZbufferRender).
+void BM_SurfaceMeshLit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string id = n == 200 ? "Z4lit" : "Z5lit";
+    SurfaceScene scene(n, true);
+    GObject* axes = scene.surface ? goParentObject(scene.surface) : nullptr;
+    if (!scene.buffer || !axes) {
+        state.SkipWithError("no scene");
+        gFailed = true;
+        return;
+    }
+    // The figure's scene count (made before a redraw) records the lights in effect.
+    SceneCounts counts{};
+    gf_CountSceneObjects(scene.figure, &counts);
+    auto frame = [&] {
+        scene.clear();
+        axesZbufferLightsAndChildren(axes, scene.buffer);
+    };
+    frame();
+    if (get_axis_lightList(axes)->count != 1) {
+        state.SkipWithError("the light is not in effect");
+        gFailed = true;
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".coverage"] = scene.coverage();
+}
+BENCHMARK(BM_SurfaceMeshLit)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same device points and colormap colours straight to triangleRGB, the
 // points taken from one Transform made before the frames.

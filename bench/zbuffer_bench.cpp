@@ -24,7 +24,7 @@
 //           (normals computed once) and litTriangleInterpRGB called in mode 2
 //           (gouraud; Z4flat/Z5flat mode 1) or 3 (phong, Z7.200, Z7.500) with
 //           the colours mapped from z; the lighting model is the one reached
-//           through zb_lighting.h (an interim one until lights exist);
+//           through zb_lighting.h (the lighting model of plot/lighting_model.cpp);
 //   Z9, Z10 the anchors' random walk of 1e5 and 1e6 vertices, one lineRGB per
 //           segment (solid) and one linePatternRGB per segment (dashed "--").
 //   markers.o6.1e5  the 1e5 walk with an "o" marker of size 6 at every vertex

@@ -132,34 +132,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 // ---- axes and update regions -------------------------------------------------------------------
 
-void axes_place_axis_label(AxisRenderData*, int, const Rect*) {}
-void axes_place_title(AxisRenderData*) {}
-
-GObject* axes_label_access(GObject* axes, int label)
-{
-    AxesData* d = label >= 0 && label < 4 ? axesData(axes) : nullptr;
-    return d ? d->labels[label] : nullptr;
-}
-
-void axes_set_label(GObject*, int, GObject* text, const char* propertyName)
-{
-    if (text)
-        nxErrMsgTxt("%s must be an existing text child of axes", propertyName);
-}
-
-void axes_create_labels(GObject*) {}
-void axes_labels_set_visible(GObject*, int) {}
-void axes_label_set_color(GObject*, int, ColorPtr) {}
-
-int axes_label_index(GObject* axes, GObject* child)
-{
-    for (int slot = 0; child && slot < 4; ++slot)
-        if (axes_label_access(axes, slot) == child)
-            return slot;
-    return -1;
-}
-
-void set_axis_label_of_parent(GObject*, int, GObject*) {}
 void renderAnimatedObject(GObject*, int) {}
 void surface_Render(GObject*, int, GOTransformResult*, int) {}
 

@@ -22,18 +22,8 @@
 //                        light_Create, light_RegisterClass: plot/light_object.cpp;
 //                        rectangle_Create, rectangle_RegisterClass:
 //                        plot/rectangle_object.cpp)
-//   axis label placement axes_place_axis_label, axes_place_title: nothing
-//                        (the labels are not placed yet)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
-//   axis labels          axes_label_access: the slot as it is (no text is made);
-//                        axes_set_label: refuses every non-null handle with
-//                        "%s must be an existing text child of axes";
-//                        axes_create_labels, axes_labels_set_visible,
-//                        axes_label_set_color: nothing
-//                        axes_label_index: the slot whose label is the child;
-//                        set_axis_label_of_parent: nothing (labels are made
-//                        by the axes until the labels module lands)
 //   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
@@ -117,7 +107,8 @@ GObject* goBareCreate(int32_t classNumber);
 struct AxisRenderData;
 struct Rect;
 // The placement of an axis label against the bounds of its tick labels (the
-// plot box without ticks), and of the title, during the decoration layout.
+// plot box without ticks), and of the title, during the decoration layout
+// (axes/axes_labels_place.cpp).
 void axes_place_axis_label(AxisRenderData* data, int axis, const Rect* bounds);
 void axes_place_title(AxisRenderData* data);
 // The constrained rescan of the automatic limits over one line or patch: widens
@@ -133,7 +124,7 @@ void axes_ZbufferRender(GObject* axes, GOTransformResult* result, RenderBuffer* 
 // Defined by plot/light_object.cpp.
 struct LightSource;
 bool light_fill_source(GObject* light, LightSource* out);
-// The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title).
+// The axes' label slots (0 XLabel, 1 YLabel, 2 ZLabel, 3 Title): axes/axes_labels.cpp.
 GObject* axes_label_access(GObject* axes, int label);
 void axes_set_label(GObject* axes, int label, GObject* text, const char* propertyName);
 void axes_create_labels(GObject* axes);

@@ -116,8 +116,10 @@ private:
     bool fDone = false;
 };
 
-// LabelTitleListener belongs to the axes; the bridge gives only its destructor.
+// LabelTitleListener belongs to the axes (axes/axes_labels.cpp defines its
+// event handler); the bridge gives only its destructor.
 class LabelTitleListener : public OXListener {
 public:
     ~LabelTitleListener() override;
+    bool eventFired(OXEvent* event) override;
 };

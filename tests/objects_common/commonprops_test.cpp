@@ -6,6 +6,7 @@
 
 #include "objects/callback_executor.h"
 #include "objects/commonrecords.h"
+#include "objects/forward_calls.h"
 #include "objects/root.h"
 #include "objects_common/common_support.h"
 #include "platform/nuj.h"
@@ -273,6 +274,22 @@ TEST_F(CommonProps, ChildrenReadsFirstChildFirstAsAColumn)
     EXPECT_EQ(values(kids), (std::vector<double>{h(t.c), h(t.b), h(t.a)}));
 }
 
+// An axes' Children getter makes its four hidden label texts; these lists
+// leave them out.
+std::vector<double> withoutLabels(GObject* axes, std::vector<double> list)
+{
+    std::vector<double> kept;
+    for (double v : list) {
+        bool label = false;
+        for (int i = 0; i < 4; ++i)
+            if (GObject* l = axes_label_access(axes, i))
+                label = label || l->header.handle == v;
+        if (!label)
+            kept.push_back(v);
+    }
+    return kept;
+}
+
 TEST_F(CommonProps, ChildrenInReverseOrderReversesTheStacking)
 {
     Axes3 t = axesWithThreeLines(root());
@@ -280,7 +297,7 @@ TEST_F(CommonProps, ChildrenInReverseOrderReversesTheStacking)
     EXPECT_EQ(ringOrder(t.ax), (std::vector<double>{h(t.a), h(t.b), h(t.c)}));
     EXPECT_EQ(getValues(t.ax, "Children"), (std::vector<double>{h(t.a), h(t.b), h(t.c)}));
     GO_Set(t.ax, "Children", nums({h(t.b), h(t.c), h(t.a)}));
-    EXPECT_EQ(ringOrder(t.ax), (std::vector<double>{h(t.b), h(t.c), h(t.a)}));
+    EXPECT_EQ(withoutLabels(t.ax, ringOrder(t.ax)), (std::vector<double>{h(t.b), h(t.c), h(t.a)}));
 }
 
 TEST_F(CommonProps, ChildrenRefusesWhatIsNoPermutation)
@@ -334,7 +351,7 @@ TEST_F(CommonProps, HiddenChildrenAreLeftOutUnlessShowHiddenHandles)
     GO_Set(t.a, "HandleVisibility", str("callback"));
     EXPECT_EQ(getValues(t.ax, "Children"), std::vector<double>{h(t.c)});
     GO_Set(root(), "ShowHiddenHandles", str("on"));
-    EXPECT_EQ(getValues(t.ax, "Children"), (std::vector<double>{h(t.c), h(t.b), h(t.a)}));
+    EXPECT_EQ(withoutLabels(t.ax, getValues(t.ax, "Children")), (std::vector<double>{h(t.c), h(t.b), h(t.a)}));
     GO_Set(root(), "ShowHiddenHandles", str("off"));
     EXPECT_EQ(getValues(t.ax, "Children"), std::vector<double>{h(t.c)});
     // One visible child: a list of it alone satisfies the count.

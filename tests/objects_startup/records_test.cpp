@@ -111,6 +111,7 @@ TEST(ClassFcns, DefaultsWarnWithTheClassName)
 {
     pxInitialize();
     GObject* line = makeObject(LINE_object, get_root_object());
+    const GOClassFcns* own = ggo_classfcns(line);   // the line's real table frees its data at the end
     GOClassFcns* t = newClassFcnTable();
     sgo_classfcns(line, t);
     Rect r{0, 0, 10, 10};
@@ -155,8 +156,7 @@ TEST(ClassFcns, DefaultsWarnWithTheClassName)
         ASSERT_EQ(log.texts.size(), 2u);
         EXPECT_EQ(log.texts[0], "functions not set for line objects");
     }
-    sgo_classfcns(line, t);
-    sfn_Destroy(t, [](GObject*) {});
+    sgo_classfcns(line, own);
     pxTerminate();
     utFree(t);
 }

@@ -118,6 +118,29 @@ TEST_F(LinePixels, OneSubobjectIsItsSegmentAndItsFirstMarker)
     GO_FreeTransformResult(r);
 }
 
+TEST_F(LinePixels, TheCallsOfAWholeLineFollowItsRuns)
+{
+    GObject* h = line({10, 20, NAN, 40, 50, 60}, {20, 20, 20, 20, 20, 20},
+                      {str("LineStyle"), str("none"), str("Marker"), str("o"), str("MarkerFaceColor"), str("auto")});
+    GOTransformResult* r = curve_Transform(h, -1, nullptr);
+    wmSetRecordingForTest(true);
+    curve_Render(h, -1, r, 0);
+    wmSetRecordingForTest(false);
+    std::vector<std::string> calls;
+    for (int i = 0; i < wmRecordCountForTest(); ++i) {
+        const std::string c = wmRecordForTest(i);
+        if (c.rfind("ws_", 0) != 0 && c.rfind("wm_SetClipRegion", 0) != 0)
+            calls.push_back(c);
+    }
+    const std::vector<std::string> want = {
+        "wm_SetFGColorPtr 1 0 0", "wm_SetLineType 4", "wm_SetLineWidth 0.5", "wm_SetLineMarker 1",
+        "wm_SetMarkerSize 6", "wm_SetLineMarkerFillColor 1 1 1", "wm_SetLineMarkerFrameColor 1 0 0",
+        "wm_MoveTo 40,110", "wm_DrawMarkers 2", "wm_MoveTo 80,110", "wm_DrawMarkers 3",
+        "wm_SetLineMarker 13", "wm_SetLineMarkerFillColor none", "wm_SetLineMarkerFrameColor none"};
+    EXPECT_EQ(calls, want);
+    GO_FreeTransformResult(r);
+}
+
 TEST_F(LinePixels, LineWidthThreeIsFourPixelsWide)
 {
     line({10, 100}, {20, 20}, {str("LineWidth"), num({3})});
