@@ -34,6 +34,7 @@
 #include "platform/ut.h"
 #include "platform/wm/window.h"
 #include "plot/line.h"
+#include "plot/patch.h"
 #include "plot/surface.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zbengine.h"
@@ -176,11 +177,8 @@ bool loadPlugin(bool verbose)
 }
 
 // ---- class-specific values of the scene's objects ----------------------------------------
-// Surfaces answer their own FaceColor and EdgeColor. The classes of lines and
-// patches are not built yet: their colouring and marker properties are not
-// stored anywhere. Until they are, these helpers answer as for a fresh object
-// of the class (flat colours, no marker, no Faces), so that the count stays
-// what it will be for such objects.
+// Surfaces and patches answer their own FaceColor and EdgeColor (flat for an
+// object of another class), patches the columns of their Faces.
 enum ColorKind { kColorNone, kColorFlat, kColorInterp, kColorTexture };
 // none; flat or an explicit colour; interp; texturemap.
 ColorKind surfaceColorKind(int value)
@@ -192,19 +190,35 @@ ColorKind surfaceColorKind(int value)
     default: return kColorFlat;
     }
 }
+ColorKind patchColorKind(int value)
+{
+    switch (value) {
+    case pcNONE: return kColorNone;
+    case pcINTERP: return kColorInterp;
+    default: return kColorFlat;
+    }
+}
 ColorKind sceneFaceColorKind(GObject* o)
 {
+    if (const PatchClassData* p = patchData(o))
+        return patchColorKind(p->faceColor.value);
     const SurfaceClassData* d = surfaceData(o);
     return d ? surfaceColorKind(d->faceColor.value) : kColorFlat;
 }
 ColorKind sceneEdgeColorKind(GObject* o)
 {
+    if (const PatchClassData* p = patchData(o))
+        return patchColorKind(p->edgeColor.value);
     const SurfaceClassData* d = surfaceData(o);
     return d ? surfaceColorKind(d->edgeColor.value) : kColorFlat;
 }
 bool sceneLineHasMarker(GObject* line) { return get_curve_marker(line) != mkNONE; }
 bool sceneAxisIsLog(GObject* axes, int axis) { return get_axis_scale(axes, axis) == 1; }
-int scenePatchFaceColumns(GObject*) { return 0; }
+int scenePatchFaceColumns(GObject* o)
+{
+    const PatchClassData* p = patchData(o);
+    return p && p->faces ? static_cast<int>(nxGetN(p->faces)) : 0;
+}
 void sceneStoreAxisLights(GObject* axes, int lights) { set_axis_numLights(axes, lights); }
 
 bool lightingOn(int code) { return code >= 1 && code <= 3; }

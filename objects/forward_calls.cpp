@@ -33,7 +33,6 @@
 PX_NOT_BUILT(pxContourc, "contourc")
 PX_NOT_BUILT(pxUigetfile, "uigetfile")
 PX_NOT_BUILT(pxUiputfile, "uiputfile")
-PX_NOT_BUILT(pxPatch, "patch")
 PX_NOT_BUILT(pxUisetcolor, "uisetcolor")
 PX_NOT_BUILT(pxUisetfont, "uisetfont")
 PX_NOT_BUILT(pxTrmginput, "trmginput")
@@ -117,14 +116,12 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* patch_Create() { return goBareCreate(PATCH_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
 void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void patch_RegisterClass() { pxRegisterOXClass(GObject_class, PATCH_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
 void uipushtool_RegisterClass() { pxRegisterOXClass(GObject_class, UIPUSHTOOL_object, nullptr, nullptr, nullptr); }
@@ -153,11 +150,3 @@ bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 bool oxdIsWrapperObject(GObject*) { return false; }
 bool goIsBeanFromJava(GObject*) { return false; }
-
-// ---- patches made by fill and fill3 ------------------------------------------------------------------------
-
-void patch_SetXDataFromReals(GObject*, const NReals*) {}
-void patch_SetYDataFromReals(GObject*, const NReals*) {}
-void patch_SetZDataFromReals(GObject*, const NReals*) {}
-void patch_SetCDataFromReals(GObject*, const NReals*) {}
-void set_patch_FaceColor(GObject*, int, ColorPtr) {}

@@ -14,8 +14,9 @@
 //                        figure_Create is declared here for the class registry
 //                        and defined by figure/figure_object.cpp
 //                        (text_Create: plot/text_object.cpp; curve_Create and
-//                        curve_RegisterClass: plot/line_object.cpp)
-//   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
+//                        curve_RegisterClass: plot/line_object.cpp;
+//                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
+//   class registrations  uimenu_RegisterClass ... uitoggletool_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp;
@@ -32,9 +33,6 @@
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   patches for fill     patch_SetXDataFromReals ... patch_SetCDataFromReals,
-//                        set_patch_FaceColor: nothing (the bare patch has no
-//                        data or face records until the patch module lands)
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
@@ -170,16 +168,8 @@ bool goIsBeanFromJava(GObject* object);
 // ---- the host function "newplot": plot/newplot_calls.h ----------------------------------------------------
 #include "plot/newplot_calls.h"
 
-// ---- patches made by fill and fill3 ---------------------------------------------------------------------------
-// The counted-column entry points of the patch: each sets XData, YData, ZData
-// or CData from the list (a 1-by-N array). set_patch_FaceColor: mode -1 the
-// explicit colour (copied), 1 "flat", 2 "interp".
-struct NReals;
-void patch_SetXDataFromReals(GObject* patch, const NReals* values);
-void patch_SetYDataFromReals(GObject* patch, const NReals* values);
-void patch_SetZDataFromReals(GObject* patch, const NReals* values);
-void patch_SetCDataFromReals(GObject* patch, const NReals* values);
-void set_patch_FaceColor(GObject* patch, int mode, ColorPtr color);
+// ---- patches made by fill and fill3: plot/patch.h ---------------------------------------------------------
+#include "plot/patch.h"
 
 // ---- selection handles: figure/selection_handles.h -------------------------------------------------------
 #include "figure/selection_handles.h"

@@ -26,6 +26,7 @@
 #include "plot/gsplot_highlevel.h"
 #include "plot/gsplotfcn.h"
 #include "plot/line.h"
+#include "plot/patch.h"
 
 namespace {
 
@@ -46,9 +47,6 @@ static_assert(std::size(kCodes) == 9);
 
 const CodeRule* ruleOf(int code)
 {
-    // The single patch of the low-level form is not made here yet.
-    if (code == gsPATCH)
-        return nullptr;
     for (const CodeRule& r : kCodes)
         if (r.code == code)
             return &r;
@@ -125,7 +123,12 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         if (total > 0)
             made.holds.reserve(static_cast<size_t>(std::min<long>(total, 1 << 20)));
         for (int i = 0; i < call.count;)
-            call.isPatch ? gsPlotGroupPatches(&call, &i, &made) : gsPlotGroupLines(&call, &i, &made);
+            if (code == gsPATCH)
+                gsPlotGroupSinglePatch(&call, &i, &made);
+            else if (call.isPatch)
+                gsPlotGroupPatches(&call, &i, &made);
+            else
+                gsPlotGroupLines(&call, &i, &made);
         if (call.parsed) {
             goFreeParsedPairs(call.parsed);
             nxFree(call.parsed);
@@ -133,7 +136,7 @@ void gsPlotFcn(int nlhs, nxArray* plhs[], int code, int nrhs, nxArray* prhs[])
         }
         // The pairs-only form.
         if (made.size() == 0 && count == 0) {
-            GObject* line = static_cast<GObject*>(curve_Create());
+            GObject* line = static_cast<GObject*>(call.isPatch ? patch_Create() : curve_Create());
             made.add(line);
             goSetCreationPairs(&line, 1, call.pairCount, call.pairs, defaultParent, nullptr, nullptr, nullptr);
         }

@@ -8,6 +8,7 @@
 //                           the output, CreateFcn, the draw-now marking, clean-up
 //   gsplotfcn_args.cpp      the argument table and the first pass (checks, orientation)
 //   gsplotfcn_lines.cpp     one line per data column (style, colour, data, pairs, parent)
+//   gsplotfcn_patch.cpp     the single patch of `patch`
 //   gsplotfcn_gateways.cpp  the gateways
 //   gsplot_highlevel.h      the steps of the high-level commands and the fill patches
 //
@@ -103,6 +104,9 @@ void gsPlotReleaseArgs(GsPlotCall* call);
 // appended to made; *i moves past the group.
 struct GsPlotMade;
 void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made);
+// The single patch of `patch` from the one group starting at *i (its C or
+// spec checked, the whole arrays as its data); *i moves past the group.
+void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made);
 
 // The objects made by the call in creation order, each followed through a
 // hold so that one deleted meanwhile is seen.

@@ -4,6 +4,7 @@
 #include "plot/gsplotfcn.h"
 
 void pxLine(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsLINE, nrhs, prhs); }
+void pxPatch(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsPATCH, nrhs, prhs); }
 void pxPlot(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsPLOT, nrhs, prhs); }
 void pxLoglog(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[]) { gsPlotFcn(nlhs, plhs, gsLOGLOG, nrhs, prhs); }
 void pxSemilogx(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])

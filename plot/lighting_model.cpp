@@ -6,24 +6,8 @@
 
 #include "platform/wm/color.h"
 
-void vec3_sub(double out[3], const double a[3], const double b[3])
+bool lighting_detail::normalizeScaled(double v[3])
 {
-    for (int k = 0; k < 3; ++k)
-        out[k] = a[k] - b[k];
-}
-
-double vec3_dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void vec3_scale(double v[3], double s)
-{
-    for (int k = 0; k < 3; ++k)
-        v[k] *= s;
-}
-
-bool vec3_normalize(double v[3])
-{
-    // Scaled by the largest component first, so that large finite vectors do
-    // not overflow on the way to their length.
     double big = 0.0;
     bool finite = true;
     for (int k = 0; k < 3; ++k) {
@@ -51,16 +35,6 @@ const double* rgbOf(ColorPtr c)
     return rgb ? rgb : kZero;
 }
 
-bool usableNormal(const double n[3])
-{
-    if (!n)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(n[k]))
-            return false;
-    return n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
-}
-
 // What one light gives at the point: its cosine d and specular factor p,
 // after the back-face rules. False when the light contributes nothing.
 struct LightTerms {
@@ -78,7 +52,7 @@ struct Geometry {
 
 bool geometryOf(Geometry* g, const double normal[3], const double point[3], const LightingViewer* viewer)
 {
-    if (!usableNormal(normal))
+    if (!normal)
         return false;
     for (int k = 0; k < 3; ++k)
         g->n[k] = normal[k];
@@ -107,13 +81,12 @@ bool lightTerms(LightTerms* t, const Geometry& g, const LightSource& light, cons
     if (!vec3_normalize(l))
         return false;   // no direction: the light gives nothing here
     double d = vec3_dot(g.n, l);
+    // The reflection r = 2 d n - l of the unit l about the unit n is a unit
+    // vector already.
     double s = 0.0;
     if (g.hasView) {
-        double r[3];
-        for (int k = 0; k < 3; ++k)
-            r[k] = 2.0 * d * g.n[k] - l[k];
-        if (vec3_normalize(r))
-            s = vec3_dot(r, g.v);
+        const double r[3] = {2.0 * d * g.n[0] - l[0], 2.0 * d * g.n[1] - l[1], 2.0 * d * g.n[2] - l[2]};
+        s = vec3_dot(r, g.v);
     }
     const bool back = g.nv < 0.0;
     if (back && m.backFaceLighting == 2)
@@ -121,8 +94,10 @@ bool lightTerms(LightTerms* t, const Geometry& g, const LightSource& light, cons
     double p = 0.0;
     if (d < 0.0 || (back && m.backFaceLighting == 0)) {
         d = 0.0;
-    } else if (g.hasView && s >= 0.0) {
-        p = std::pow(s, m.specularExponent);
+    } else if (g.hasView && s >= 0.0 && m.specularStrength != 0.0) {
+        // A zero specular strength scales any finite power to zero; an
+        // exponent of one is s itself.
+        p = m.specularExponent == 1.0 ? s : std::pow(s, m.specularExponent);
     }
     t->d = d;
     t->p = std::isfinite(p) ? p : 0.0;

@@ -165,7 +165,7 @@ TEST_F(Redraw, DeletingAnEraseModeObjectRedrawsWhereItWas)
     set(f, "Color", rgb(1, 1, 0));
     pump();
     WindowRecord* w = gf_window(f);
-    auto* o = static_cast<GObject*>(utCreateTQObject(PATCH_object));   // a bare class
+    auto* o = static_cast<GObject*>(utCreateTQObject(RECTANGLE_object));   // a bare class
     oxiSetParent(o->oxi, f->oxi);
     oxiActivate(o->oxi);
     o->flags = (o->flags & ~goFLAG_ERASEMODE) | 2u | goFLAG_VISIBLE;   // xor

@@ -464,6 +464,7 @@ TEST_F(RenderEngines, CountWalksControlsToolbarsAndAxesChildren)
     GObject* axes = child(axes_Create(), f);
     GObject* patch = child(patch_Create(), axes);
     patch->subobjCount = 12;
+    sgo_FaceLighting(patch, 0);   // unlit
     GObject* lineObject = child(curve_Create(), axes);
     lineObject->subobjCount = 40;   // no marker: not counted
     sgo_TrueColor(lineObject, true);

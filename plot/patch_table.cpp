@@ -1,0 +1,402 @@
+// The patch's 33 property records (ORDER patch records), their enumeration
+// tables, the checks of the array properties and the simple setters. The
+// array setters themselves live with the data (patch_data.cpp).
+#include <cmath>
+
+#include "include/tqpx_axes.h"
+#include "objects/commonprops.h"
+#include "objects/objservices.h"
+#include "objects/propdatatype.h"
+#include "platform/nx.h"
+#include "platform/ut.h"
+#include "platform/wm/window.h"
+#include "plot/patch.h"
+
+namespace {
+
+constexpr int N = utENUM_NORMAL;
+// Derived records: settable and visible to the framework only.
+constexpr int kDerived = propSETTABLE | propREAD_ONLY;
+
+constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
+constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
+constexpr EnumStrsEntry kAlpha[] = {{"flat", paFLAT, N, nullptr}, {"interp", paINTERP, N, nullptr}};
+constexpr EnumStrsEntry kColor[] = {
+    {"none", pcNONE, N, nullptr}, {"flat", pcFLAT, N, nullptr}, {"interp", pcINTERP, N, nullptr}};
+constexpr EnumStrsEntry kMarkerColor[] = {
+    {"none", pcNONE, N, nullptr}, {"auto", pcAUTO, N, nullptr}, {"flat", pcFLAT, N, nullptr}};
+constexpr EnumStrsEntry kEraseMode[] = {
+    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
+constexpr EnumStrsEntry kLighting[] = {
+    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
+constexpr EnumStrsEntry kBackFaceLighting[] = {
+    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
+constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
+
+const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
+const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
+const EnumStrs kAlphaStrs = {2, kAlpha};
+const EnumStrs kColorStrs = {3, kColor};
+const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
+const EnumStrs kEraseModeStrs = {4, kEraseMode};
+const EnumStrs kLightingStrs = {4, kLighting};
+const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
+const EnumStrs kNormalModeStrs = {2, kNormalMode};
+
+PatchClassData* D(GObject* o) { return static_cast<PatchClassData*>(o->classData); }
+
+// ---- array checks ---------------------------------------------------------------------------------
+
+int checkFaces(const nxArray* a)
+{
+    if (nxGetNumberOfDimensions(a) != 2)
+        nxErrMsgTxt("Patch Faces must be 2 dimensional");
+    const double* p = nxGetPr(a);
+    const size_t n = nxGetNumberOfElements(a);
+    for (size_t k = 0; k < n; ++k)
+        if (!std::isnan(p[k]) && !(p[k] >= 1.0))
+            nxErrMsgTxt("Faces values must be >= 1.0");
+    return 0;
+}
+
+int checkVertices(const nxArray* a)
+{
+    if (nxGetNumberOfDimensions(a) != 2)
+        nxErrMsgTxt("Patch Vertices must be 2 dimensional");
+    const size_t m = nxGetM(a), n = nxGetN(a);
+    if (m > 0 ? (n < 2 || n > 3) : n != 0)
+        nxErrMsgTxt("Vertices array must have at least 2 and at most 3 columns (or be empty)");
+    return 0;
+}
+
+int checkFaceVertexCData(const nxArray* a)
+{
+    const size_t n = nxGetN(a);
+    if (nxGetNumberOfDimensions(a) != 2 || (n != 0 && n != 1 && n != 3))
+        nxErrMsgTxt("FaceVertexCData must be an Mx1 vector (indexed colors) or Mx3 matrix (RGB colors)");
+    return 0;
+}
+
+int checkFaceVertexAlphaData(const nxArray* a)
+{
+    if (nxGetNumberOfDimensions(a) != 2 || nxGetN(a) != 1)
+        nxErrMsgTxt("FaceVertexAlphaData must be an Mx1 vector of Alpha Values, or Alpha Map indicies.");
+    return 0;
+}
+
+int checkCData(const nxArray* a)
+{
+    const size_t nd = nxGetNumberOfDimensions(a);
+    if (nd > 3 || (nd == 3 && nxGetDimensions(a)[2] != 3))
+        nxErrMsgTxt("CData must be an M-by-N matrix or M-by-N-by-3 array");
+    return 0;
+}
+
+#define PATCH_CONVERT(NAME, POST)                                                                  \
+    PROP_SET_CONVERT(NAME)                                                                         \
+    {                                                                                              \
+        return goStoreCheckedDoubleArray(value, object, record, defaults, defaultName, goCheckNumeric, POST); \
+    }
+PATCH_CONVERT(Matrix_to_patchFaces, checkFaces)
+PATCH_CONVERT(Matrix_to_patchVertices, checkVertices)
+PATCH_CONVERT(Matrix_to_patchFVCData, checkFaceVertexCData)
+PATCH_CONVERT(Matrix_to_patchFVAlpha, checkFaceVertexAlphaData)
+PATCH_CONVERT(Matrix_to_patchCData, checkCData)
+PATCH_CONVERT(Matrix_to_patchData, nullptr)
+
+// ---- arrays -------------------------------------------------------------------------------------
+
+void* get_Faces(GObject* o, const PropRecord*) { return D(o)->faces; }
+void* get_Vertices(GObject* o, const PropRecord*) { return D(o)->vertices; }
+void* get_FVCData(GObject* o, const PropRecord*) { return D(o)->faceVertexCData; }
+void* get_FVAlpha(GObject* o, const PropRecord*) { return D(o)->faceVertexAlphaData; }
+void set_Faces(GObject* o, void* v, const PropRecord*) { set_patch_Faces(o, static_cast<const nxArray*>(v)); }
+void set_Vertices(GObject* o, void* v, const PropRecord*) { set_patch_Vertices(o, static_cast<const nxArray*>(v)); }
+void set_FVCData(GObject* o, void* v, const PropRecord*)
+{
+    set_patch_FaceVertexCData(o, static_cast<const nxArray*>(v));
+}
+void set_FVAlpha(GObject* o, void* v, const PropRecord*)
+{
+    set_patch_FaceVertexAlphaData(o, static_cast<const nxArray*>(v));
+}
+
+// The derived properties: built on every read.
+void* get_Derived(GObject*, const PropRecord*) { return nullptr; }
+nxArray* derivedToMatrix(const PropRecord* r, GObject* o, DefaultsNode*, const void*, const EnumStrs*)
+{
+    if (!o || !patchData(o))
+        return nxCreateDoubleMatrix(0, 0);
+    if (r->name[0] == 'C')
+        return patch_GetCData(o);
+    return patch_GetDataColumn(o, r->name[0] - 'X');
+}
+void set_Data(GObject* o, void* v, const PropRecord* r)
+{
+    const auto* a = static_cast<const nxArray*>(v);
+    switch (r->name[0]) {
+    case 'X': set_patch_XData(o, a); break;
+    case 'Y': set_patch_YData(o, a); break;
+    case 'Z': set_patch_ZData(o, a); break;
+    default: set_patch_CData(o, a); break;
+    }
+}
+
+// ---- colours and alphas ----------------------------------------------------------------------------
+
+ColorOrEnum* colorSlot(PatchClassData* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'E': return &d->edgeColor;
+    case 'F': return &d->faceColor;
+    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
+    }
+}
+
+void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
+
+void storeColor(GObject* o, ColorOrEnum* slot, const ColorOrEnum* value)
+{
+    ColorPtr copy = (value->value == pcEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
+    GO_InvalObject(o);
+    WindowRecord* w = patchColorWindow(o);
+    if (w && slot->color)
+        wm_DeallocateFixedColors(w, &slot->color, 1);
+    destroy_ColorPtr(slot->color);
+    slot->value = value->value;
+    slot->color = copy;
+    if (w && copy)
+        wm_AllocateFixedColors(w, &slot->color, 1);
+    GO_MarkDirty(o, 1);
+}
+
+void set_Color(GObject* o, void* v, const PropRecord* r)
+{
+    storeColor(o, colorSlot(D(o), r), static_cast<const ColorOrEnum*>(v));
+}
+
+RealOrEnum* alphaSlot(PatchClassData* d, const PropRecord* r)
+{
+    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
+}
+void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
+void set_Alpha(GObject* o, void* v, const PropRecord* r)
+{
+    const auto* value = static_cast<const RealOrEnum*>(v);
+    GO_InvalObject(o);
+    *alphaSlot(D(o), r) = *value;
+    sgo_Transparent(o, !(value->value == paNUMBER && value->number == 1.0));
+    GO_MarkDirty(o, 1);
+}
+
+ColorOrEnum* explicitColor(double r, double g, double b)
+{
+    ColorPtr c = create_ColorPtr();
+    set_ColorPtr_rgb(c, r, g, b);
+    return new ColorOrEnum{pcEXPLICIT, c};
+}
+void init_Black(PropRecord* r)
+{
+    static ColorOrEnum* black = explicitColor(0, 0, 0);
+    r->factoryPointer = black;
+}
+void init_White(PropRecord* r)
+{
+    static ColorOrEnum* white = explicitColor(1, 1, 1);
+    r->factoryPointer = white;
+}
+void init_AutoColor(PropRecord* r)
+{
+    static ColorOrEnum autoColor{pcAUTO, nullptr};
+    r->factoryPointer = &autoColor;
+}
+void init_NoneColor(PropRecord* r)
+{
+    static ColorOrEnum none{pcNONE, nullptr};
+    r->factoryPointer = &none;
+}
+void init_AlphaOne(PropRecord* r)
+{
+    static RealOrEnum one{paNUMBER, 1.0};
+    r->factoryPointer = &one;
+}
+
+nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
+{
+    nxArray* a = nxCreateDoubleMatrix(m, n);
+    nxSetArrayScope(a, 0);
+    double* p = nxGetPr(a);
+    for (double v : values)
+        *p++ = v;
+    return a;
+}
+void init_Faces(PropRecord* r)
+{
+    static nxArray* faces = persistentMatrix(1, 3, {1, 2, 3});
+    r->factoryPointer = faces;
+}
+void init_Vertices(PropRecord* r)
+{
+    static nxArray* vertices = persistentMatrix(3, 2, {0, 1, 0, 1, 1, 0});
+    r->factoryPointer = vertices;
+}
+
+// ---- scalars and enumerations ------------------------------------------------------------------
+
+int get_EraseMode(GObject* o, const PropRecord*) { return ggo_EraseMode(o); }
+void set_EraseMode(GObject* o, int v, const PropRecord*) { sgo_EraseMode(o, v); }
+
+int* intSlot(PatchClassData* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'A': return &d->alphaDataMapping;
+    case 'C': return &d->cDataMapping;
+    case 'L': return &d->lineStyle;
+    default: return &d->marker;
+    }
+}
+int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
+// AlphaDataMapping and CDataMapping: nothing when unchanged.
+void set_Mapping(GObject* o, int v, const PropRecord* r)
+{
+    int* slot = intSlot(D(o), r);
+    if (*slot == v)
+        return;
+    GO_InvalObject(o);
+    *slot = v;
+    GO_MarkDirty(o, 1);
+}
+// Marker and LineStyle.
+void set_Style(GObject* o, int v, const PropRecord* r)
+{
+    GO_InvalObject(o);
+    *intSlot(D(o), r) = v;
+    GO_MarkDirty(o, 1);
+}
+
+double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
+void set_LineWidth(GObject* o, double v, const PropRecord*)
+{
+    PatchClassData* d = D(o);
+    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
+        return;
+    GO_InvalObject(o);
+    d->lineWidth = v;
+    GO_MarkDirty(o, 1);
+}
+
+double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
+void set_MarkerSize(GObject* o, double v, const PropRecord*)
+{
+    GO_InvalObject(o);
+    D(o)->markerSize = v;
+    GO_MarkDirty(o, 1);
+}
+
+double* offsetSlot(PatchClassData* d, const PropRecord* r)
+{
+    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
+}
+double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
+// No invalidation: the offsets change only the Z-buffer's depths.
+void set_Offset(GObject* o, double v, const PropRecord* r)
+{
+    double* slot = offsetSlot(D(o), r);
+    if (*slot == v)
+        return;
+    *slot = v;
+    GO_MarkDirty(o, 1);
+}
+
+// ---- lighting and normals: the common accessors --------------------------------------------------
+
+int get_FaceLighting(GObject* o, const PropRecord*) { return ggo_FaceLighting(o); }
+void set_FaceLighting(GObject* o, int v, const PropRecord*) { sgo_FaceLighting(o, v); }
+int get_EdgeLighting(GObject* o, const PropRecord*) { return ggo_EdgeLighting(o); }
+void set_EdgeLighting(GObject* o, int v, const PropRecord*) { sgo_EdgeLighting(o, v); }
+int get_BackFaceLighting(GObject* o, const PropRecord*) { return ggo_BackFaceLighting(o); }
+void set_BackFaceLighting(GObject* o, int v, const PropRecord*) { sgo_BackFaceLighting(o, v); }
+double get_AmbientStrength(GObject* o, const PropRecord*) { return ggo_AmbientStrength(o); }
+void set_AmbientStrength(GObject* o, double v, const PropRecord*) { sgo_AmbientStrength(o, v); }
+double get_DiffuseStrength(GObject* o, const PropRecord*) { return ggo_DiffuseStrength(o); }
+void set_DiffuseStrength(GObject* o, double v, const PropRecord*) { sgo_DiffuseStrength(o, v); }
+double get_SpecularStrength(GObject* o, const PropRecord*) { return ggo_SpecularStrength(o); }
+void set_SpecularStrength(GObject* o, double v, const PropRecord*) { sgo_SpecularStrength(o, v); }
+double get_SpecularExponent(GObject* o, const PropRecord*) { return ggo_SpecularExponent(o); }
+void set_SpecularExponent(GObject* o, double v, const PropRecord*) { sgo_SpecularExponent(o, v); }
+double get_SpecularColorReflectance(GObject* o, const PropRecord*) { return ggo_SpecularColorReflectance(o); }
+void set_SpecularColorReflectance(GObject* o, double v, const PropRecord*) { sgo_SpecularColorReflectance(o, v); }
+void* get_VertexNormals(GObject* o, const PropRecord*) { return ggo_VertexNormals(o); }
+void set_VertexNormals(GObject* o, void* v, const PropRecord*) { sgo_VertexNormals(o, static_cast<const nxArray*>(v)); }
+int get_NormalMode(GObject* o, const PropRecord*) { return ggo_NormalMode(o); }
+void set_NormalMode(GObject* o, int v, const PropRecord*) { sgo_NormalMode(o, v); }
+
+} // namespace
+
+void set_patch_FaceColor(GObject* o, int mode, ColorPtr color)
+{
+    const ColorOrEnum value{mode, mode == pcEXPLICIT ? color : nullptr};
+    if (PatchClassData* d = patchData(o))
+        storeColor(o, &d->faceColor, &value);
+}
+
+#define PT_ARRAY(NAME, GET, SET, CONVERT, INIT)                                                       \
+    {.name = #NAME, .get = GET, .getConvert = ArrayProp_to_Matrix, .set = SET, .setConvert = CONVERT, \
+     .flags = propALL, .dataType = pdtArray, .factoryInit = INIT}
+#define PT_DERIVED(NAME, CONVERT)                                                                     \
+    {.name = #NAME, .get = get_Derived, .getConvert = derivedToMatrix, .set = set_Data,              \
+     .setConvert = CONVERT, .flags = kDerived, .dataType = pdtArray}
+#define PT_ENUM(NAME, GET, SET, factory, table)                                                       \
+    {.name = #NAME, .get = GET, .set = SET, .flags = propALL, .dataType = pdtEnum, .factoryInt = factory, \
+     .enumStrs = table}
+#define PT_COLOR(NAME, table, INIT)                                                                   \
+    {.name = #NAME, .get = get_Color, .getConvert = ColorSpecProp_to_Matrix, .set = set_Color,       \
+     .setConvert = Matrix_to_ColorSpecProp, .flags = propALL, .dataType = pdtColorSpec,              \
+     .factoryInit = INIT, .enumStrs = table}
+#define PT_ALPHA(NAME)                                                                                \
+    {.name = #NAME, .get = get_Alpha, .getConvert = AlphaSpecProp_to_Matrix, .set = set_Alpha,       \
+     .setConvert = Matrix_to_AlphaSpecProp, .flags = propALL, .dataType = pdtAlphaSpec,              \
+     .factoryInit = init_AlphaOne, .enumStrs = &kAlphaStrs}
+#define PT_REAL(NAME, GET, SET, CONVERT, factory, statusValue)                                        \
+    {.name = #NAME, .get = GET, .getConvert = RealProp_to_Matrix, .set = SET, .setConvert = CONVERT, \
+     .flags = propALL, .status = statusValue, .dataType = pdtReal, .factoryDouble = factory}
+
+PropRecord patchRecords[kPatchRecordCount] = {
+    PT_ENUM(AlphaDataMapping, get_Int, set_Mapping, 1, &kAlphaDataMappingStrs),
+    PT_DERIVED(CData, Matrix_to_patchCData),
+    PT_ENUM(CDataMapping, get_Int, set_Mapping, 1, &kCDataMappingStrs),
+    PT_ARRAY(FaceVertexAlphaData, get_FVAlpha, set_FVAlpha, Matrix_to_patchFVAlpha, nullptr),
+    PT_ARRAY(FaceVertexCData, get_FVCData, set_FVCData, Matrix_to_patchFVCData, nullptr),
+    PT_ALPHA(EdgeAlpha),
+    PT_COLOR(EdgeColor, &kColorStrs, init_Black),
+    PT_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    PT_ALPHA(FaceAlpha),
+    PT_COLOR(FaceColor, &kColorStrs, init_White),
+    PT_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
+    PT_REAL(FaceOffsetBias, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 0.0001, propHIDDEN),
+    PT_ARRAY(Faces, get_Faces, set_Faces, Matrix_to_patchFaces, init_Faces),
+    {.name = "LineStyle", .get = get_Int, .set = set_Style, .setConvert = Matrix_to_LineStyleProp,
+     .flags = propALL, .dataType = pdtEnum, .factoryInt = lsSOLID, .enumStrs = &goLineStyleEnumStrs},
+    PT_REAL(LineWidth, get_LineWidth, set_LineWidth, Matrix_to_PositiveRealProp, 0.5, propNORMAL),
+    PT_ENUM(Marker, get_Int, set_Style, mkNONE, &goMarkerEnumStrs),
+    PT_COLOR(MarkerEdgeColor, &kMarkerColorStrs, init_AutoColor),
+    PT_COLOR(MarkerFaceColor, &kMarkerColorStrs, init_NoneColor),
+    PT_REAL(MarkerSize, get_MarkerSize, set_MarkerSize, Matrix_to_PositiveRealProp, 6.0, propNORMAL),
+    PT_ARRAY(Vertices, get_Vertices, set_Vertices, Matrix_to_patchVertices, init_Vertices),
+    PT_DERIVED(XData, Matrix_to_patchData),
+    PT_DERIVED(YData, Matrix_to_patchData),
+    PT_DERIVED(ZData, Matrix_to_patchData),
+    PT_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
+    PT_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
+    PT_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    PT_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
+    PT_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
+    PT_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
+    PT_REAL(SpecularExponent, get_SpecularExponent, set_SpecularExponent, Matrix_to_PositiveRealProp, 10.0,
+            propNORMAL),
+    PT_REAL(SpecularColorReflectance, get_SpecularColorReflectance, set_SpecularColorReflectance,
+            Matrix_to_UnitRealProp, 1.0, propNORMAL),
+    {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayCopyProp_to_Matrix,
+     .set = set_VertexNormals, .setConvert = Matrix_to_NumericArrayProp, .flags = propALL, .dataType = pdtArray},
+    PT_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+};
