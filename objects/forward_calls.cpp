@@ -130,7 +130,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 // ---- axes and update regions -------------------------------------------------------------------
 
 void renderAnimatedObject(GObject*, int) {}
-void surface_Render(GObject*, int, GOTransformResult*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

@@ -29,7 +29,6 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render: nothing (plot/surface.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -135,8 +134,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
-// The surface's Render class operation (plot/surface.h).
-void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"
