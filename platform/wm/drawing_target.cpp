@@ -43,8 +43,10 @@ void wmShowDrawn(WindowRecord* window, const QRect& area)
 {
     if (!window || area.isEmpty() || toOffscreen(window))
         return;
-    if (window->figureFrame && window->figureFrame->canvas())
-        window->figureFrame->canvas()->update(area);
+    if (!window->figureFrame || !window->figureFrame->canvas() || window->repaintPending.contains(area))
+        return;
+    window->repaintPending = window->repaintPending.united(area);
+    window->figureFrame->canvas()->update(window->repaintPending);
 }
 
 uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)

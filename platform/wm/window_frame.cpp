@@ -210,6 +210,7 @@ void wmCanvas::paintEvent(QPaintEvent*)
     WindowRecord* r = frame_->record();
     if (!r)
         return;
+    r->repaintPending = QRect();
     QPainter painter(this);
     painter.drawImage(0, 0, r->surface);
 }

@@ -53,6 +53,9 @@ struct WindowRecord {
     int surfaceHeight = 0;
     QImage offscreen;                 // allocated while off-screen drawing is enabled
     bool offscreenEnabled = false;
+    // The canvas area asked to repaint since the canvas last painted: drawing
+    // inside it asks nothing more (one rectangle, not a region of every call).
+    QRect repaintPending;
     double background[3] = {1.0, 1.0, 1.0};
     ColortablePtr colortable = nullptr;   // borrowed
     bool hasClip = false;             // the clip rectangle of blits (platform/wm/bitmap.h)

@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
+
 #include "platform/wm.h"
+#include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
 #include "render/zbuffer/zb_line.h"   // lineStylePatterns
@@ -173,6 +180,55 @@ TEST_F(WmDrawPoly, FillCoversThePixelsWhoseCentresLieInside)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(pixel(x, y), c.inside(x, y) ? kRed : kWhite) << x << "," << y;
     }
+}
+
+// ---- the canvas repaint after drawing ---------------------------------------------------------------
+
+// The region of every paint of the watched widget.
+class PaintWatcher : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+using WmDrawCanvas = WmDrawFixture;
+
+// Many primitives in one area ask one repaint of it; after the canvas painted,
+// drawing in the same area asks again (the area asked for is forgotten then).
+TEST_F(WmDrawCanvas, EachDrawingIsRepaintedAlsoWhereAnEarlierOneWas)
+{
+    wm_ShowWindow(window);
+    ws_ProcessPendingEvents(-1);
+    QWidget* canvas = window->figureFrame ? window->figureFrame->canvas() : nullptr;
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->isVisible());
+    PaintWatcher watcher;
+    canvas->installEventFilter(&watcher);
+    const std::vector<wmPoint> small = {{4, 4}, {8, 4}, {8, 8}, {4, 8}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        watcher.paints = 0;
+        watcher.painted = QRegion();
+        for (int k = 0; k < 50; ++k)
+            wm_PaintPoly(window, small.data(), 4);
+        const wmPoint line[2] = {{20, 2}, {30, 12}};
+        wm_PolyLine(window, line, 2);
+        ws_ProcessPendingEvents(-1);
+        EXPECT_EQ(watcher.paints, 1);
+        EXPECT_TRUE(watcher.painted.contains(QRect(4, 4, 4, 4)));
+        EXPECT_TRUE(watcher.painted.contains(QRect(20, 2, 11, 11)));
+    }
+    canvas->removeEventFilter(&watcher);
 }
 
 // ---- clip regions -----------------------------------------------------------------------------------
