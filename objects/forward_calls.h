@@ -16,18 +16,19 @@
 //                        (text_Create: plot/text_object.cpp; curve_Create and
 //                        curve_RegisterClass: plot/line_object.cpp;
 //                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
-//   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... uitoggletool_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp;
-//                        light_Create, light_RegisterClass: plot/light_object.cpp)
+//                        light_Create, light_RegisterClass: plot/light_object.cpp;
+//                        rectangle_Create, rectangle_RegisterClass:
+//                        plot/rectangle_object.cpp)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
 //   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   surface drawing      surface_Render: nothing (plot/surface.h)
 //   erase modes          renderAnimatedObject: nothing (in-place drawing of
 //                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
@@ -133,8 +134,6 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
 // update region and exposes: figure/redraw.h.
 void renderAnimatedObject(GObject* object, int drawMode);
-// The surface's Render class operation (plot/surface.h).
-void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

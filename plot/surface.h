@@ -10,6 +10,7 @@
 //   surface_oktorender.cpp OkToRender and the selection handles
 //   surface_transform.cpp  Transform, GetSubobjPoly, ObjectInRect
 //   surface_normals.cpp    ComputeNormals
+//   surface_render.cpp     Render (painters), RenderFaces, FillFaceRecord
 //   surface_zbuffer.cpp    ZbufferRender (colours and texture: surface_zbuffer_colors.cpp;
 //                          marker colours: surface_zbuffer_markers.cpp)
 //
@@ -82,7 +83,7 @@ bool surface_ObjectInRect(GObject* surface, const Rect* pixels);
 SubobjPoly* surface_GetSubobjPoly(GObject* surface, int subobject, GOTransformResult* result);
 void surface_ComputeNormals(GObject* surface);
 void surface_UpdateSelectionHandles(GObject* surface);
-// Drawing: painters (a later module, a forward call that draws nothing yet)
+// Drawing: painters (surface_render.cpp, plot/surface_render.h)
 // and the Z-buffer (surface_zbuffer.cpp).
 void surface_Render(GObject* surface, int mode, GOTransformResult* result, int flag);
 void surface_ZbufferRender(GObject* surface, GOTransformResult* result, RenderBuffer* buffer);
