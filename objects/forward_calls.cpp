@@ -43,7 +43,6 @@ PX_NOT_BUILT(pxHittest, "hittest")
 PX_NOT_BUILT(pxRbbox, "rbbox")
 PX_NOT_BUILT(pxGsGetButtonmotion, "gs_get_buttonmotion")
 PX_NOT_BUILT(pxWaitforbuttonpress, "waitforbuttonpress")
-PX_NOT_BUILT(pxRectangle, "rectangle")
 PX_NOT_BUILT(pxSelectmoveresize, "selectmoveresize")
 PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
@@ -117,14 +116,12 @@ GObject* goBareCreate(int32_t classNumber)
 }
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
-void* rectangle_Create() { return goBareCreate(RECTANGLE_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
 void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
 void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
 void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
-void rectangle_RegisterClass() { pxRegisterOXClass(GObject_class, RECTANGLE_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
 void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
 void uipushtool_RegisterClass() { pxRegisterOXClass(GObject_class, UIPUSHTOOL_object, nullptr, nullptr, nullptr); }

@@ -16,11 +16,13 @@
 //                        (text_Create: plot/text_object.cpp; curve_Create and
 //                        curve_RegisterClass: plot/line_object.cpp;
 //                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
-//   class registrations  uimenu_RegisterClass ... rectangle_RegisterClass: the
+//   class registrations  uimenu_RegisterClass ... uitoggletool_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp;
-//                        light_Create, light_RegisterClass: plot/light_object.cpp)
+//                        light_Create, light_RegisterClass: plot/light_object.cpp;
+//                        rectangle_Create, rectangle_RegisterClass:
+//                        plot/rectangle_object.cpp)
 //   plot data            plot_constrained_data_limits: plot/line_limits.cpp
 //                        (lines; patches answer false until they exist)
 //   waitfor's window-system calls (objects/objbuiltins_waitfor.cpp, not here)

@@ -175,16 +175,16 @@ TEST_F(Defaults, FactoryListingOfAClass)
     // A class whose module is not built (bare records): a registered class
     // table marks its common copies as replacing the common records.
     nxArray* f = nullptr;
-    goFactoryListing(RECTANGLE_object, &f, 0);
+    goFactoryListing(UIMENU_object, &f, 0);
     ASSERT_TRUE(nxIsStruct(f));
-    int visible = nxGetFieldNumber(f, "factoryRectangleVisible");
+    int visible = nxGetFieldNumber(f, "factoryUimenuVisible");
     ASSERT_GE(visible, 0);
     EXPECT_EQ(text(nxGetFieldByNumber(f, 0, visible)), "on");
-    EXPECT_LT(nxGetFieldNumber(f, "factoryRectangleParent"), 0) << "Parent may have no default";
-    EXPECT_LT(nxGetFieldNumber(f, "factoryRectangleSerializable"), 0) << "hidden while HideUndocumented is on";
+    EXPECT_LT(nxGetFieldNumber(f, "factoryUimenuParent"), 0) << "Parent may have no default";
+    EXPECT_LT(nxGetFieldNumber(f, "factoryUimenuSerializable"), 0) << "hidden while HideUndocumented is on";
     nxArray* enums = nullptr;
-    goFactoryListing(RECTANGLE_object, &enums, 1);
-    nxArray* cell = nxGetFieldByNumber(enums, 0, nxGetFieldNumber(enums, "factoryRectangleBusyAction"));
+    goFactoryListing(UIMENU_object, &enums, 1);
+    nxArray* cell = nxGetFieldByNumber(enums, 0, nxGetFieldNumber(enums, "factoryUimenuBusyAction"));
     ASSERT_TRUE(cell && nxIsCell(cell));
     EXPECT_EQ(nxGetNumberOfElements(cell), 2u);
 }
