@@ -1,6 +1,6 @@
 // The marker colours by class (goGetMarkerFaceColor, goGetMarkerEdgeColor)
 // and the line's rows of them. The surface's rows are in
-// surface_zbuffer_markers.cpp; a patch has none until patches exist.
+// surface_zbuffer_markers.cpp, a patch's in patch_markers.cpp.
 #include "axes/axes_accessors.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_objects.h"
@@ -8,6 +8,7 @@
 #include "objects/objservices.h"
 #include "plot/line.h"
 #include "plot/markers_zbuffer.h"
+#include "plot/patch.h"
 #include "plot/surface.h"
 
 namespace {
@@ -64,6 +65,8 @@ ColorPtr goGetMarkerFaceColor(GObject* o, int* perVertex)
         return nullptr;
     if (goIsA(o, SURFACE_object))
         return surface_GetMarkerFaceColor(o, perVertex);
+    if (goIsA(o, PATCH_object))
+        return patch_GetMarkerFaceColor(o, perVertex);
     if (goIsA(o, LINE_object))
         return curve_GetMarkerFaceColor(o, perVertex);
     return nullptr;
@@ -77,6 +80,8 @@ ColorPtr goGetMarkerEdgeColor(GObject* o, int* perVertex)
         return nullptr;
     if (goIsA(o, SURFACE_object))
         return surface_GetMarkerEdgeColor(o, perVertex);
+    if (goIsA(o, PATCH_object))
+        return patch_GetMarkerEdgeColor(o, perVertex);
     if (goIsA(o, LINE_object))
         return curve_GetMarkerEdgeColor(o, perVertex);
     return nullptr;

@@ -12,7 +12,9 @@
 //   patch_faces.cpp       face vertex counts and the exported vertex data
 //   patch_oktorender.cpp  OkToRender and the selection handles
 //   patch_transform.cpp   Transform, GetSubobjPoly, ObjectInRect
-//   patch_render.cpp      drawing (painters and Z-buffer) and the normals
+//   patch_render.cpp      painters drawing and the normals
+//   patch_zbuffer.cpp     Z-buffer drawing (unlit)
+//   patch_markers.cpp     the marker colours of the Z-buffer
 //   gsplotfcn_patch.cpp   the `patch` branch of the plot worker
 //
 // Transform result of a patch: `points` holds nv PixelPoints (x = -32768 for
@@ -122,6 +124,9 @@ SubobjPoly* patch_GetSubobjPoly(GObject* patch, int face, GOTransformResult* res
 void patch_ComputeNormals(GObject* patch);
 void patch_Render(GObject* patch, int face, GOTransformResult* result, int flag);
 void patch_ZbufferRender(GObject* patch, GOTransformResult* result, RenderBuffer* buffer);
+// The marker colours the Z-buffer's markers resolve (plot/markers_zbuffer.h).
+ColorPtr patch_GetMarkerFaceColor(GObject* patch, int* perVertex);
+ColorPtr patch_GetMarkerEdgeColor(GObject* patch, int* perVertex);
 
 // ---- shared between the services ----------------------------------------------------------
 GObject* patchParentAxes(GObject* patch);
