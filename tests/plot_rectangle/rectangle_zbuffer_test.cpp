@@ -58,7 +58,8 @@ public:
     }
     void TearDown() override
     {
-        buffer->ops.destroy(buffer);
+        if (buffer)
+            buffer->ops.destroy(buffer);
         RectangleFigure::TearDown();
     }
     std::vector<std::string> calls(GObject* r)
