@@ -5,6 +5,7 @@
 // erase, the off-screen routing, the line join and the axis counters are the
 // drawing and window-system libraries'.
 #include "figure/redraw.h"
+#include "include/tqpx_animated.h"
 
 #include <QImage>
 #include <QRect>
@@ -55,9 +56,8 @@ wsRegion* copyClip(WindowRecord* w)
 }
 
 // ---- interim calls into modules not built yet ------------------------------------------------
-// The animated objects (erase modes), text editing and toolbars are built by
-// their own modules; until then there is nothing of them to draw or refresh.
-void renderAnimatedKidsInterim(GObject*, int, wsRegion*) {}
+// Toolbars are built by their own module; until then there is nothing of
+// them to refresh.
 void uitoolbarRefreshInterim(GObject*) {}
 
 // ---- helpers -------------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ void figwinExpose(WindowRecord* window, WindowEvent*)
         const int renderer = get_figure_Renderer(figure);
         if (renderer == kRendererPainters || renderer == kRendererZbuffer) {
             wm_InstallWindowColormap(window);
-            renderAnimatedKidsInterim(figure, 0, nullptr);
+            renderAnimatedKids(figure, 0, nullptr);
         }
     }
     if (alive(handle, figure))
@@ -462,7 +462,7 @@ void figure_Render(GObject* figure, int, GOTransformResult*, int)
             wm_SetOffscreenDrawing(w, false);
         }
         if (!interrupted)
-            renderAnimatedKidsInterim(figure, 0, nullptr);
+            renderAnimatedKids(figure, 0, nullptr);
     } catch (...) {
         if (sameWindow(handle, figure, w))
             wm_SetOffscreenDrawing(w, false);
@@ -533,7 +533,7 @@ void figure_ZbufferRender(GObject* figure, GOTransformResult*, RenderBuffer* buf
             }
             const Rect whole{0, 0, height, width};
             buffer->ops.blit(buffer, &whole);
-            renderAnimatedKidsInterim(figure, 1, nullptr);
+            renderAnimatedKids(figure, 1, nullptr);
         } else if (width >= 1 && height >= 1) {
             nxWarningMsgTxt("Insufficient memory to render %d-by-%d Z-buffer", width, height);
         }

@@ -129,7 +129,6 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 // ---- axes and update regions -------------------------------------------------------------------
 
-void renderAnimatedObject(GObject*, int) {}
 
 // ---- figure window events -----------------------------------------------------------------------
 

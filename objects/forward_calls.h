@@ -29,8 +29,6 @@
 //                        setInputMode: the input mode is only kept there;
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
-//   erase modes          renderAnimatedObject: nothing (in-place drawing of
-//                        erase-mode objects comes with the axes)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
 //   Z-buffer rasterisers the render buffer's masks draw
 //                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
@@ -131,9 +129,9 @@ void axes_label_set_color(GObject* axes, int label, ColorPtr color);
 // child, or -1; and making an object the label of a slot (copyobj, struct2handle).
 int axes_label_index(GObject* axes, GObject* child);
 void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
-// Drawing an erase-mode object in place (draw mode 0 draws, 1-3 erase). The
+// Drawing an erase-mode object in place: include/tqpx_animated.h. The
 // update region and exposes: figure/redraw.h.
-void renderAnimatedObject(GObject* object, int drawMode);
+#include "include/tqpx_animated.h"
 
 // ---- property listings (objects/proplistings.h, included for the callers of this header) ----------------
 #include "objects/proplistings.h"

@@ -17,6 +17,7 @@
 #include "figure/displaymgr.h"
 #include "objects/forward_calls.h"
 #include "platform/ox.h"
+#include "platform/wm/drawing.h"
 #include "platform/wm/window.h"
 #include "plot/line.h"
 #include "plot/surface.h"
@@ -224,8 +225,28 @@ void invalidate(GObject* o, GObject* figure, WindowRecord* window)
             gEraseNow = false;
             normal = false;
         } else if (GO_CanDrawNow(o)) {
-            if (erase != 3)
-                renderAnimatedObject(o, erase);
+            if (erase != 3) {
+                // The object drawn over itself: in the background colour, or in
+                // exclusive-or, which takes the old picture away. The one colour
+                // serves both draw-mode calls.
+                ColorPtr background = create_ColorPtr();
+                if (ColorPtr under = GO_BackgroundColor(o))
+                    set_ColorPtr_rgb(background, get_ColorPtr_red(under), get_ColorPtr_green(under),
+                                     get_ColorPtr_blue(under));
+                const double figureHandle = figure->header.handle;
+                wm_SetDrawMode(window, erase, background);
+                try {
+                    renderAnimatedObject(o);
+                } catch (...) {
+                    if (handle2pointer(figureHandle) == figure && gf_window(figure) == window)
+                        wm_SetDrawMode(window, 0, background);
+                    destroy_ColorPtr(background);
+                    throw;
+                }
+                if (handle2pointer(figureHandle) == figure && gf_window(figure) == window)
+                    wm_SetDrawMode(window, 0, background);
+                destroy_ColorPtr(background);
+            }
             gEraseNow = false;
             normal = false;
         }
@@ -290,7 +311,7 @@ void GO_MarkDirty(GObject* object, int on)
         if (WindowRecord* window = figureWindowOf(object, nullptr)) {
             if (eraseModeOf(object) != 0 && !gf_ExposePending(window)) {
                 if (gDrawNow && GO_CanDrawNow(object))
-                    renderAnimatedObject(object, 0);
+                    renderAnimatedObject(object);
             } else {
                 set_current_Window(window);
                 gf_CauseExpose(window);

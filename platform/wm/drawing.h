@@ -17,7 +17,7 @@
 
 struct WindowRecord;
 
-enum : int { wmDRAW_NORMAL = 0, wmDRAW_XOR = 2 };
+enum : int { wmDRAW_NORMAL = 0, wmDRAW_BACKGROUND = 1, wmDRAW_XOR = 2 };
 
 // The background is copied (its value is kept; the colour stays the caller's);
 // null keeps black.
@@ -130,3 +130,13 @@ void wmRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2)))
 
 // Tests: the surface's colour at a pixel as 0xRRGGBB; -1 outside or without one.
 long wmSurfacePixelForTest(const WindowRecord* window, int x, int y);
+
+// ---- immediate drawing (erase modes) ---------------------------------------------------------
+// Between KIV_BeginAnimate and KIV_EndAnimate (brackets nest) drawing goes to
+// the window's surface, never the off-screen image; the end of the outer
+// bracket gives back the routing and repaints the window. KIV_InstallPalette
+// does nothing on a true-colour display and installs the window's colour
+// table under the palette emulation.
+void KIV_BeginAnimate(WindowRecord* window);
+void KIV_EndAnimate(WindowRecord* window);
+void KIV_InstallPalette(WindowRecord* window);

@@ -64,7 +64,8 @@ public:
             fSimple = fClip->rectCount() <= 1;
         }
         fXor = window->drawMode == wmDRAW_XOR;
-        if (fXor)
+        fPaintBackground = window->drawMode == wmDRAW_BACKGROUND;
+        if (fXor || fPaintBackground)
             fBackground = channel(window->xorBackground[0]) << 16 | channel(window->xorBackground[1]) << 8 |
                           channel(window->xorBackground[2]);
         if (fBounds.isEmpty())
@@ -79,6 +80,8 @@ public:
         if (fClip && !fSimple && !fClip->contains(QPoint(x, y)))
             return;
         uint32_t& p = reinterpret_cast<uint32_t*>(fImage->scanLine(y))[x];
+        if (fPaintBackground)
+            rgb = fBackground;
         p = fXor ? (p ^ ((rgb ^ fBackground) & 0xFFFFFFu)) : (0xFF000000u | rgb);
         fTouched = fTouched.united(QRect(x, y, 1, 1));
     }
@@ -96,6 +99,7 @@ private:
     const QRegion* fClip = nullptr;
     bool fSimple = true;
     bool fXor = false;
+    bool fPaintBackground = false;   // draw mode 1: every pixel in the background colour
     uint32_t fBackground = 0;
     QRect fBounds;
     QRect fTouched;

@@ -54,6 +54,8 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)
     const bool x = window->drawMode == wmDRAW_XOR;
     if (xorMode)
         *xorMode = x;
+    if (window->drawMode == wmDRAW_BACKGROUND)
+        return 0xFF000000u | packed(window->xorBackground);
     return x ? ((packed(window->foreground) ^ packed(window->xorBackground)) & 0xFFFFFFu)
              : (0xFF000000u | packed(window->foreground));
 }
@@ -61,7 +63,7 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)
 void wmPreparePainter(QPainter& painter, const WindowRecord* window)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, window->drawMode != wmDRAW_XOR);
+    painter.setRenderHint(QPainter::TextAntialiasing, window->drawMode == wmDRAW_NORMAL);
     if (window->clipRegion)
         painter.setClipRegion(window->clipRegion->region);
     if (window->drawMode == wmDRAW_XOR)

@@ -30,7 +30,7 @@ void wm_DrawString(WindowRecord* window, const char* text)
     const wmDeviceFont* device = wmWindowDeviceFont(window);
     QFont font = device ? device->font : QFont();
     const bool xorMode = window->drawMode == wmDRAW_XOR;
-    if (xorMode)
+    if (window->drawMode != wmDRAW_NORMAL)
         font.setStyleStrategy(QFont::NoAntialias);   // every pixel inked once, so twice undoes it
     const QString shown = wmDisplayText(device, text);
     if (shown.isEmpty())
@@ -54,7 +54,8 @@ void wm_DrawString(WindowRecord* window, const char* text)
     default: y = 0; break;
     }
     const QRgb colour = xorMode ? (rgbOf(window->foreground) ^ rgbOf(window->xorBackground)) | 0xFF000000u
-                                : rgbOf(window->foreground);
+                      : window->drawMode == wmDRAW_BACKGROUND ? rgbOf(window->xorBackground)
+                                                              : rgbOf(window->foreground);
     {
         QPainter painter(&image);
         if (window->clipRegion)

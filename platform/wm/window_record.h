@@ -64,6 +64,8 @@ struct WindowRecord {
     // width x height, row by row), made at the first index blit; -1 unset.
     std::vector<int16_t> indexSurface;
     int drawMode = 0;                     // wmDRAW_* (platform/wm/drawing.h)
+    int animateDepth = 0;                 // KIV_BeginAnimate brackets open
+    bool animateSavedOffscreen = false;   // drawOffscreen when the outer bracket opened
     double xorBackground[3] = {0.0, 0.0, 0.0};
     double foreground[3] = {0.0, 0.0, 0.0};
     int penX = 0, penY = 0;               // window pixels

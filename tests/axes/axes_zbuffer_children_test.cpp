@@ -194,7 +194,9 @@ TEST_F(AxesZbufferDepth, OnlyNormalEraseModeChildrenAppearWhileTheirChildrenAreW
         EXPECT_EQ(px((in.left + mid) / 2, (in.top + in.bottom) / 2), normal ? kRed : kWhite) << k.name;
         EXPECT_EQ(px((mid + in.right) / 2, (in.top + in.bottom) / 2), 0x0000FFL) << k.name << ": the grandchild";
         EXPECT_EQ(zbTestChildren()[child].draws, normal ? 1 : 0) << k.name;
-        EXPECT_EQ(ggo_dirty(child), !normal) << k.name << ": only a drawn child's dirty bit is cleared";
+        // The walk clears a drawn child's dirty bit; the in-place pass after
+        // the blit draws the others and clears theirs.
+        EXPECT_FALSE(ggo_dirty(child)) << k.name;
         EXPECT_FALSE(ggo_dirty(grandchild)) << k.name;
         HO_Delete(child);
     }

@@ -240,8 +240,8 @@ TEST_F(WindowsRects, ColoursRoundAndABareRecordDrawsNothing)
     wm_SetFGColorPtr(window, rgb(0.5, 1.0 / 255 * 0.4, 1.0));
     wm_PaintRect(window, Rect{0, 1, 0, 1});
     EXPECT_EQ(at(1, 0), 0x8000FF);
-    // Modes other than exclusive-or paint the colour.
-    for (int mode : {1, 3}) {
+    // Modes other than exclusive-or and background (1) paint the colour.
+    for (int mode : {3}) {
         wm_SetDrawMode(window, mode, nullptr);
         wm_SetFGColorPtr(window, rgb(0, 1, 0));
         wm_PaintRect(window, Rect{0, 2, 0, 2});

@@ -420,6 +420,76 @@ TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
     destroy_ColorPtr(background);
 }
 
+// ---- drawing in the background colour, and immediate drawing ------------------------------------------
+
+using WmDrawEraseMode = WmDrawFixture;
+
+TEST_F(WmDrawEraseMode, BackgroundModePaintsOnlyTheBackgroundColour)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WindowRecord*)> draw;
+    };
+    const Case cases[] = {
+        {"line", [](WindowRecord* w) { wm_MoveTo(w, 2, 3); wm_LineTo(w, 37, 25); }},
+        {"polyline",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{0, 0}, {39, 17}, {10, 29}};
+             wm_PolyLine(w, p, 3);
+         }},
+        {"polygon",
+         [](WindowRecord* w) {
+             const wmPoint p[] = {{1, 1}, {38, 5}, {20, 28}};
+             wm_PaintPoly(w, p, 3);
+         }},
+        {"rectangle", [](WindowRecord* w) { wm_PaintRect(w, Rect{4, 4, 25, 35}); }},
+        {"text",
+         [](WindowRecord* w) {
+             wm_MoveTo(w, 2, 20);
+             wm_DrawString(w, "Wg");
+         }},
+    };
+    ColorPtr background = create_ColorPtr();
+    set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetDrawMode(window, wmDRAW_BACKGROUND, background);
+        c.draw(window);
+        wm_SetDrawMode(window, wmDRAW_NORMAL, nullptr);
+        int painted = 0, other = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const unsigned p = pixel(x, y);
+                if (p == 0x0000FFu)
+                    ++painted;
+                else if (p != 0xFFFFFFu)
+                    ++other;
+            }
+        EXPECT_GT(painted, 0) << "drawn in the background colour";
+        EXPECT_EQ(other, 0) << "no pixel in the foreground or blended";
+    }
+    destroy_ColorPtr(background);
+}
+
+TEST_F(WmDrawEraseMode, AnimationBracketDrawsOnTheSurfaceAndRestoresTheRouting)
+{
+    wm_EnableOffscreenDrawing(window, true);
+    wm_SetOffscreenDrawing(window, true);
+    KIV_BeginAnimate(window);
+    KIV_BeginAnimate(window);   // nested
+    wm_PaintRect(window, Rect{0, 0, 9, 9});
+    KIV_EndAnimate(window);
+    EXPECT_FALSE(wm_GetOffscreenDrawing(window)) << "the inner end keeps the surface";
+    KIV_EndAnimate(window);
+    EXPECT_EQ(pixel(5, 5), 0xFF0000u) << "on the surface at once";
+    EXPECT_TRUE(wm_GetOffscreenDrawing(window));
+    wm_PaintRect(window, Rect{20, 20, 29, 29});
+    EXPECT_EQ(pixel(25, 25), 0xFFFFFFu) << "off-screen again after the bracket";
+    wm_SetOffscreenDrawing(window, false);
+    wm_EnableOffscreenDrawing(window, false);
+}
+
 // ---- the recording of calls --------------------------------------------------------------------------
 
 using WmDrawRecording = WmDrawFixture;
