@@ -1,10 +1,7 @@
 // Segment clipping for the render buffer's lines: the near plane z = 0, then
-// the clip rectangle (xmin = left, xmax = right - 0.5, ymin = top, ymax =
-// bottom - 0.5) with trivial accept and reject before any intersection.
-// The ends are truncated to pixels after clipping, so the first column and
-// row keep every line from their left and top edges on (a line at x = left,
-// such as a mesh line on a plot box's left edge, is drawn in column left),
-// and the right and bottom bounds keep the last column and row.
+// the clip rectangle shrunk to pixel centres (xmin = left + 0.5, xmax = right -
+// 0.5, ymin = top + 0.5, ymax = bottom - 0.5) with trivial accept and reject
+// before any intersection.
 #include <cmath>
 
 #include "platform/ut.h"
@@ -18,8 +15,7 @@ struct Shrunk {
 
 Shrunk shrunk(const RenderBuffer* b)
 {
-    return Shrunk{static_cast<double>(b->clip.left), b->clip.right - 0.5, static_cast<double>(b->clip.top),
-                  b->clip.bottom - 0.5};
+    return Shrunk{b->clip.left + 0.5, b->clip.right - 0.5, b->clip.top + 0.5, b->clip.bottom - 0.5};
 }
 
 bool outside(const Shrunk& s, const RenderVertex* p)

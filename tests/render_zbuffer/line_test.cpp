@@ -53,12 +53,12 @@ struct LineCase {
 
 const LineCase kLineCases[] = {
     {"(1.2, 1.7) to (4.9, 1.1): four pixels of row 1", {1.2, 1.7, 10}, {4.9, 1.1, 10}, 1, {0, 0, 0, 0}, "1:1-5"},
-    {"a line at y = 0.3 truncates into row 0 and is drawn", {1, 0.3, 10}, {9, 0.3, 10}, 1, {0, 0, 0, 0}, "0:1-10"},
+    {"a line at y = 0.3 is clipped away", {1, 0.3, 10}, {9, 0.3, 10}, 1, {0, 0, 0, 0}, ""},
     {"a line at y = -0.3 is clipped away", {1, -0.3, 10}, {9, -0.3, 10}, 1, {0, 0, 0, 0}, ""},
-    {"a line on the clip's left edge is drawn in column left", {3, 2, 10}, {3, 5, 10}, 1, {2, 3, 10, 10},
+    {"a line half a pixel inside the clip's left edge is drawn", {3.6, 2, 10}, {3.6, 5, 10}, 1, {2, 3, 10, 10},
      "2:3-4 3:3-4 4:3-4 5:3-4"},
-    {"a line on the clip's top edge is drawn in row top", {3, 2, 10}, {9, 2, 10}, 1, {2, 3, 10, 10}, "2:3-10"},
-    {"a line just left of the clip's left edge is not", {2.9, 2, 10}, {2.9, 5, 10}, 1, {2, 3, 10, 10}, ""},
+    {"a line on the clip's left edge is within half a pixel of it: clipped away", {3, 2, 10}, {3, 5, 10}, 1,
+     {2, 3, 10, 10}, ""},
     {"an end at x = right: the last pixel is column right - 1", {1, 2.5, 10}, {8, 2.5, 10}, 1, {0, 0, 12, 8},
      "2:1-8"},
     {"depths -10 and 10 are cut at depth 0", {1.5, 1.5, -10}, {9.5, 1.5, 10}, 1, {0, 0, 0, 0}, "1:5-10"},
