@@ -2,7 +2,7 @@
 // or colour data C with its size checks, the number of patches and their
 // vertices, and per patch its creation, the parent (from the pairs of the
 // first object of the call, or "newplot"), the axes' defaults, the face colour
-// (the spec's, a ColorOrder entry, or "flat"/"interp" with C), the data
+// (the LineSpec's, a ColorOrder entry, or "flat"/"interp" with C), the data
 // columns, the user's pairs, the Parent and the activation.
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The second pass over one data group of the line forms: the group's spec,
 // the number of lines and their points, and per line its creation, the
 // parent (taken from the pairs of the first line of the call, or the current
-// axes), the axes' defaults, the line style and marker from the spec or the
-// axes' LineStyleOrder, the colour from the spec or the ColorOrder, the data
+// axes), the axes' defaults, the line style and marker from the LineSpec or the
+// axes' LineStyleOrder, the colour from the LineSpec or the ColorOrder, the data
 // columns, the user's pairs, the Parent and the activation.
 #include <algorithm>
 
@@ -102,7 +102,7 @@ void takeParent(GsPlotCall* call, GObject* line)
 int styleCount(const GsPlotCall* call) { return call->lineStyleOrder ? call->lineStyleOrder->specs.count : 0; }
 int colorCount(const GsPlotCall* call) { return call->colorOrder ? call->colorOrder->count : 0; }
 
-// Line style and marker (step 5), from the spec or LineStyleOrder entry lsi.
+// Line style and marker (step 5), from the LineSpec or LineStyleOrder entry lsi.
 void styleAndMarker(GsPlotCall* call, GObject* line, int style, int marker, bool specColor)
 {
     if (marker == gsMARKER_NOT_GIVEN)
@@ -132,7 +132,7 @@ void styleAndMarker(GsPlotCall* call, GObject* line, int style, int marker, bool
     set_curve_Marker(line, marker);
 }
 
-// Colour (step 6): the spec's, or ColorOrder entry ci (then ci advances).
+// Colour (step 6): the LineSpec's, or ColorOrder entry ci (then ci advances).
 void colour(GsPlotCall* call, GObject* line, ColorPtr specColor)
 {
     if (specColor) {

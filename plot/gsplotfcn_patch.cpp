@@ -1,7 +1,7 @@
 // The second pass over the one data group of `patch`: the group's spec or
 // colour data C with its size checks, then the single patch of the call: its
 // creation, the parent (from the pairs, or the current axes), the axes'
-// defaults, the face colour (the spec's, a ColorOrder entry, or "flat" or
+// defaults, the face colour (the LineSpec's, a ColorOrder entry, or "flat" or
 // "interp" with C as the whole CData), the whole X, Y (and Z) arrays as its
 // data, the user's pairs, the Parent and the activation.
 #include <algorithm>

@@ -238,7 +238,7 @@ TEST_F(PlotFamilyHost, ALineSpecLeadingThePairsIsTakenInOnlyBeforeWholePairs)
         EXPECT_EQ(goSplitPairArgs(n, r.args.data()), r.split) << r.what;
         EXPECT_EQ(gsPlotTakeLeadingSpec(r.split, n, r.args.data()), r.expected) << r.what;
     }
-    // Through the command: the spec styles the line, the struct sets its width.
+    // Through the command: the LineSpec styles the line, the struct sets its width.
     std::vector<GObject*> lines = callPlot(pxPlot, {num({1, 2}), num({3, 4}), str("r--"), s});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(getText(lines[0], "LineStyle"), "--");
