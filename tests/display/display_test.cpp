@@ -142,7 +142,15 @@ TEST_F(Display, ClientAreaFollowsPosition)
     };
     for (const Case& c : cases) {
         run(std::string("set(f, 'Position', ") + c.position + "); drawnow;");
-        const XRect r = x.rect(w);
+        // The window manager answers a move with configure notices that can
+        // arrive after drawnow under load (an older one first): let the event
+        // loop run until the last of them has come in, for at most 2 s.
+        XRect r = x.rect(w);
+        for (int i = 0; i < 100 && !same(r, fromPosition("f")); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            run("drawnow;");
+            r = x.rect(w);
+        }
         EXPECT_TRUE(same(r, fromPosition("f")))
             << c.what << ": screen " << text(r) << ", Position " << text(fromPosition("f"));
         EXPECT_TRUE(x.shows(r, 0xff0000)) << c.what << ": the whole client area shows the colour";
