@@ -23,84 +23,9 @@
 
 namespace {
 
-// The persisted reference to "parent" found on a patch (kept for the process)
-// and the Parent value array of the patches (1-by-1, persistent).
-PropRef* gPatchParentRef = nullptr;
-nxArray* gParentValue = nullptr;
-
 constexpr int kFaceExplicit = -1;
 constexpr int kFaceFlat = 1;
 constexpr int kFaceInterp = 2;
-
-PropRef* patchParentRef(GObject* patch)
-{
-    if (!gPatchParentRef) {
-        PropRef* ref = nullptr;
-        HO_FindProperty(patch, "parent", &ref);
-        propRefPersist(ref);
-        gPatchParentRef = ref;
-    }
-    return gPatchParentRef;
-}
-
-bool isParentRef(const PropRef* ref, const PropRef* parent)
-{
-    return ref && parent && ref->kind == propRefCLASS && ref->record == parent->record;
-}
-
-GObject* axesOf(const nxArray* value)
-{
-    GObject* o = nullptr;
-    if (nxIsDouble(value) && nxGetNumberOfElements(value) == 1 && !nxIsComplex(value))
-        o = handle2pointer(nxGetScalar(value));
-    else if (nxIsA(value, "handle"))
-        o = oxdHandleObjectToGObject(value);
-    return o && goIsA(o, AXES_object) ? o : nullptr;
-}
-
-// First object of the call: the pairs parsed against it with the Parent pairs
-// taken out (the last one wins), the parent axes and its orders.
-void takeParent(GsPlotCall* call, GObject* patch)
-{
-    PropRef* parentRef = patchParentRef(patch);
-    call->parsed = static_cast<goParsedPairs*>(nxCalloc(1, sizeof(goParsedPairs)));
-    *call->parsed = goParsePairArgs(&patch, 1, call->pairs, call->pairCount);
-    goParsedPairs* p = call->parsed;
-    const nxArray* parentValue = nullptr;
-    int kept = 0;
-    for (int k = 0; k < p->pairCount; ++k) {
-        if (isParentRef(p->refs[k], parentRef)) {
-            propRefRelease(p->refs[k]);
-            parentValue = p->values[k];
-            continue;
-        }
-        p->refs[kept] = p->refs[k];
-        p->values[kept] = p->values[k];
-        ++kept;
-    }
-    p->pairCount = kept;
-    if (!parentValue) {
-        call->axes = gsPlotParentAxes(call->isLowLevel);
-        if (!gParentValue) {
-            gParentValue = nxCreateDoubleMatrix(1, 1);
-            nxSetArrayScope(gParentValue, 0);
-        }
-        nxGetPr(gParentValue)[0] = hoGetHandle(call->axes);
-        parentValue = gParentValue;
-    } else {
-        call->axes = axesOf(parentValue);
-        if (!call->axes) {
-            goPropertyErrorClass("Bad value for", PATCH_object, "Parent");
-            nxErrMsgTxt("Bad value for patch property: 'Parent'");
-        }
-        gsPlotPrepareNamedParent(call, "patch");
-    }
-    call->parentValue = parentValue;
-    call->axesHold = std::make_unique<ObjectHold>(call->axes);
-    call->colorOrder = copy_NColorPtr(get_axis_colorOrder(call->axes));
-    call->lineStyleOrder = copy_LineStyles(get_axis_lineStyleOrder(call->axes));
-    call->parentTaken = true;
-}
 
 // Column k of a data argument as r counted values (column 0 when it has one
 // column; element k of a one-column argument of one-vertex patches).
@@ -205,7 +130,7 @@ void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
         GObject* patch = static_cast<GObject*>(patch_Create());
         made->add(patch);
         if (!call->parentTaken)
-            takeParent(call, patch);
+            gsPlotTakeParent(call, patch, PATCH_object, "patch");
         else if (!call->axesHold->object())
             nxErrMsgTxt("Parent axes destroyed during %s creation", "patch");
         goAllocSetMask(patch, goMODE_CREATE);
@@ -246,7 +171,7 @@ void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
         goSetObjectsPairs(one, call->parsed);
         if (!made->at(made->size() - 1))
             continue;
-        HO_SetProperty(patch, patchParentRef(patch), call->parentValue);
+        HO_SetProperty(patch, gsPlotParentRef(patch, PATCH_object), call->parentValue);
         if (made->at(made->size() - 1))
             oxiActivate(patch->oxi);
     }

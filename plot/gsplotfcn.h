@@ -88,6 +88,14 @@ void gsPlotTranspose(nxArray* a);
 // The parent axes of the low-level forms: the current axes of the root's
 // current figure (a figure and an axes are made when there are none).
 GObject* gsPlotParentAxes(bool isLowLevel);
+// The persisted "parent" reference of a class, found on one of its objects.
+PropRef* gsPlotParentRef(GObject* object, int32_t classNumber);
+// The first object of the call parses the pairs; the Parent pairs are taken
+// out (the last one wins) and the call's parent axes and its orders are set:
+// the named axes (prepared by newplot for the high-level forms; a value that
+// names no axes raises "Bad value for <class> property: 'Parent'"), else the
+// current axes.
+void gsPlotTakeParent(GsPlotCall* call, GObject* first, int32_t classNumber, const char* className);
 // The orientation of one group's X, Y (and Z): row vectors become columns,
 // with the exceptions that keep a row against a longer partner.
 void gsPlotNoteOrientation(GsPlotCall* call, nxArray** group, int n);

@@ -22,82 +22,6 @@
 
 namespace {
 
-// The persisted reference to "parent" found on a line, and the Parent value
-// array (1-by-1, persistent): both kept for the process.
-PropRef* gLineParentRef = nullptr;
-nxArray* gParentValue = nullptr;
-
-PropRef* lineParentRef(GObject* line)
-{
-    if (!gLineParentRef) {
-        PropRef* ref = nullptr;
-        HO_FindProperty(line, "parent", &ref);
-        propRefPersist(ref);
-        gLineParentRef = ref;
-    }
-    return gLineParentRef;
-}
-
-bool isParentRef(const PropRef* ref, const PropRef* parent)
-{
-    return ref && parent && ref->kind == propRefCLASS && ref->record == parent->record;
-}
-
-// The axes a Parent value names, or null.
-GObject* axesOf(const nxArray* value)
-{
-    GObject* o = nullptr;
-    if (nxIsDouble(value) && nxGetNumberOfElements(value) == 1 && !nxIsComplex(value))
-        o = handle2pointer(nxGetScalar(value));
-    else if (nxIsA(value, "handle"))
-        o = oxdHandleObjectToGObject(value);
-    return o && goIsA(o, AXES_object) ? o : nullptr;
-}
-
-// First line of the call: the pairs parsed against it with the Parent pairs
-// taken out (the last one wins), the parent axes and its orders.
-void takeParent(GsPlotCall* call, GObject* line)
-{
-    PropRef* parentRef = lineParentRef(line);
-    call->parsed = static_cast<goParsedPairs*>(nxCalloc(1, sizeof(goParsedPairs)));
-    *call->parsed = goParsePairArgs(&line, 1, call->pairs, call->pairCount);
-    goParsedPairs* p = call->parsed;
-    const nxArray* parentValue = nullptr;
-    int kept = 0;
-    for (int k = 0; k < p->pairCount; ++k) {
-        if (isParentRef(p->refs[k], parentRef)) {
-            propRefRelease(p->refs[k]);
-            parentValue = p->values[k];
-            continue;
-        }
-        p->refs[kept] = p->refs[k];
-        p->values[kept] = p->values[k];
-        ++kept;
-    }
-    p->pairCount = kept;
-    if (!parentValue) {
-        call->axes = gsPlotParentAxes(call->isLowLevel);
-        if (!gParentValue) {
-            gParentValue = nxCreateDoubleMatrix(1, 1);
-            nxSetArrayScope(gParentValue, 0);
-        }
-        nxGetPr(gParentValue)[0] = hoGetHandle(call->axes);
-        parentValue = gParentValue;
-    } else {
-        call->axes = axesOf(parentValue);
-        if (!call->axes) {
-            goPropertyErrorClass("Bad value for", LINE_object, "Parent");
-            // Raised also while property errors are silent: there is no parent.
-            nxErrMsgTxt("Bad value for line property: 'Parent'");
-        }
-        gsPlotPrepareNamedParent(call, "line");
-    }
-    call->parentValue = parentValue;
-    call->axesHold = std::make_unique<ObjectHold>(call->axes);
-    call->colorOrder = copy_NColorPtr(get_axis_colorOrder(call->axes));
-    call->lineStyleOrder = copy_LineStyles(get_axis_lineStyleOrder(call->axes));
-    call->parentTaken = true;
-}
 
 int styleCount(const GsPlotCall* call) { return call->lineStyleOrder ? call->lineStyleOrder->specs.count : 0; }
 int colorCount(const GsPlotCall* call) { return call->colorOrder ? call->colorOrder->count : 0; }
@@ -214,7 +138,7 @@ void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made)
         GObject* line = static_cast<GObject*>(curve_Create());
         made->add(line);
         if (!call->parentTaken)
-            takeParent(call, line);
+            gsPlotTakeParent(call, line, LINE_object, "line");
         else if (!call->axesHold->object())
             nxErrMsgTxt("Parent axes destroyed during %s creation", "line");
         goAllocSetMask(line, goMODE_CREATE);
@@ -237,7 +161,7 @@ void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made)
         // A pair may have deleted it.
         if (!made->at(made->size() - 1))
             continue;
-        HO_SetProperty(line, lineParentRef(line), call->parentValue);
+        HO_SetProperty(line, gsPlotParentRef(line, LINE_object), call->parentValue);
         if (made->at(made->size() - 1))
             oxiActivate(line->oxi);
     }

@@ -22,79 +22,6 @@
 
 namespace {
 
-// The persisted reference to "parent" found on a patch and the Parent value
-// array (1-by-1, persistent): both kept for the process.
-PropRef* gPatchParentRef = nullptr;
-nxArray* gParentValue = nullptr;
-
-PropRef* patchParentRef(GObject* patch)
-{
-    if (!gPatchParentRef) {
-        PropRef* ref = nullptr;
-        HO_FindProperty(patch, "parent", &ref);
-        propRefPersist(ref);
-        gPatchParentRef = ref;
-    }
-    return gPatchParentRef;
-}
-
-bool isParentRef(const PropRef* ref, const PropRef* parent)
-{
-    return ref && parent && ref->kind == propRefCLASS && ref->record == parent->record;
-}
-
-GObject* axesOf(const nxArray* value)
-{
-    GObject* o = nullptr;
-    if (nxIsDouble(value) && nxGetNumberOfElements(value) == 1 && !nxIsComplex(value))
-        o = handle2pointer(nxGetScalar(value));
-    else if (nxIsA(value, "handle"))
-        o = oxdHandleObjectToGObject(value);
-    return o && goIsA(o, AXES_object) ? o : nullptr;
-}
-
-// The pairs parsed against the patch with the Parent pairs taken out (the
-// last one wins), the parent axes and its orders.
-void takeParent(GsPlotCall* call, GObject* patch)
-{
-    PropRef* parentRef = patchParentRef(patch);
-    call->parsed = static_cast<goParsedPairs*>(nxCalloc(1, sizeof(goParsedPairs)));
-    *call->parsed = goParsePairArgs(&patch, 1, call->pairs, call->pairCount);
-    goParsedPairs* p = call->parsed;
-    const nxArray* parentValue = nullptr;
-    int kept = 0;
-    for (int k = 0; k < p->pairCount; ++k) {
-        if (isParentRef(p->refs[k], parentRef)) {
-            propRefRelease(p->refs[k]);
-            parentValue = p->values[k];
-            continue;
-        }
-        p->refs[kept] = p->refs[k];
-        p->values[kept] = p->values[k];
-        ++kept;
-    }
-    p->pairCount = kept;
-    if (!parentValue) {
-        call->axes = gsPlotParentAxes(true);
-        if (!gParentValue) {
-            gParentValue = nxCreateDoubleMatrix(1, 1);
-            nxSetArrayScope(gParentValue, 0);
-        }
-        nxGetPr(gParentValue)[0] = hoGetHandle(call->axes);
-        parentValue = gParentValue;
-    } else {
-        call->axes = axesOf(parentValue);
-        if (!call->axes) {
-            goPropertyErrorClass("Bad value for", PATCH_object, "Parent");
-            nxErrMsgTxt("Bad value for patch property: 'Parent'");
-        }
-    }
-    call->parentValue = parentValue;
-    call->axesHold = std::make_unique<ObjectHold>(call->axes);
-    call->colorOrder = copy_NColorPtr(get_axis_colorOrder(call->axes));
-    call->lineStyleOrder = copy_LineStyles(get_axis_lineStyleOrder(call->axes));
-    call->parentTaken = true;
-}
 
 struct ColorHold {
     ColorPtr color = nullptr;
@@ -179,7 +106,7 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
         utLongjmpIfInterruptPending();
     GObject* patch = static_cast<GObject*>(patch_Create());
     made->add(patch);
-    takeParent(call, patch);
+    gsPlotTakeParent(call, patch, PATCH_object, "patch");
     goAllocSetMask(patch, goMODE_CREATE);
     try {
         goApplyDefaultsList(patch, call->axes->defaults);
@@ -211,7 +138,7 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
     goSetObjectsPairs(one, call->parsed);
     if (!made->at(made->size() - 1))
         return;
-    HO_SetProperty(patch, patchParentRef(patch), call->parentValue);
+    HO_SetProperty(patch, gsPlotParentRef(patch, PATCH_object), call->parentValue);
     if (made->at(made->size() - 1))
         oxiActivate(patch->oxi);
 }
