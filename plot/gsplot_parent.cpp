@@ -24,7 +24,12 @@ struct ClassParent {
     PropRef* ref = nullptr;
     nxArray* value = nullptr;
 };
-std::map<int32_t, ClassParent> gParents;
+// Never destroyed: the persistent values stay reachable until the process ends.
+std::map<int32_t, ClassParent>& parents()
+{
+    static auto* table = new std::map<int32_t, ClassParent>;
+    return *table;
+}
 
 bool isParentRef(const PropRef* ref, const PropRef* parent)
 {
@@ -46,7 +51,7 @@ GObject* axesOf(const nxArray* value)
 
 PropRef* gsPlotParentRef(GObject* object, int32_t classNumber)
 {
-    ClassParent& c = gParents[classNumber];
+    ClassParent& c = parents()[classNumber];
     if (!c.ref) {
         PropRef* ref = nullptr;
         HO_FindProperty(object, "parent", &ref);
@@ -77,7 +82,7 @@ void gsPlotTakeParent(GsPlotCall* call, GObject* first, int32_t classNumber, con
     p->pairCount = kept;
     if (!parentValue) {
         call->axes = gsPlotParentAxes(call->isLowLevel);
-        ClassParent& c = gParents[classNumber];
+        ClassParent& c = parents()[classNumber];
         if (!c.value) {
             c.value = nxCreateDoubleMatrix(1, 1);
             nxSetArrayScope(c.value, 0);
