@@ -128,6 +128,11 @@ void patch_ZbufferRender(GObject* patch, GOTransformResult* result, RenderBuffer
 // The marker colours the Z-buffer's markers resolve (plot/markers_zbuffer.h).
 ColorPtr patch_GetMarkerFaceColor(GObject* patch, int* perVertex);
 ColorPtr patch_GetMarkerEdgeColor(GObject* patch, int* perVertex);
+// The colour of vertex k for per-vertex marker colours: a colormap index
+// (truncated; none for -32768) with one-column FaceVertexCData, else the three
+// components of row k (none unless all lie in [0, 1]). False without one.
+bool patchMarkerVertexColor(GObject* patch, const GOTransformResult* result, int k, bool* indexed, double* index,
+                            double rgb[3]);
 
 // ---- shared between the services ----------------------------------------------------------
 GObject* patchParentAxes(GObject* patch);
