@@ -9,6 +9,7 @@
 //   patch_object.cpp      class data, creation, registration, destruction
 //   patch_table.cpp       the 33 property records and the simple setters
 //   patch_data.cpp        XData/YData/ZData/CData and the primary arrays, the limits
+//   patch_limits.cpp      the constrained rescan of the axes limits
 //   patch_faces.cpp       face vertex counts and the exported vertex data
 //   patch_oktorender.cpp  OkToRender and the selection handles
 //   patch_transform.cpp   Transform, GetSubobjPoly, ObjectInRect
@@ -100,6 +101,9 @@ void set_patch_FaceColor(GObject* patch, int mode, ColorPtr color);
 nxArray* patch_GetDataColumn(GObject* patch, int c);   // new array
 nxArray* patch_GetCData(GObject* patch);               // new array or shared copy
 void patch_ComputeDataLimits(GObject* patch);
+// The constrained rescan of the axes' limits over the closed outline of each
+// face (plot/patch_limits.cpp); true.
+bool patch_constrained_data_limits(GObject* patch, double limits[3][2], const int constrained[3]);
 void set_patch_Faces(GObject* patch, const nxArray* a);
 void set_patch_Vertices(GObject* patch, const nxArray* a);
 void set_patch_FaceVertexCData(GObject* patch, const nxArray* a);
