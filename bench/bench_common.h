@@ -22,13 +22,16 @@
 
 #include <unistd.h>
 
+#include "bench/anchors/frame_timing.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
+#include "include/tqpx_axes.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_startup.h"
 #include "objects/builtins.h"
 #include "objects/propengine.h"
 #include "platform/nx.h"
+#include "platform/wm/color.h"
 #include "platform/wm/window.h"
 #include "platform/ws.h"
 #include "render/zbuffer/renderbuffer.h"
@@ -174,6 +177,49 @@ inline void setProperty(GObject* o, const char* name, nxArray* value)
     nxDestroyArray(value);
 }
 
+// ---- the Z-buffer scenes ---------------------------------------------------------------------
+
+// A figure of width x height pixels at (20, 20) whose default axes fills it,
+// and a true-colour render buffer of the same size on its window, cleared to
+// white. The scenes add their objects.
+struct ZbufferFigure {
+    GObject* figure = nullptr;
+    GObject* axes = nullptr;
+    RenderBuffer* buffer = nullptr;
+    ColorPtr background = nullptr;
+
+    ZbufferFigure(int width, int height)
+    {
+        nxArray* out[1] = {nullptr};
+        pxFigure(1, out, 0, nullptr);
+        figure = handle2pointer(nxGetScalar(out[0]));
+        nxDestroyArray(out[0]);
+        setProperty(figure, "Position", rowOf({20, 20, static_cast<double>(width), static_cast<double>(height)}));
+        axes = get_default_parent_axes();
+        setProperty(axes, "Position", rowOf({0, 0, 1, 1}));
+        WindowRecord* w = gf_window(figure);
+        buffer = CreateRgbRenderBuffer(width, height, wm_GetColortable(w));
+        if (buffer)
+            buffer->window = w;
+        background = create_ColorPtr();
+        set_ColorPtr_rgb(background, 1, 1, 1);
+    }
+    ZbufferFigure(const ZbufferFigure&) = delete;
+    ZbufferFigure& operator=(const ZbufferFigure&) = delete;
+    ~ZbufferFigure()
+    {
+        if (buffer)
+            buffer->ops.destroy(buffer);
+        destroy_ColorPtr(background);
+        HO_Delete(figure);
+    }
+    void clear()
+    {
+        buffer->ops.clearColor(buffer, background);
+        buffer->ops.clearDepth(buffer);
+    }
+};
+
 // ---- the painters redraws -----------------------------------------------------------------
 
 inline double median(std::vector<double> v)
@@ -185,19 +231,13 @@ inline double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// frame() once to warm up, then once per iteration (the benchmark's manual
-// time) and at least 5 times: the median in seconds.
+// once() (answering the seconds it timed) once to warm up, then once per
+// iteration (the benchmark's manual time) and at least 5 times: the median.
 template <class F>
-double medianFrame(benchmark::State& state, F frame)
+double medianTimed(benchmark::State& state, F once)
 {
-    using Clock = std::chrono::steady_clock;
-    frame();
+    once();
     std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        frame();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    };
     for (auto _ : state) {
         const double dt = once();
         state.SetIterationTime(dt);
@@ -208,19 +248,45 @@ double medianFrame(benchmark::State& state, F frame)
     return median(times);
 }
 
+// The seconds one call of f takes.
+template <class F>
+double timed(F&& f)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// medianTimed of whole frames.
+template <class F>
+double medianFrame(benchmark::State& state, F frame)
+{
+    return medianTimed(state, [&] { return timed(frame); });
+}
+
+// The benchmark's iterations with their manual time, then the figure: the
+// median of anchor::medianFrameSeconds (a warm-up frame, then at least 5
+// frames and 0.7 s).
+template <class F>
+double iterationsThenMedian(benchmark::State& state, F frame)
+{
+    for (auto _ : state)
+        state.SetIterationTime(timed(frame));
+    return anchor::medianFrameSeconds(frame);
+}
+
 // Frames of several kinds taken in turn (one warm-up round, then rounds of
 // one frame of each kind), so that drift in the machine's load touches all
 // alike: the median seconds of each kind.
 inline std::vector<double> alternatingMedians(const std::vector<std::function<void()>>& frames, int rounds)
 {
-    using Clock = std::chrono::steady_clock;
     std::vector<std::vector<double>> times(frames.size());
     for (int r = 0; r <= std::max(rounds, 5); ++r)
         for (size_t k = 0; k < frames.size(); ++k) {
-            const auto t0 = Clock::now();
-            frames[k]();
+            const double dt = timed(frames[k]);
             if (r > 0)
-                times[k].push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+                times[k].push_back(dt);
         }
     std::vector<double> medians;
     for (const auto& t : times)
@@ -280,6 +346,21 @@ inline void printFigures(const std::map<std::string, double>& figures)
 {
     for (const auto& [key, value] : figures)
         std::printf("figure %s %.9g\n", key.c_str(), value);
+}
+
+// Runs the registered benchmarks, then (unless TQPX_BENCH_NO_ANCHOR is set)
+// the outside anchors, and prints the figures: the program's status (1 when
+// its own benchmark failed or the command line is wrong).
+inline int runAndPrint(int argc, char** argv, std::map<std::string, double>& figures, const bool& failed,
+                       const std::function<void()>& anchors = {})
+{
+    offscreenWithoutDisplay();
+    if (!runBenchmarks(argc, argv))
+        return 1;
+    if (anchors && !std::getenv("TQPX_BENCH_NO_ANCHOR"))
+        anchors();
+    printFigures(figures);
+    return failed ? 1 : 0;
 }
 
 // ---- outside anchors ------------------------------------------------------------------------

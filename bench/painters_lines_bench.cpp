@@ -103,31 +103,6 @@ QPolygonF devicePolyline(size_t n)
     return p;
 }
 
-// P1: the frame's calls recorded once, replayed raw beside it, the three
-// frames taken in turn. The replay must draw what the frame drew: the share
-// of pixels that differ (text rendering, line end pixels) is printed as
-// ID.differing_pixels.
-void replayRows(GObject* figure, const std::string& id)
-{
-    WindowRecord* w = gf_window(figure);
-    bench::PaintersReplay replay;
-    replay.record(w, [&] { bench::redrawWhole(figure); });
-    for (const auto& [name, count] : replay.unknown())
-        std::fprintf(stderr, "%s: %d %s calls have no QPainter form in the replay\n", id.c_str(), count,
-                     name.c_str());
-    QImage image(w->surface.size(), QImage::Format_RGB32);
-    replay.replayList(image);
-    gFigures[id + ".differing_pixels"] = bench::differingPixels(image, w->surface);
-    bench::dumpPictures(id, w->surface, image);
-    gFigures[id + ".calls"] = static_cast<double>(replay.calls());
-    const std::vector<double> t = bench::alternatingMedians(
-        {[&] { bench::redrawWhole(figure); }, [&] { replay.replayPicture(image); }, [&] { replay.replayList(image); }},
-        15);
-    gFigures[id + ".frame_s"] = t[0];
-    gFigures[id + ".replay_frame_s"] = t[1];
-    gFigures[id + ".replay_list_frame_s"] = t[2];
-}
-
 void BM_LineRedraw(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
@@ -155,33 +130,23 @@ void BM_LineRedraw(benchmark::State& state)
     }
     gFigures[n == 100000 ? "P2.frame_s" : "P3.frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
     if (n == 100000)
-        replayRows(figure, "P1");
+        bench::replayRows(figure, "P1", 15, gFigures);
     HO_Delete(figure);
 }
 BENCHMARK(BM_LineRedraw)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
 void BM_ColdFirstFrame(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        GObject* figure = lineFigure(100000);
-        bench::redrawWhole(figure);
-        const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    gFigures["P8.frame_s"] = bench::medianTimed(state, [] {
+        GObject* figure = nullptr;
+        const double dt = bench::timed([&] {
+            figure = lineFigure(100000);
+            bench::redrawWhole(figure);
+        });
         HO_Delete(figure);
         bench::settleWindows();
         return dt;
-    };
-    once();
-    for (auto _ : state) {
-        const double dt = once();
-        state.SetIterationTime(dt);
-        times.push_back(dt);
-    }
-    while (times.size() < 5)
-        times.push_back(once());
-    gFigures["P8.frame_s"] = bench::median(times);
+    });
 }
 BENCHMARK(BM_ColdFirstFrame)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
@@ -277,13 +242,8 @@ void runGnuplotAnchor()
 
 int main(int argc, char** argv)
 {
-    bench::offscreenWithoutDisplay();
-    if (!bench::runBenchmarks(argc, argv))
-        return 1;
-    if (!std::getenv("TQPX_BENCH_NO_ANCHOR")) {
+    return bench::runAndPrint(argc, argv, gFigures, gFailed, [] {
         bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_lines.py", "7", gFigures);
         runGnuplotAnchor();
-    }
-    bench::printFigures(gFigures);
-    return gFailed ? 1 : 0;
+    });
 }

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "platform/wm/drawing.h"
 #include "platform/wm/text.h"
 #include "platform/wm/window_record.h"
@@ -405,6 +406,32 @@ inline void dumpPictures(const std::string& id, const QImage& ours, const QImage
         return;
     ours.save(QString::fromStdString(std::string(dir) + "/" + id + "_ours.png"));
     replay.save(QString::fromStdString(std::string(dir) + "/" + id + "_replay.png"));
+}
+
+// The P1 figures of a figure's whole painters redraw, under ID: its calls
+// recorded once, then our frame, the QPicture and the list of calls taken in
+// turn for the rounds: ID.frame_s, ID.replay_frame_s, ID.replay_list_frame_s,
+// with ID.calls and ID.differing_pixels (the share of pixels the replay draws
+// otherwise: text rendering, line end pixels, the fill rule of tiny polygons).
+inline void replayRows(GObject* figure, const std::string& id, int rounds, std::map<std::string, double>& figures)
+{
+    WindowRecord* w = gf_window(figure);
+    PaintersReplay replay;
+    replay.record(w, [&] { redrawWhole(figure); });
+    for (const auto& [name, count] : replay.unknown())
+        std::fprintf(stderr, "%s: %d %s calls have no QPainter form in the replay\n", id.c_str(), count,
+                     name.c_str());
+    QImage image(w->surface.size(), QImage::Format_RGB32);
+    replay.replayList(image);
+    figures[id + ".differing_pixels"] = differingPixels(image, w->surface);
+    figures[id + ".calls"] = static_cast<double>(replay.calls());
+    dumpPictures(id, w->surface, image);
+    const std::vector<double> t = alternatingMedians(
+        {[&] { redrawWhole(figure); }, [&] { replay.replayPicture(image); }, [&] { replay.replayList(image); }},
+        rounds);
+    figures[id + ".frame_s"] = t[0];
+    figures[id + ".replay_frame_s"] = t[1];
+    figures[id + ".replay_list_frame_s"] = t[2];
 }
 
 } // namespace bench

@@ -124,30 +124,6 @@ void takeQuads(int n)
 
 std::string id(int n) { return n == 100 ? "P4" : "P5"; }
 
-// P1 on the P4 frame: its calls recorded once, replayed raw beside it, the
-// three frames taken in turn; ID.differing_pixels is the share of pixels the
-// replay draws otherwise.
-void replayRows(GObject* figure, const std::string& id)
-{
-    WindowRecord* w = gf_window(figure);
-    bench::PaintersReplay replay;
-    replay.record(w, [&] { bench::redrawWhole(figure); });
-    for (const auto& [name, count] : replay.unknown())
-        std::fprintf(stderr, "%s: %d %s calls have no QPainter form in the replay\n", id.c_str(), count,
-                     name.c_str());
-    QImage image(w->surface.size(), QImage::Format_RGB32);
-    replay.replayList(image);
-    gFigures[id + ".differing_pixels"] = bench::differingPixels(image, w->surface);
-    gFigures[id + ".calls"] = static_cast<double>(replay.calls());
-    bench::dumpPictures(id, w->surface, image);
-    const std::vector<double> t = bench::alternatingMedians(
-        {[&] { bench::redrawWhole(figure); }, [&] { replay.replayPicture(image); }, [&] { replay.replayList(image); }},
-        7);
-    gFigures[id + ".frame_s"] = t[0];
-    gFigures[id + ".replay_frame_s"] = t[1];
-    gFigures[id + ".replay_list_frame_s"] = t[2];
-}
-
 void BM_SurfaceRedraw(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -171,7 +147,7 @@ void BM_SurfaceRedraw(benchmark::State& state)
     }
     gFigures[id(n) + ".frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
     if (n == 100)
-        replayRows(figure, "P1.P4");
+        bench::replayRows(figure, "P1.P4", 7, gFigures);
     takeQuads(n);
     HO_Delete(figure);
     bench::settleWindows();
@@ -236,13 +212,8 @@ void runGnuplotAnchors()
 
 int main(int argc, char** argv)
 {
-    bench::offscreenWithoutDisplay();
-    if (!bench::runBenchmarks(argc, argv))
-        return 1;
-    if (!std::getenv("TQPX_BENCH_NO_ANCHOR")) {
+    return bench::runAndPrint(argc, argv, gFigures, gFailed, [] {
         bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_surface.py", "5", gFigures);
         runGnuplotAnchors();
-    }
-    bench::printFigures(gFigures);
-    return gFailed ? 1 : 0;
+    });
 }
