@@ -1,9 +1,10 @@
 // patch_ZbufferRender, unlit: every face with more than two vertices filled
-// (a triangle as it is, a larger face cut into ears), its closed outline drawn
+// (a triangle as it is, a larger face parallel to the screen in one colour as
+// one mask, any other cut into ears), its closed outline drawn
 // as edges, and markers at the vertices of the faces drawn. Faces are pushed
 // back by the patch's FaceOffsetFactor and FaceOffsetBias so that edges at
 // the faces' depth stay in front. The triangles drawn are kept for the hit
-// test when the faces have more than three columns.
+// test when the faces have more than three columns and no face took a mask.
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -22,6 +23,7 @@
 #include "platform/wm/text.h"
 #include "plot/markers_zbuffer.h"
 #include "plot/patch.h"
+#include "plot/patch_zbuffer_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -42,6 +44,7 @@ struct Draw {
     DashPattern pattern{};
     ColorPtr scratch = nullptr;
     std::vector<int32_t>* list = nullptr;   // the triangle list being built, or null
+    bool maskPath = false;                  // flat faces parallel to the screen drawn as one mask
 
     bool valid(int v) const { return points[v].x != kInvalidPixel; }
     RenderVertex vertex(int v) const { return RenderVertex{utRound(points[v].x), utRound(points[v].y), points[v].depth}; }
@@ -217,6 +220,20 @@ void drawFace(Draw& s, const std::vector<int>& v, int row)
         triangulateFace(s, kept, orientation, row);
 }
 
+// The flat fast path: a face parallel to the screen drawn as one mask in one
+// colour. Once a face takes it the triangle list is dropped (the hit test then
+// reads the faces).
+bool drawFlatMask(Draw& s, const std::vector<int>& v, int row)
+{
+    const bool indexed = s.d->faceColor.value == pcFLAT && !s.rgb;
+    ColorPtr color = s.d->faceColor.value == pcEXPLICIT ? s.d->faceColor.color : indexed ? nullptr : s.colorOf(row);
+    if (!patch_DrawFlatFaceMask(s.b, s.points, v.data(), static_cast<int>(v.size()), color,
+                                indexed ? s.indices[row] : 0.0))
+        return false;
+    s.list = nullptr;
+    return true;
+}
+
 void drawEdge(Draw& s, int a, int b)
 {
     const int kind = s.d->edgeColor.value;
@@ -282,7 +299,7 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             for (int j = 0; fill && j < n; ++j)
                 if (!s.valid(v[j]) || (face == pcINTERP && !s.colorValid(v[j])))
                     fill = false;
-            if (fill)
+            if (fill && !(n > 3 && s.maskPath && drawFlatMask(s, v, row)))
                 drawFace(s, v, row);
         }
         if (n >= 1) {
@@ -335,6 +352,8 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     s.solid = d->lineStyle == lsSOLID || d->edgeColor.value == pcINTERP;
     if (d->lineStyle >= lsSOLID && d->lineStyle <= lsNONE)
         s.pattern = lineStylePatterns[d->lineStyle];
+    // 4. (unlit: a lit patch takes the path only with FaceLighting "none")
+    s.maskPath = d->faceColor.value == pcEXPLICIT || d->faceColor.value == pcFLAT;
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
     std::vector<int32_t> list;
@@ -356,14 +375,10 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
             nxErrMsg(18);
         // 3. The triangle list, for faces of four columns or more.
         if (s.k >= 4 && s.nf >= 1) {
-            try {
-                list.reserve(static_cast<size_t>(s.k - 2) * static_cast<size_t>(s.nf) * 3);
+            if (patch_ReserveTriangleList(list, s.k, s.nf))
                 s.list = &list;
-            } catch (const std::bad_alloc&) {
+            else
                 nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            } catch (const std::length_error&) {
-                nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            }
         }
         // 5.
         drawFaces(s, mask);
