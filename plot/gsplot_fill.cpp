@@ -69,6 +69,25 @@ void checkC(const nxArray* c, size_t m, size_t r, size_t* cR, size_t* cC)
     }
 }
 
+// CData of one fill patch from column `column` of an cR-by-cC-by-3 C: an
+// cR-by-1-by-3 array (plane stride cR * cC).
+void setTrueColorColumn(GObject* patch, const double* p, size_t cR, size_t cC, size_t column)
+{
+    const size_t dims[3] = {cR, 1, 3};
+    nxArray* rgb = nxCreateNumericArray(3, dims, nxDOUBLE_CLASS, nxREAL);
+    double* out = nxGetPr(rgb);
+    for (size_t plane = 0; plane < 3; ++plane)
+        for (size_t row = 0; row < cR; ++row)
+            out[plane * cR + row] = p[plane * cR * cC + column * cR + row];
+    try {
+        set_patch_CData(patch, rgb);
+    } catch (...) {
+        nxDestroyArray(rgb);
+        throw;
+    }
+    nxDestroyArray(rgb);
+}
+
 } // namespace
 
 void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
@@ -146,9 +165,15 @@ void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
             set_patch_FaceColor(patch, cR == 1 ? kFaceFlat : kFaceInterp, nullptr);
             double* p = nxGetPr(c);
             const size_t column = cC > 1 ? std::min(k, cC - 1) : 0;
-            const NReals values{p ? static_cast<int>(std::min<size_t>(cR, INT32_MAX)) : 0,
-                                p ? p + column * cR : nullptr};
-            patch_SetCDataFromReals(patch, &values);
+            if (p && nxGetNumberOfDimensions(c) == 3) {
+                // True colour: column k of each of the three planes, so that
+                // the patch keeps its RGB values rather than the red plane alone.
+                setTrueColorColumn(patch, p, cR, cC, column);
+            } else {
+                const NReals values{p ? static_cast<int>(std::min<size_t>(cR, INT32_MAX)) : 0,
+                                    p ? p + column * cR : nullptr};
+                patch_SetCDataFromReals(patch, &values);
+            }
         } else if (spec.color) {
             set_patch_FaceColor(patch, kFaceExplicit, spec.color);
         } else if (call->colorOrder && call->colorOrder->count > 0) {
