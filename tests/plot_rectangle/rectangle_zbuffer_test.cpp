@@ -447,9 +447,10 @@ TEST_F(RectangleZbufferFigure, CurvedFillsAgreeWithPaintersAwayFromTheOutline)
         EXPECT_GT(compared, kWidth * kHeight / 2);
         EXPECT_EQ(px(70, 90), kRed);
         EXPECT_EQ(px(45, 90), kRed);
-        if (row.curvature.size() == 2)
+        if (row.curvature.size() == 2) {
             for (auto [x, y] : std::vector<std::pair<int, int>>{{40, 70}, {100, 70}, {40, 110}, {100, 110}, {43, 73}})
                 EXPECT_EQ(px(x, y), kWhite) << "box corner " << x << "," << y;
+        }
         oxdDeleteObject(r);
     }
 }
