@@ -218,9 +218,10 @@ TEST_F(RectanglePainters, BrokenOvalAndRoundedFramesKeepTheirDashesAlongTheOutli
                 EXPECT_NEAR(double(brokenCount) / solidCount, row.onFraction, 0.08) << what;
                 // The top side of the rounded frame, straight from column 35 to 135,
                 // runs the pattern from its start at column 35.
-                if (!oval && row.onSteps > 0)
+                if (!oval && row.onSteps > 0) {
                     for (int x = 40; x <= 130; ++x)
                         EXPECT_EQ(broken[60 * kWidth + x], (x - 35) % row.period < row.onSteps) << what << " x " << x;
+                }
             }
     // Exclusive or: each pixel of a broken frame is touched once.
     paintWhite();
