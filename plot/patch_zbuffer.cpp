@@ -5,6 +5,8 @@
 // back by the patch's FaceOffsetFactor and FaceOffsetBias so that edges at
 // the faces' depth stay in front. The triangles drawn are kept for the hit
 // test when the faces have more than three columns and no face took a mask.
+// While the axes has lights the faces and edges go to the lit slots instead
+// (plot/patch_lit.h).
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -23,6 +25,7 @@
 #include "platform/wm/text.h"
 #include "plot/markers_zbuffer.h"
 #include "plot/patch.h"
+#include "plot/patch_lit.h"
 #include "plot/patch_zbuffer_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
@@ -45,6 +48,10 @@ struct Draw {
     ColorPtr scratch = nullptr;
     std::vector<int32_t>* list = nullptr;   // the triangle list being built, or null
     bool maskPath = false;                  // flat faces parallel to the screen drawn as one mask
+    bool lit = false;                       // the axes has lights: lit faces and edges
+    PatchLit light{};
+    int face = 0;                           // the face being drawn
+    PatchLitColors litColors() const { return PatchLitColors{indices, rgb, colorRows, scratch}; }
 
     bool valid(int v) const { return points[v].x != kInvalidPixel; }
     RenderVertex vertex(int v) const { return RenderVertex{utRound(points[v].x), utRound(points[v].y), points[v].depth}; }
@@ -84,6 +91,12 @@ void drawTriangle(Draw& s, int a, int b, int c, int row)
     }
     const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
     RenderBuffer* buf = s.b;
+    if (s.lit) {
+        const RenderVertex corners[3] = {p, q, r};
+        const int v[3] = {a, b, c};
+        patchLitTriangle(s.light, buf, corners, v, row, s.face, s.litColors());
+        return;
+    }
     switch (s.d->faceColor.value) {
     case pcEXPLICIT: buf->ops.triangleRGB(buf, &p, &q, &r, s.d->faceColor.color); break;
     case pcFLAT:
@@ -245,6 +258,10 @@ void drawEdge(Draw& s, int a, int b)
         return;
     const RenderVertex p = s.vertex(a), q = s.vertex(b);
     RenderBuffer* buf = s.b;
+    if (s.lit) {
+        patchLitEdge(s.light, buf, p, q, a, b, s.litColors(), s.solid, &s.pattern, s.width);
+        return;
+    }
     if (kind == pcEXPLICIT || (kind == pcFLAT && s.rgb)) {
         ColorPtr c = kind == pcEXPLICIT ? s.d->edgeColor.color : s.colorOf(a);
         if (s.solid)
@@ -281,6 +298,7 @@ void drawFaces(Draw& s, uint8_t* markerMask)
     const bool edges = d->edgeColor.value != pcNONE && d->lineStyle != lsNONE;
     for (int i = 0; i < s.nf; ++i) {
         const int n = patch_CountFaceVertices(i, s.nf, s.k, f, s.nv);
+        s.face = i;
         v.clear();
         for (int j = 0; j < n; ++j)
             v.push_back(static_cast<int>(f[i + static_cast<size_t>(j) * s.nf]) - 1);
@@ -352,8 +370,6 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     s.solid = d->lineStyle == lsSOLID || d->edgeColor.value == pcINTERP;
     if (d->lineStyle >= lsSOLID && d->lineStyle <= lsNONE)
         s.pattern = lineStylePatterns[d->lineStyle];
-    // 4. (unlit: a lit patch takes the path only with FaceLighting "none")
-    s.maskPath = d->faceColor.value == pcEXPLICIT || d->faceColor.value == pcFLAT;
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
     std::vector<int32_t> list;
@@ -373,6 +389,11 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         mask = static_cast<uint8_t*>(utCalloc(static_cast<size_t>(s.nv) + 1, 1));
         if (!mask)
             nxErrMsg(18);
+        // 2. Lights in effect: the records and the normals of the lit drawing.
+        s.lit = axes && patchLitBegin(&s.light, o, axes);
+        // 4. The flat fast path: unlit, or lit with FaceLighting "none".
+        s.maskPath = (d->faceColor.value == pcEXPLICIT || d->faceColor.value == pcFLAT) &&
+                     (!s.lit || ggo_FaceLighting(o) == 0);
         // 3. The triangle list, for faces of four columns or more.
         if (s.k >= 4 && s.nf >= 1) {
             if (patch_ReserveTriangleList(list, s.k, s.nf))
