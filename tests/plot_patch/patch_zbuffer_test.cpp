@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "axes/axes_accessors.h"
+#include "axes/axes_lighting.h"
 #include "figure/renderengine.h"
 #include "patch_support.h"
+#include "platform/ut.h"
 #include "platform/wm/window.h"
 #include "plot/patch_zbuffer_mask.h"
 #include "recording_buffer.h"
@@ -421,4 +424,36 @@ TEST_F(PatchZbufferTest, AFailingTriangleListWarnsAndTheHitTestUsesTheFaces)
     // Storage back: the list is kept again.
     patch_ZbufferRender(p, t, buffer());
     EXPECT_EQ(d->triangleCount, 2);
+}
+
+TEST_F(PatchZbufferTest, UnderLightsOnlyFaceLightingNoneTakesTheMask)
+{
+    // One white light along +z for the axes.
+    LightList* lights = get_axis_lightList(axes);
+    free_LightList(lights);
+    lights->lights = static_cast<LightSource*>(utCalloc(1, sizeof(LightSource)));
+    ColorPtr white = create_ColorPtr();
+    set_ColorPtr_rgb(white, 1, 1, 1);
+    lights->lights[0] = LightSource{0, 0, 1, white, 0};
+    lights->count = 1;
+    LightingViewer* viewer = get_axis_lightingViewer(axes);
+    viewer->x = 0, viewer->y = 0, viewer->z = 1, viewer->local = 0;
+    const struct {
+        const char* faceLighting;
+        int masks;
+        int list;
+    } rows[] = {{"none", 1, -1}, {"flat", 0, 2}, {"gouraud", 0, 2}};
+    for (const auto& r : rows) {
+        GObject* p = patchAt({{1, 2, 3, 4}}, kSquare);
+        setArray(p, "FaceLighting", str(r.faceLighting));
+        GOTransformResult* t = transform(p);
+        const FillCalls calls = recordFills(buffer(), p, t);
+        EXPECT_EQ(calls.masks, r.masks) << r.faceLighting;
+        EXPECT_EQ(calls.triangles, 0) << r.faceLighting << ": lit faces go to the lit slots";
+        if (r.list < 0) {
+            EXPECT_EQ(patchData(p)->triangles, nullptr) << r.faceLighting;
+        } else {
+            EXPECT_EQ(patchData(p)->triangleCount, r.list) << r.faceLighting;
+        }
+    }
 }
