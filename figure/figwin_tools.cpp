@@ -11,6 +11,7 @@
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
+#include "figure/ui/uitools.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
