@@ -252,5 +252,5 @@ void toolButtonSetImage(ToolDisplayRecord* r, const nxArray* cdata)
     r->palette = palette;
     r->button->setImage(r->image);
     if (tool)
-        sgo_TrueColor(tool, palette != 0);
+        sgo_TrueColor(tool, palette == 0);   // the image kept its true colours
 }

@@ -138,6 +138,9 @@ public:
         bar_->setMovable(false);
         bar_->setFloatable(false);
         bar_->setIconSize(QSize(16, 16));
+        // The window may be narrower than the buttons: the toolbar then shows
+        // what fits (and its extension button), never widening the window.
+        bar_->setMinimumWidth(1);
         // Each toolbar on a row of its own: the canvas sits below all of them.
         if (others)
             frame->addToolBarBreak(Qt::TopToolBarArea);
