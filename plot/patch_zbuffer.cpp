@@ -3,7 +3,8 @@
 // as edges, and markers at the vertices of the faces drawn. Faces are pushed
 // back by the patch's FaceOffsetFactor and FaceOffsetBias so that edges at
 // the faces' depth stay in front. The triangles drawn are kept for the hit
-// test when the faces have more than three columns.
+// test when the faces have more than three columns. While the axes has lights
+// the faces and edges go to the lit slots instead (plot/patch_lit.h).
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -22,6 +23,7 @@
 #include "platform/wm/text.h"
 #include "plot/markers_zbuffer.h"
 #include "plot/patch.h"
+#include "plot/patch_lit.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -42,6 +44,10 @@ struct Draw {
     DashPattern pattern{};
     ColorPtr scratch = nullptr;
     std::vector<int32_t>* list = nullptr;   // the triangle list being built, or null
+    bool lit = false;                       // the axes has lights: lit faces and edges
+    PatchLit light{};
+    int face = 0;                           // the face being drawn
+    PatchLitColors litColors() const { return PatchLitColors{indices, rgb, colorRows, scratch}; }
 
     bool valid(int v) const { return points[v].x != kInvalidPixel; }
     RenderVertex vertex(int v) const { return RenderVertex{utRound(points[v].x), utRound(points[v].y), points[v].depth}; }
@@ -81,6 +87,12 @@ void drawTriangle(Draw& s, int a, int b, int c, int row)
     }
     const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
     RenderBuffer* buf = s.b;
+    if (s.lit) {
+        const RenderVertex corners[3] = {p, q, r};
+        const int v[3] = {a, b, c};
+        patchLitTriangle(s.light, buf, corners, v, row, s.face, s.litColors());
+        return;
+    }
     switch (s.d->faceColor.value) {
     case pcEXPLICIT: buf->ops.triangleRGB(buf, &p, &q, &r, s.d->faceColor.color); break;
     case pcFLAT:
@@ -228,6 +240,10 @@ void drawEdge(Draw& s, int a, int b)
         return;
     const RenderVertex p = s.vertex(a), q = s.vertex(b);
     RenderBuffer* buf = s.b;
+    if (s.lit) {
+        patchLitEdge(s.light, buf, p, q, a, b, s.litColors(), s.solid, &s.pattern, s.width);
+        return;
+    }
     if (kind == pcEXPLICIT || (kind == pcFLAT && s.rgb)) {
         ColorPtr c = kind == pcEXPLICIT ? s.d->edgeColor.color : s.colorOf(a);
         if (s.solid)
@@ -264,6 +280,7 @@ void drawFaces(Draw& s, uint8_t* markerMask)
     const bool edges = d->edgeColor.value != pcNONE && d->lineStyle != lsNONE;
     for (int i = 0; i < s.nf; ++i) {
         const int n = patch_CountFaceVertices(i, s.nf, s.k, f, s.nv);
+        s.face = i;
         v.clear();
         for (int j = 0; j < n; ++j)
             v.push_back(static_cast<int>(f[i + static_cast<size_t>(j) * s.nf]) - 1);
@@ -354,6 +371,8 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         mask = static_cast<uint8_t*>(utCalloc(static_cast<size_t>(s.nv) + 1, 1));
         if (!mask)
             nxErrMsg(18);
+        // 2. Lights in effect: the records and the normals of the lit drawing.
+        s.lit = axes && patchLitBegin(&s.light, o, axes);
         // 3. The triangle list, for faces of four columns or more.
         if (s.k >= 4 && s.nf >= 1) {
             try {
