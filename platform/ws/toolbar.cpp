@@ -152,6 +152,9 @@ public:
             bar_->hide();
             if (auto* frame = qobject_cast<QMainWindow*>(bar_->parentWidget()))
                 frame->removeToolBar(bar_);
+            // Out of the frame at once (a toolbar made meanwhile sees only
+            // the ones that stay); deleted once Qt is back in its loop.
+            bar_->setParent(nullptr);
             bar_->deleteLater();
         }
         delete this;
