@@ -262,18 +262,25 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
     QImage* image = wmDrawTarget(window);
     if (!image)
         return;
-    QPolygon polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
     bool xorMode = false;
     const uint32_t word = wmPixelWord(window, &xorMode);
-    {
+    int x0 = kWmFar, y0 = kWmFar, x1 = -kWmFar, y1 = -kWmFar;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, wmClampCoordinate(points[i].x));
+        y0 = std::min(y0, wmClampCoordinate(points[i].y));
+        x1 = std::max(x1, wmClampCoordinate(points[i].x));
+        y1 = std::max(y1, wmClampCoordinate(points[i].y));
+    }
+    if (!wmFillPolyDirect(window, image, points, count, word)) {
+        QPolygon polygon;
+        polygon.reserve(count);
+        for (int i = 0; i < count; ++i)
+            polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
         QPainter painter(image);
         wmPreparePainter(painter, window);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(word | 0xFF000000u));
         painter.drawPolygon(polygon, Qt::OddEvenFill);
     }
-    wmShowDrawn(window, polygon.boundingRect().adjusted(-1, -1, 1, 1).intersected(image->rect()));
+    wmShowDrawn(window, QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-1, -1, 1, 1).intersected(image->rect()));
 }

@@ -34,6 +34,12 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
 
+// wm_PaintPoly's fill of up to 16 vertices written straight into the pixels
+// of image (normal and background modes, the polygon inside the image and a
+// clip of at most one rectangle); the same pixels as the painter's aliased
+// even-odd fill. False, drawing nothing, when it does not apply.
+bool wmFillPolyDirect(WindowRecord* window, QImage* image, const wmPoint* points, int count, uint32_t word);
+
 // The polyline through the points in the window's line state (colour, type,
 // width, join), its dash phase starting at `entry`; shared ends are drawn once.
 // Answers the phase after the path (the phase of a path that goes on from its
