@@ -12,7 +12,8 @@
 //   patch_faces.cpp       face vertex counts and the exported vertex data
 //   patch_oktorender.cpp  OkToRender and the selection handles
 //   patch_transform.cpp   Transform, GetSubobjPoly, ObjectInRect
-//   patch_render.cpp      painters drawing and the normals
+//   patch_render.cpp      painters drawing
+//   patch_normals.cpp     vertex and face normals
 //   patch_zbuffer.cpp     Z-buffer drawing (unlit)
 //   patch_markers.cpp     the marker colours of the Z-buffer
 //   gsplotfcn_patch.cpp   the `patch` branch of the plot worker

@@ -18,7 +18,11 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/nx.h"
 #include "platform/wm.h"
+#include "platform/wm/drawing_interp.h"
+#include "platform/wm/image_draw.h"
+#include "platform/wm/markers.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
@@ -28,6 +32,88 @@ namespace {
 
 constexpr unsigned kWhite = 0xFFFFFFu;
 constexpr unsigned kRed = 0xFF0000u;
+
+// The primitives beyond lines, polygons and rectangles, for the draw-mode
+// tables: a marker, text, an interpolated fill and edge (the table: red,
+// green, yellow, white), and indexed and true-colour images.
+struct DrawCase {
+    const char* name;
+    std::function<void(WindowRecord*)> draw;
+};
+
+ColortablePtr fourColourTable()
+{
+    ColortablePtr t = create_ColortablePtr();
+    const double map[12] = {1, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1};
+    set_ColortablePtr_colormap_data(t, map, 4);
+    return t;
+}
+
+std::vector<DrawCase> moreDrawCases(ColortablePtr table, bool withText)
+{
+    std::vector<DrawCase> cases = {
+        {"filled square marker",
+         [](WindowRecord* w) {
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 0.0, 1.0, 0.0);
+             wm_SetLineMarker(w, 5);
+             wm_SetMarkerSize(w, 9.0);
+             wm_SetLineMarkerFillColor(w, c);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[2][3] = {{12, 10, 0}, {27, 19, 0}};
+             wm_DrawMarkers(w, at, 2);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFillColor(w, nullptr);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }},
+        {"circle marker",
+         [](WindowRecord* w) {
+             wm_SetLineMarker(w, 1);
+             wm_SetMarkerSize(w, 12.0);
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 1.0, 1.0, 0.0);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[1][3] = {{20, 15, 0}};
+             wm_DrawMarkers(w, at, 1);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }},
+        {"interpolated fill",
+         [table](WindowRecord* w) {
+             const wmPoint p[] = {{2, 2}, {37, 6}, {14, 27}};
+             const double v[] = {0.0, 1.5, 3.9};
+             wm_FillInterpPoly(w, p, 3, v, table);
+         }},
+        {"interpolated edge",
+         [table](WindowRecord* w) {
+             const wmPoint p[] = {{1, 28}, {38, 3}};
+             const double v[] = {0.0, 3.9};
+             wm_DrawInterpPoly(w, p, 2, v, table);
+         }},
+        {"indexed image rectangle",
+         [table](WindowRecord* w) {
+             const double data[6] = {1, 2, 3, 4, 2, 1};   // 2 by 3, by columns
+             const int quad[8] = {5, 4, 5, 26, 33, 26, 33, 4};
+             const double visible[4] = {0, 0, 3, 2};
+             wm_WarpImage(w, quad, 2, 3, data, nxDOUBLE_CLASS, wmIMAGE_NORMAL, wmIMAGE_NORMAL, table, visible);
+         }},
+        {"true-colour image rectangle",
+         [table](WindowRecord* w) {
+             const uint8_t data[12] = {255, 0, 10, 200, 0, 255, 30, 60, 5, 5, 250, 90};   // 2 by 2 by 3
+             const int quad[8] = {3, 3, 3, 22, 25, 22, 25, 3};
+             const double visible[4] = {0, 0, 2, 2};
+             wm_WarpImageTrueColor(w, quad, visible, table, data, nxUINT8_CLASS, 2, 2, wmIMAGE_NORMAL, wmIMAGE_REVERSE);
+         }},
+    };
+    if (withText)
+        cases.push_back({"text", [](WindowRecord* w) {
+                             wm_MoveTo(w, 2, 20);
+                             wm_DrawString(w, "Wg");
+                         }});
+    return cases;
+}
 
 class WmDrawFixture : public ::testing::Test {
 protected:
@@ -517,9 +603,13 @@ TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
          }},
         {"rectangle", [](WindowRecord* w) { wm_PaintRect(w, Rect{4, 4, 25, 35}); }},
     };
+    ColortablePtr table = fourColourTable();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const DrawCase& c : moreDrawCases(table, true))
+        all.push_back({c.name, c.draw});
     ColorPtr background = create_ColorPtr();
     set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
@@ -533,6 +623,7 @@ TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
         EXPECT_EQ(window->surface, before);
     }
     destroy_ColorPtr(background);
+    destroy_ColortablePtr(table);
 }
 
 // ---- drawing in the background colour, and immediate drawing ------------------------------------------
@@ -564,9 +655,13 @@ TEST_F(WmDrawEraseMode, BackgroundModePaintsOnlyTheBackgroundColour)
              wm_DrawString(w, "Wg");
          }},
     };
+    ColortablePtr table = fourColourTable();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const DrawCase& c : moreDrawCases(table, false))
+        all.push_back({c.name, c.draw});
     ColorPtr background = create_ColorPtr();
     set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         window->surface.fill(0xFFFFFFFF);
         wm_SetDrawMode(window, wmDRAW_BACKGROUND, background);
@@ -585,6 +680,7 @@ TEST_F(WmDrawEraseMode, BackgroundModePaintsOnlyTheBackgroundColour)
         EXPECT_EQ(other, 0) << "no pixel in the foreground or blended";
     }
     destroy_ColorPtr(background);
+    destroy_ColortablePtr(table);
 }
 
 TEST_F(WmDrawEraseMode, AnimationBracketDrawsOnTheSurfaceAndRestoresTheRouting)
