@@ -168,11 +168,13 @@ wmFrame::~wmFrame()
 
 int wmFrame::topExtra() const
 {
+    // Bars count while they would show with the frame (a bar of a frame not
+    // shown yet, or added a moment ago, counts already).
     int extra = 0;
-    if (QWidget* bar = menuWidget(); bar && !bar->isHidden())
+    if (QWidget* bar = menuWidget(); bar && bar->isVisibleTo(this))
         extra += bar->sizeHint().height();
     for (QToolBar* t : findChildren<QToolBar*>())
-        if (!t->isHidden() && toolBarArea(t) == Qt::TopToolBarArea)
+        if (t->isVisibleTo(this) && toolBarArea(t) == Qt::TopToolBarArea)
             extra += t->sizeHint().height();
     return extra;
 }

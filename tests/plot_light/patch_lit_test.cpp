@@ -303,7 +303,10 @@ TEST_F(LitPatch, EachKindGoesToTheLitPartnerOfItsUnlitSlot)
         setArray(p, "FaceColor", std::string(row.face) == "explicit" ? num({0, 1, 0}) : str(row.face));
         setArray(p, "EdgeColor", std::string(row.edge) == "explicit" ? num({1, 0, 1}) : str(row.edge));
         setArray(p, "LineStyle", str(row.lineStyle));
-        GOTransformResult* r = transform(p, kBentPixels);
+        // Depths that differ, so that the unlit drawing cuts the quads into
+        // triangles too (a quad parallel to the screen would be one mask).
+        GOTransformResult* r = transform(p, {{4, 30, 100}, {16, 30, 101}, {16, 6, 102}, {4, 6, 103}, {30, 30, 104},
+                                             {30, 6, 105}});
         RenderBuffer* b = recording();
         noLights();
         draw(p, r, b);
