@@ -31,8 +31,6 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's masks draw
-//                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
 //   built-in menus       uimenu_ClassBuilt: false (figures keep the read menu
 //                        structure and make no menus from it);

@@ -1,10 +1,12 @@
 // patch_ZbufferRender, unlit: every face with more than two vertices filled
-// (a triangle as it is, a larger face cut into ears), its closed outline drawn
+// (a triangle as it is, a larger face parallel to the screen in one colour as
+// one mask, any other cut into ears), its closed outline drawn
 // as edges, and markers at the vertices of the faces drawn. Faces are pushed
 // back by the patch's FaceOffsetFactor and FaceOffsetBias so that edges at
 // the faces' depth stay in front. The triangles drawn are kept for the hit
-// test when the faces have more than three columns. While the axes has lights
-// the faces and edges go to the lit slots instead (plot/patch_lit.h).
+// test when the faces have more than three columns and no face took a mask.
+// While the axes has lights the faces and edges go to the lit slots instead
+// (plot/patch_lit.h).
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -24,6 +26,7 @@
 #include "plot/markers_zbuffer.h"
 #include "plot/patch.h"
 #include "plot/patch_lit.h"
+#include "plot/patch_zbuffer_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -44,6 +47,7 @@ struct Draw {
     DashPattern pattern{};
     ColorPtr scratch = nullptr;
     std::vector<int32_t>* list = nullptr;   // the triangle list being built, or null
+    bool maskPath = false;                  // flat faces parallel to the screen drawn as one mask
     bool lit = false;                       // the axes has lights: lit faces and edges
     PatchLit light{};
     int face = 0;                           // the face being drawn
@@ -229,6 +233,20 @@ void drawFace(Draw& s, const std::vector<int>& v, int row)
         triangulateFace(s, kept, orientation, row);
 }
 
+// The flat fast path: a face parallel to the screen drawn as one mask in one
+// colour. Once a face takes it the triangle list is dropped (the hit test then
+// reads the faces).
+bool drawFlatMask(Draw& s, const std::vector<int>& v, int row)
+{
+    const bool indexed = s.d->faceColor.value == pcFLAT && !s.rgb;
+    ColorPtr color = s.d->faceColor.value == pcEXPLICIT ? s.d->faceColor.color : indexed ? nullptr : s.colorOf(row);
+    if (!patch_DrawFlatFaceMask(s.b, s.points, v.data(), static_cast<int>(v.size()), color,
+                                indexed ? s.indices[row] : 0.0))
+        return false;
+    s.list = nullptr;
+    return true;
+}
+
 void drawEdge(Draw& s, int a, int b)
 {
     const int kind = s.d->edgeColor.value;
@@ -299,7 +317,7 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             for (int j = 0; fill && j < n; ++j)
                 if (!s.valid(v[j]) || (face == pcINTERP && !s.colorValid(v[j])))
                     fill = false;
-            if (fill)
+            if (fill && !(n > 3 && s.maskPath && drawFlatMask(s, v, row)))
                 drawFace(s, v, row);
         }
         if (n >= 1) {
@@ -373,16 +391,15 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
             nxErrMsg(18);
         // 2. Lights in effect: the records and the normals of the lit drawing.
         s.lit = axes && patchLitBegin(&s.light, o, axes);
+        // 4. The flat fast path: unlit, or lit with FaceLighting "none".
+        s.maskPath = (d->faceColor.value == pcEXPLICIT || d->faceColor.value == pcFLAT) &&
+                     (!s.lit || ggo_FaceLighting(o) == 0);
         // 3. The triangle list, for faces of four columns or more.
         if (s.k >= 4 && s.nf >= 1) {
-            try {
-                list.reserve(static_cast<size_t>(s.k - 2) * static_cast<size_t>(s.nf) * 3);
+            if (patch_ReserveTriangleList(list, s.k, s.nf))
                 s.list = &list;
-            } catch (const std::bad_alloc&) {
+            else
                 nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            } catch (const std::length_error&) {
-                nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            }
         }
         // 5.
         drawFaces(s, mask);
