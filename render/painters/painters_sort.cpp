@@ -11,11 +11,15 @@
 // The polygons are fetched in item order, as the pair loop first reaches
 // them; each one's extents and truncated outline are kept in flat arrays so
 // that the loop over the candidates of an item reads contiguous memory.
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "render/painters/painters_sort.h"
+#include "render/painters/painters_sort_bands.h"
 
 namespace {
 
@@ -47,6 +51,8 @@ struct SortState {
     PaintersPrepared* prepared = nullptr;
     Constraint* blocks = nullptr;   // the newest block first
     int blockUsed = kBlockNodes;
+    std::unique_ptr<PaintersBands> bands;
+    std::vector<int> candidates;
     Constraint** lists = nullptr;
     PaintersItem* output = nullptr;
     int outputPosition = 0;
@@ -141,6 +147,7 @@ SubobjPoly* paintersGetPoly(int i)
         s.ymin[i] = d.ymin;
         s.ymax[i] = d.ymax;
         paintersPreparePoly(p, &s.prepared[i]);
+        s.bands->add(i, d.xmax, d.ymin, d.ymax);
     }
     return p;
 }
@@ -246,6 +253,7 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
     s.ymin = static_cast<double*>(nxCalloc(count, sizeof(double)));
     s.ymax = static_cast<double*>(nxCalloc(count, sizeof(double)));
     s.prepared = static_cast<PaintersPrepared*>(nxCalloc(count, sizeof(PaintersPrepared)));
+    s.bands = std::make_unique<PaintersBands>();
 
     for (int i = 0; i < n; ++i) {
         freeCachedPoly(i - 1);
@@ -275,7 +283,22 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
             }
             continue;
         }
-        for (int j = i + 1; j < n; ++j) {
+        int from = i + 1;
+        if (s.bands->ordered() && !std::isnan(xmin) && !std::isnan(ymin) && !std::isnan(ymax)) {
+            // The items fetched so far from their bands; the plain walk goes on
+            // past them when none of them ends the loop.
+            const int stop = s.bands->firstAtOrLeftOf(i, xmin);
+            s.candidates.clear();
+            if (s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax, s.candidates)) {
+                for (const int j : s.candidates)
+                    if (!(ymax <= s.ymin[j] || ymin >= s.ymax[j]))
+                        comparePair(i, pi, j, s.cache[j]);
+                if (stop >= 0)
+                    continue;
+                from = s.frontier + 1;
+            }
+        }
+        for (int j = from; j < n; ++j) {
             if (j > s.frontier)
                 fetchThrough(j);
             if (!s.usable[j])

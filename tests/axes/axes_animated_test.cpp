@@ -1,13 +1,15 @@
 // Erase-mode objects drawn in place, with probe children
 // (tests/axes/axes_probe_child.h): the walk after a redraw as one table over
 // a small tree (which objects it draws, dirty bits, the window's clip, the
-// menu, context-menu and toolbar subtrees it never enters), and an object
+// menu, context-menu and toolbar subtrees it never enters), a selected
+// object's handles and bounds after it is drawn in place, and an object
 // with extent in z drawn piece by piece (the depth order of its pieces,
 // exclusive-or drawn twice, an interrupt among the pieces).
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "axes/axes_accessors.h"
 #include "axes_draw_support.h"
 #include "axes_probe_child.h"
+#include "figure/selection_handles.h"
 #include "include/tqpx_animated.h"
 #include "platform/wm/window_record.h"
 
@@ -171,4 +174,31 @@ TEST_F(EraseModePieces, AnInterruptStopsThePiecesAndLeavesTheNormalDrawMode)
         EXPECT_EQ(wm_GetDrawMode(window), 0);
         EXPECT_FALSE(ggo_dirty(p));
     }
+}
+
+TEST_F(EraseModeWalk, ASelectedObjectKeepsItsHandlesAndItsPlainBounds)
+{
+    ProbeData& pd = newData("p", kRed);
+    pd.bounds = square(10, 10);
+    GObject* p = makeProbe(axes, &pd);
+    p->flags |= goFLAG_IS2D;
+    setEraseMode(p, 2);
+    const Rect box = ard()->plotBox;
+    SelectionHandles* set = createSelectionHandles(p);
+    set->addPixelPoint(box.left + 50, box.top + 40);
+    sgo_selectionhandles(p, set);
+    const Rect handles = set->bounds();
+    paintWhite();
+    renderAnimatedOne(p, 1);
+    EXPECT_EQ(at(15, 15), kRed);
+    EXPECT_NE(at(50, 40), kWhite) << "the handle is drawn";
+    const Rect plain = ggo_plainbounds(p), all = ggo_bounds(p);
+    EXPECT_TRUE(plain.top == pd.bounds.top && plain.left == pd.bounds.left && plain.bottom == pd.bounds.bottom &&
+                plain.right == pd.bounds.right)
+        << "the plain bounds are the object's own";
+    EXPECT_EQ(all.top, std::min(plain.top, handles.top));
+    EXPECT_EQ(all.left, std::min(plain.left, handles.left));
+    EXPECT_EQ(all.bottom, std::max(plain.bottom, handles.bottom));
+    EXPECT_EQ(all.right, std::max(plain.right, handles.right));
+    EXPECT_GT(all.right, plain.right) << "the handle lies beyond the object";
 }
