@@ -10,3 +10,7 @@ struct GObject;
 // other than a text or an image, not flagged 2-D, with zmin < zmax in its
 // data limits makes it 2.
 int axes_child_draw_order(GObject* axes, GObject* const* children, int count);
+
+// The pieces a child reserves in the painter's sort: 3 per data point for a
+// line, its sub-object count otherwise.
+int axesPieceCount(GObject* child);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "axes/axes_child_order.h"
 #include "axes/axes_render_internal.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
@@ -254,6 +255,8 @@ bool drawPieces(const AxesDrawContext& c, std::vector<AxesChild>& children, wsRe
 }
 
 } // namespace
+
+int axesPieceCount(GObject* child) { return child ? pieceCount(child) : 0; }
 
 bool axesDrawChildren(const AxesDrawContext& c, std::vector<AxesChild>& children, int order, wsRegion* childClip)
 {

@@ -263,6 +263,10 @@ int main(int argc, char** argv)
     reporter.ratio("zoom 10x / unzoomed (100x the pixels; no goal)", "BM_Zoom10", "BM_Zoom1");
     reporter.ratio("painters figure redraw / its warp (no goal)", "BM_FigurePainters", "BM_PaintersUint8");
     reporter.ratio("Z-buffer figure redraw / its image slot (no goal)", "BM_FigureZbuffer", "BM_ZbufferUint8");
+    // The same times as "figure KEY SECONDS" lines for bench/run-painters.
+    for (const auto& [name, ns] : reporter.times)
+        if (name.rfind("BM_", 0) == 0)
+            std::printf("figure P7.%s.frame_s %.9g\n", name.substr(3).c_str(), ns * 1e-9);
     nxExitArrayListContext();
     return 0;
 }

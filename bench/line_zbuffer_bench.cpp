@@ -21,6 +21,7 @@
 
 #include "axes/axes_pixels.h"
 #include "bench/anchors/frame_timing.h"
+#include "bench/bench_common.h"
 #include "figure/displaymgr.h"
 #include "include/tqpx_axes.h"
 #include "include/tqpx_handles.h"
@@ -43,87 +44,40 @@ constexpr size_t kPoints = 100000;
 std::map<std::string, double> gFigures;
 bool gFailed = false;
 
-nxArray* row(std::vector<double> v)
-{
-    nxArray* a = nxCreateDoubleMatrix(1, v.size());
-    for (size_t k = 0; k < v.size(); ++k)
-        nxGetPr(a)[k] = v[k];
-    return a;
-}
-
-void set(GObject* o, const char* name, nxArray* value)
-{
-    GO_Set(o, name, value);
-    nxDestroyArray(value);
-}
-
-struct LineScene {
-    GObject* figure = nullptr;
+struct LineScene : bench::ZbufferFigure {
     GObject* line = nullptr;
-    RenderBuffer* buffer = nullptr;
-    ColorPtr background = nullptr;
 
-    explicit LineScene(bool markers)
+    explicit LineScene(bool markers) : ZbufferFigure(kWidth, kHeight)
     {
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 0, nullptr);
-        figure = handle2pointer(nxGetScalar(out[0]));
-        nxDestroyArray(out[0]);
-        set(figure, "Position", row({20, 20, kWidth, kHeight}));
-        GObject* axes = get_default_parent_axes();
-        set(axes, "Position", row({0, 0, 1, 1}));
-        set(axes, "XLim", row({0, kWidth - 1}));
-        set(axes, "YLim", row({0, kHeight - 1}));
+        bench::setProperty(axes, "XLim", bench::rowOf({0, kWidth - 1}));
+        bench::setProperty(axes, "YLim", bench::rowOf({0, kHeight - 1}));
         const std::vector<float> xy = anchor::randomWalk(kPoints);
         std::vector<double> x(kPoints), y(kPoints);
         for (size_t i = 0; i < kPoints; ++i) {
             x[i] = xy[2 * i];
             y[i] = kHeight - 1 - xy[2 * i + 1];
         }
-        nxArray* args[2] = {row(x), row(y)};
+        nxArray* args[2] = {bench::rowOf(x), bench::rowOf(y)};
         nxArray* l[1] = {nullptr};
         nxCallGateway(pxLine, 1, l, 2, args);
         line = handle2pointer(nxGetScalar(l[0]));
         nxDestroyArray(l[0]);
         for (nxArray* a : args)
             nxDestroyArray(a);
-        set(line, "Clipping", nxCreateString("off"));
-        set(line, "LineWidth", row({1}));
-        set(line, "Color", row({0, 0, 0}));
+        bench::setProperty(line, "Clipping", nxCreateString("off"));
+        bench::setProperty(line, "LineWidth", bench::rowOf({1}));
+        bench::setProperty(line, "Color", bench::rowOf({0, 0, 0}));
         if (markers) {
-            set(line, "Marker", nxCreateString("o"));
-            set(line, "MarkerFaceColor", row({1, 0, 0}));
+            bench::setProperty(line, "Marker", nxCreateString("o"));
+            bench::setProperty(line, "MarkerFaceColor", bench::rowOf({1, 0, 0}));
         }
-        WindowRecord* w = gf_window(figure);
-        buffer = CreateRgbRenderBuffer(kWidth, kHeight, wm_GetColortable(w));
-        if (buffer)
-            buffer->window = w;
-        background = create_ColorPtr();
-        set_ColorPtr_rgb(background, 1, 1, 1);
-    }
-    ~LineScene()
-    {
-        if (buffer)
-            buffer->ops.destroy(buffer);
-        destroy_ColorPtr(background);
-        HO_Delete(figure);
-    }
-    void clear()
-    {
-        buffer->ops.clearColor(buffer, background);
-        buffer->ops.clearDepth(buffer);
     }
 };
 
 template <typename Frame>
 void run(benchmark::State& state, const std::string& key, Frame frame)
 {
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    gFigures[key] = anchor::medianFrameSeconds(frame);
+    gFigures[key] = bench::iterationsThenMedian(state, frame);
 }
 
 // Form 0: the line object; 1: the same with "o" markers.
@@ -179,13 +133,9 @@ int main(int argc, char** argv)
     wsSetScreenPixelsPerInchForTest(72);   // 1 pixel per point, read at start-up
     nxEnterNewArrayListContext();
     pxInitialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [key, value] : gFigures)
-        std::printf("figure %s %.6g\n", key.c_str(), value);
+    bench::printFigures(gFigures);
     if (gFigures["line.Z9raw.1e5.frame_s"] > 0)
         std::printf("ratio line object / raw lineRGB (same points, same run): %.2fx\n",
                     gFigures["line.Z9.1e5.frame_s"] / gFigures["line.Z9raw.1e5.frame_s"]);

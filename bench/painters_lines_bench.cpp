@@ -9,12 +9,18 @@
 //   P3  the same with 1e6 points;
 //   P8  the cold first frame: figure, axes and 1e5-point line made, then the
 //       first redraw (the figure is deleted after the timed part);
+//   P1  the P2 frame beside its own drawing calls recorded once and replayed
+//       raw through QPainter into an 800x600 image (bench/painters_replay.h),
+//       as a QPicture and as a list of calls;
 //   anchors, in the same run: raw QPainter drawing the same polyline alone
 //       (an 800x600 ARGB32-premultiplied image filled white each frame,
 //       drawPolyline of a QPolygonF, cosmetic pen, aliased and antialiased),
 //       for P6 a 2-pixel antialiased pen whole and in chunks of 64..1024
-//       points, solid and dashed; and the plotting library's Agg canvas
-//       (bench/anchors/mpl_lines.py, run by this program) when installed.
+//       points, solid and dashed; the plotting library's Agg canvas
+//       (bench/anchors/mpl_lines.py, run by this program) and, for P3,
+//       gnuplot's png terminal (bench/anchors/gnuplot_lines.gp, net of an
+//       empty plot) when installed, both reading our walk's points from a
+//       file this program writes.
 //
 // After the runs it prints one "figure KEY VALUE" line per figure (seconds)
 // for bench/run-painters.
@@ -38,52 +44,22 @@
 
 #include <unistd.h>
 
+#include "bench/bench_common.h"
+#include "bench/painters_replay.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
-#include "include/tqpx_startup.h"
 #include "objects/builtins.h"
 #include "objects/gobject.h"
-#include "objects/propengine.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
-#include "platform/ws.h"
 
 namespace {
 
 std::map<std::string, double> gFigures;
 bool gFailed = false;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-// frame() once to warm up, then once per iteration and at least 5 times: the median.
-template <class F>
-double medianFrame(benchmark::State& state, F frame)
-{
-    using Clock = std::chrono::steady_clock;
-    frame();
-    std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        frame();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        const double dt = once();
-        state.SetIterationTime(dt);
-        times.push_back(dt);
-    }
-    while (times.size() < 5)
-        times.push_back(once());
-    return median(times);
-}
 
 // The walk's y values (x is 1..n): seed 29, standard normal steps.
 std::vector<double> walk(size_t n)
@@ -97,40 +73,14 @@ std::vector<double> walk(size_t n)
     return y;
 }
 
-nxArray* rowOf(const std::vector<double>& v)
-{
-    nxArray* a = nxCreateDoubleMatrix(1, v.size());
-    std::copy(v.begin(), v.end(), nxGetPr(a));
-    return a;
-}
-
-void startLibrary()
-{
-    static bool started = [] {
-        pxInitialize();
-        return true;
-    }();
-    (void)started;
-}
-
 // A figure of 800 x 600 pixels, its default axes and the walk of n points.
 GObject* lineFigure(size_t n)
 {
-    startLibrary();
-    nxArray* fargs[4] = {nxCreateString("Units"), nxCreateString("pixels"), nxCreateString("Position"),
-                         nxCreateDoubleMatrix(1, 4)};
-    const double position[4] = {50, 50, 800, 600};
-    std::copy(position, position + 4, nxGetPr(fargs[3]));
-    nxArray* out[1] = {nullptr};
-    pxFigure(1, out, 4, fargs);
-    GObject* figure = handle2pointer(nxGetScalar(out[0]));
-    nxDestroyArray(out[0]);
-    for (nxArray* a : fargs)
-        nxDestroyArray(a);
+    GObject* figure = bench::pixelFigure(800, 600);
     std::vector<double> x(n);
     for (size_t i = 0; i < n; ++i)
         x[i] = static_cast<double>(i + 1);
-    nxArray* args[2] = {rowOf(x), rowOf(walk(n))};
+    nxArray* args[2] = {bench::rowOf(x), bench::rowOf(walk(n))};
     nxArray* l[1] = {nullptr};
     nxCallGateway(pxLine, 1, l, 2, args);
     if (l[0])
@@ -138,14 +88,6 @@ GObject* lineFigure(size_t n)
     for (nxArray* a : args)
         nxDestroyArray(a);
     return figure;
-}
-
-void redraw(GObject* figure)
-{
-    WindowRecord* w = gf_window(figure);
-    const Rect d = wm_GetDrawableRect(w);
-    gf_AddUpdateRect(figure, Rect{0, 0, d.bottom - d.top + 1, d.right - d.left + 1});
-    figure_Render(figure, 0, nullptr, 0);
 }
 
 // The polyline in the pixels the line covers in our figure: the axes' default
@@ -171,49 +113,41 @@ void BM_LineRedraw(benchmark::State& state)
         gFailed = true;
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        ws_ProcessPendingEvents(-1);
-    redraw(figure);
-    // The frame must show the line: some pixel of the plot box is black.
+    bench::settleWindows();
+    bench::redrawWhole(figure);
+    // The frame must show the line: some pixel inside the plot box differs
+    // from the box's own colour next to its top-left corner.
     WindowRecord* w = gf_window(figure);
-    bool black = false;
-    for (int x = 110; x < 700 && !black; x += 3)
-        for (int y = 50; y < 530 && !black; ++y)
-            black = (redrawSurfacePixel(w, x, y) & 0xFFFFFF) == 0;
-    if (!black) {
+    const long box = redrawSurfacePixel(w, 106, 47) & 0xFFFFFF;
+    bool line = false;
+    for (int x = 110; x < 700 && !line; x += 3)
+        for (int y = 50; y < 530 && !line; ++y)
+            line = (redrawSurfacePixel(w, x, y) & 0xFFFFFF) != box;
+    if (!line) {
         state.SkipWithError("the redraw shows no line");
         gFailed = true;
         HO_Delete(figure);
         return;
     }
-    gFigures[n == 100000 ? "P2.frame_s" : "P3.frame_s"] = medianFrame(state, [&] { redraw(figure); });
+    gFigures[n == 100000 ? "P2.frame_s" : "P3.frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+    if (n == 100000)
+        bench::replayRows(figure, "P1", 15, gFigures);
     HO_Delete(figure);
 }
 BENCHMARK(BM_LineRedraw)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
 void BM_ColdFirstFrame(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        GObject* figure = lineFigure(100000);
-        redraw(figure);
-        const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    gFigures["P8.frame_s"] = bench::medianTimed(state, [] {
+        GObject* figure = nullptr;
+        const double dt = bench::timed([&] {
+            figure = lineFigure(100000);
+            bench::redrawWhole(figure);
+        });
         HO_Delete(figure);
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
+        bench::settleWindows();
         return dt;
-    };
-    once();
-    for (auto _ : state) {
-        const double dt = once();
-        state.SetIterationTime(dt);
-        times.push_back(dt);
-    }
-    while (times.size() < 5)
-        times.push_back(once());
-    gFigures["P8.frame_s"] = median(times);
+    });
 }
 BENCHMARK(BM_ColdFirstFrame)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
@@ -227,7 +161,7 @@ double qpainterFrame(benchmark::State& state, const QPolygonF& line, bool antial
     pen.setCosmetic(width <= 1);
     if (dashed)
         pen.setStyle(Qt::DashLine);
-    return medianFrame(state, [&] {
+    return bench::medianFrame(state, [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -274,36 +208,56 @@ BENCHMARK(BM_QPainterWide)
     ->MinTime(0.3)
     ->Unit(benchmark::kMillisecond);
 
-// The plotting library's figures (bench/anchors/mpl_lines.py): "anchor KEY
-// SECONDS" lines; none when it cannot run.
-void runPlottingAnchor()
+// The walk of n points as a binary file of float64 pairs (x, y) in a new
+// temporary file: its path, or "" when it could not be written. The first
+// 1e5 pairs of the 1e6-point file are the 1e5-point walk.
+std::string walkFile(size_t n)
 {
-    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    const std::string command = std::string(python) + " " TQPX_SOURCE_DIR "/bench/anchors/mpl_lines.py 7 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
+    const std::vector<double> y = walk(n);
+    char path[] = "/tmp/bench_painters_lines_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    FILE* f = fdopen(fd, "wb");
+    bool written = f != nullptr;
+    for (size_t i = 0; written && i < n; ++i) {
+        const double xy[2] = {static_cast<double>(i + 1), y[i]};
+        written = std::fwrite(xy, sizeof xy, 1, f) == 1;
+    }
+    if (f)
+        written = std::fclose(f) == 0 && written;
+    else
+        close(fd);
+    if (!written) {
+        unlink(path);
+        return "";
+    }
+    return path;
+}
+
+// The outside anchors on the same points: the plotting library (P2, P3, P8)
+// and, for P3, gnuplot's png terminal (bench/anchors/gnuplot_lines.gp)
+// plotting the 1e6 points from the file, net of an empty plot.
+void runAnchors()
+{
+    const size_t n = 1000000;
+    const std::string file = walkFile(n);
+    bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_lines.py", "7 " + file, gFigures);
+    if (file.empty())
         return;
-    char key[64];
-    double seconds = 0;
-    while (std::fscanf(p, " anchor %63s %lf", key, &seconds) == 2)
-        gFigures[key] = seconds;
-    pclose(p);
+    const std::vector<double> y = walk(n);
+    const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
+    char arguments[256];
+    std::snprintf(arguments, sizeof arguments, "%s %zu %.17g %.17g 7 png", file.c_str(), n, *lo, *hi);
+    const double t = bench::runGnuplotAnchor(TQPX_SOURCE_DIR "/bench/anchors/gnuplot_lines.gp", arguments);
+    if (t >= 0)
+        gFigures["P3.gnuplot_libgd.frame_s"] = t;
+    unlink(file.c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!std::getenv("TQPX_BENCH_NO_ANCHOR"))
-        runPlottingAnchor();
-    for (const auto& [key, value] : gFigures)
-        std::printf("figure %s %.9g\n", key.c_str(), value);
-    return gFailed ? 1 : 0;
+    return bench::runAndPrint(argc, argv, gFigures, gFailed, runAnchors);
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "figure/displaymgr.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
@@ -49,35 +50,6 @@ namespace {
 
 std::map<std::string, double> gFigures;
 bool gFailed = false;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-// Runs frame() once to warm up, then per iteration and at least 5 times; the median.
-template <class F>
-double medianFrame(benchmark::State& state, F frame)
-{
-    using Clock = std::chrono::steady_clock;
-    frame();
-    std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        frame();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        const double dt = once();
-        state.SetIterationTime(dt);
-        times.push_back(dt);
-    }
-    while (times.size() < 5)
-        times.push_back(once());
-    return median(times);
-}
 
 struct V3 {
     double x, y, z;
@@ -154,15 +126,6 @@ const GOClassFcns* polyListClass()
     return t;
 }
 
-void startLibrary()
-{
-    static bool started = [] {
-        pxInitialize();
-        return true;
-    }();
-    (void)started;
-}
-
 // The items in the axes' key order: the largest x first.
 std::vector<PaintersItem> keyOrder(const PolyList& list)
 {
@@ -179,7 +142,7 @@ std::vector<PaintersItem> keyOrder(const PolyList& list)
 
 std::vector<PaintersItem> sortedOnce(PolyList& list, long* pairTests = nullptr)
 {
-    startLibrary();
+    bench::startLibrary();
     GObject* object = goBareCreate(RECTANGLE_object);
     sgo_classfcns(object, polyListClass());
     sgo_classdata(object, &list);
@@ -194,7 +157,7 @@ std::vector<PaintersItem> sortedOnce(PolyList& list, long* pairTests = nullptr)
 
 void runSort(benchmark::State& state, const std::string& name, PolyList list)
 {
-    startLibrary();
+    bench::startLibrary();
     GObject* object = goBareCreate(RECTANGLE_object);
     sgo_classfcns(object, polyListClass());
     sgo_classdata(object, &list);
@@ -202,7 +165,7 @@ void runSort(benchmark::State& state, const std::string& name, PolyList list)
     const std::vector<PaintersItem> keyed = keyOrder(list);
     std::vector<PaintersItem> items;
     long tests = 0;
-    const double t = medianFrame(state, [&] {
+    const double t = bench::medianFrame(state, [&] {
         items = keyed;   // a copy of a few hundred kB; part of the frame, small beside the sort
         paintersResetOverlapTestsForTest();
         paintersDepthSort(items.data(), static_cast<int>(items.size()), objects);
@@ -267,18 +230,11 @@ BENCHMARK(BM_S1_Chain)->Arg(100000)->UseManualTime()->MinTime(0.3);
 GObject* drawingAxes()
 {
     static GObject* axes = [] {
-        startLibrary();
-        nxArray* fargs[4] = {nxCreateString("Units"), nxCreateString("pixels"), nxCreateString("Position"),
-                             nxCreateDoubleMatrix(1, 4)};
-        const double position[4] = {50, 50, 800, 600};
-        std::copy(position, position + 4, nxGetPr(fargs[3]));
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 4, fargs);
+        bench::pixelFigure(800, 600);
         nxArray* aout[1] = {nullptr};
         pxAxes(1, aout, 0, nullptr);
         GObject* a = handle2pointer(nxGetScalar(aout[0]));
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
+        bench::settleWindows();
         return a;
     }();
     return axes;
@@ -335,7 +291,7 @@ void BM_D1_DevPolyDraw(benchmark::State& state)
     }
     ColorPtr black = create_ColorPtr();
     set_ColorPtr_rgb(black, 0, 0, 0);
-    const double t = medianFrame(state, [&] {
+    const double t = bench::medianFrame(state, [&] {
         DevicePolyFace face{};
         DevicePolyEdges edges{};
         edges.kind = devEDGES_FLAT;
@@ -363,7 +319,7 @@ void BM_D1_QPainterAnchor(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const QuadScene scene = sortedQuads(n);
     QImage image(800, 600, QImage::Format_RGB32);
-    const double t = medianFrame(state, [&] {
+    const double t = bench::medianFrame(state, [&] {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 0));
@@ -383,16 +339,4 @@ BENCHMARK(BM_D1_QPainterAnchor)->Arg(20)->Arg(50)->Arg(100)->UseManualTime()->Mi
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [key, value] : gFigures)
-        std::printf("figure %s %.9g\n", key.c_str(), value);
-    return gFailed ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::runAndPrint(argc, argv, gFigures, gFailed); }

@@ -7,11 +7,16 @@
 // median of at least 5 frames after a warm-up.
 //
 //   P4  N = 100;   P5  N = 50;
+//   P1  the P4 frame beside its own drawing calls recorded once and replayed
+//       raw through QPainter into an 800x600 image (bench/painters_replay.h),
+//       as a QPicture and as a list of calls;
 //   anchors, in the same run: raw QPainter filling the same quads (the
 //       surface's own device points) sorted far to near, cosmetic black pen,
 //       aliased and antialiased, into an 800x600 image filled white each
-//       frame; and the plotting library's Agg canvas (bench/anchors/
-//       mpl_surface.py, run by this program) when installed.
+//       frame; the plotting library's Agg canvas (bench/anchors/
+//       mpl_surface.py, run by this program) and gnuplot's pm3d surface on
+//       its pngcairo and png (libgd) terminals (bench/anchors/
+//       gnuplot_surface.gp, net of an empty plot) when installed.
 //
 // After the runs it prints one "figure KEY VALUE" line per figure (seconds)
 // for bench/run-painters.
@@ -25,7 +30,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,55 +37,24 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "axes/axes_pixels.h"
+#include "bench/bench_common.h"
+#include "bench/painters_replay.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
-#include "include/tqpx_startup.h"
 #include "objects/builtins.h"
 #include "objects/gobject.h"
-#include "objects/propengine.h"
 #include "platform/nx.h"
 #include "platform/wm/window.h"
-#include "platform/ws.h"
 #include "plot/surface.h"
 
 namespace {
 
 std::map<std::string, double> gFigures;
 bool gFailed = false;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-template <class F>
-double medianFrame(benchmark::State& state, F frame)
-{
-    using Clock = std::chrono::steady_clock;
-    frame();
-    std::vector<double> times;
-    auto once = [&] {
-        const auto t0 = Clock::now();
-        frame();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        const double dt = once();
-        state.SetIterationTime(dt);
-        times.push_back(dt);
-    }
-    while (times.size() < 5)
-        times.push_back(once());
-    return median(times);
-}
 
 double peaks(double x, double y)
 {
@@ -101,30 +74,11 @@ nxArray* matrix(int n, double (*f)(double, double, int, int))
     return a;
 }
 
-void startLibrary()
-{
-    static bool started = [] {
-        pxInitialize();
-        return true;
-    }();
-    (void)started;
-}
-
 GObject* gSurface = nullptr;
 
 GObject* surfaceFigure(int n)
 {
-    startLibrary();
-    nxArray* fargs[6] = {nxCreateString("Units"),    nxCreateString("pixels"), nxCreateString("Position"),
-                         nxCreateDoubleMatrix(1, 4), nxCreateString("Renderer"), nxCreateString("painters")};
-    const double position[4] = {50, 50, 800, 600};
-    std::copy(position, position + 4, nxGetPr(fargs[3]));
-    nxArray* out[1] = {nullptr};
-    pxFigure(1, out, 6, fargs);
-    GObject* figure = handle2pointer(nxGetScalar(out[0]));
-    nxDestroyArray(out[0]);
-    for (nxArray* a : fargs)
-        nxDestroyArray(a);
+    GObject* figure = bench::pixelFigure(800, 600, {{"Renderer", "painters"}});
     nxArray* args[3] = {matrix(n, [](double x, double, int, int) { return x; }),
                         matrix(n, [](double, double y, int, int) { return y; }),
                         matrix(n, [](double x, double y, int, int) { return peaks(x, y); })};
@@ -135,22 +89,9 @@ GObject* surfaceFigure(int n)
         nxDestroyArray(s[0]);
     for (nxArray* a : args)
         nxDestroyArray(a);
-    if (gSurface) {
-        nxArray* view = nxCreateDoubleMatrix(1, 2);
-        nxGetPr(view)[0] = -37.5;
-        nxGetPr(view)[1] = 30;
-        GO_Set(goParentObject(gSurface), "View", view);
-        nxDestroyArray(view);
-    }
+    if (gSurface)
+        bench::setProperty(goParentObject(gSurface), "View", bench::rowOf({-37.5, 30}));
     return figure;
-}
-
-void redraw(GObject* figure)
-{
-    WindowRecord* w = gf_window(figure);
-    const Rect d = wm_GetDrawableRect(w);
-    gf_AddUpdateRect(figure, Rect{0, 0, d.bottom - d.top + 1, d.right - d.left + 1});
-    figure_Render(figure, 0, nullptr, 0);
 }
 
 // The quads of the surface in device pixels, far to near (largest mean depth first).
@@ -192,9 +133,8 @@ void BM_SurfaceRedraw(benchmark::State& state)
         gFailed = true;
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        ws_ProcessPendingEvents(-1);
-    redraw(figure);
+    bench::settleWindows();
+    bench::redrawWhole(figure);
     // The frame must show the surface: some pixel in the middle is neither white nor the axes' colour.
     WindowRecord* w = gf_window(figure);
     const long middle = redrawSurfacePixel(w, 400, 300) & 0xFFFFFF;
@@ -205,11 +145,12 @@ void BM_SurfaceRedraw(benchmark::State& state)
         HO_Delete(figure);
         return;
     }
-    gFigures[id(n) + ".frame_s"] = medianFrame(state, [&] { redraw(figure); });
+    gFigures[id(n) + ".frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+    if (n == 100)
+        bench::replayRows(figure, "P1.P4", 7, gFigures);
     takeQuads(n);
     HO_Delete(figure);
-    for (int i = 0; i < 3; ++i)
-        ws_ProcessPendingEvents(-1);
+    bench::settleWindows();
 }
 
 void BM_QPainterQuads(benchmark::State& state)
@@ -218,9 +159,8 @@ void BM_QPainterQuads(benchmark::State& state)
     const bool aa = state.range(1) != 0;
     if (gQuads.size() != static_cast<size_t>((n - 1) * (n - 1))) {
         GObject* figure = surfaceFigure(n);
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        redraw(figure);
+        bench::settleWindows();
+        bench::redrawWhole(figure);
         takeQuads(n);
         HO_Delete(figure);
     }
@@ -230,7 +170,7 @@ void BM_QPainterQuads(benchmark::State& state)
     std::vector<QColor> colors;
     for (size_t k = 0; k < gQuads.size(); ++k)
         colors.emplace_back(static_cast<int>(k * 37 % 256), 128, 200);
-    gFigures[id(n) + ".qpainter_" + (aa ? "aa" : "aliased") + ".frame_s"] = medianFrame(state, [&] {
+    gFigures[id(n) + ".qpainter_" + (aa ? "aa" : "aliased") + ".frame_s"] = bench::medianFrame(state, [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, aa);
@@ -256,34 +196,24 @@ BENCHMARK(BM_QPainterQuads)
     ->MinTime(0.3)
     ->Unit(benchmark::kMillisecond);
 
-void runPlottingAnchor()
+// gnuplot's pm3d surface of the same function and grid on both terminals.
+void runGnuplotAnchors()
 {
-    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    const std::string command = std::string(python) + " " TQPX_SOURCE_DIR "/bench/anchors/mpl_surface.py 5 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return;
-    char key[64];
-    double seconds = 0;
-    while (std::fscanf(p, " anchor %63s %lf", key, &seconds) == 2)
-        gFigures[key] = seconds;
-    pclose(p);
+    for (int n : {100, 50})
+        for (const char* terminal : {"pngcairo", "png"}) {
+            const double t = bench::runGnuplotAnchor(TQPX_SOURCE_DIR "/bench/anchors/gnuplot_surface.gp",
+                                                     std::to_string(n) + " 5 " + terminal);
+            if (t >= 0)
+                gFigures[id(n) + (terminal == std::string("png") ? ".gnuplot_libgd" : ".gnuplot_cairo") + ".frame_s"] = t;
+        }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!std::getenv("TQPX_BENCH_NO_ANCHOR"))
-        runPlottingAnchor();
-    for (const auto& [key, value] : gFigures)
-        std::printf("figure %s %.9g\n", key.c_str(), value);
-    return gFailed ? 1 : 0;
+    return bench::runAndPrint(argc, argv, gFigures, gFailed, [] {
+        bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_surface.py", "5", gFigures);
+        runGnuplotAnchors();
+    });
 }

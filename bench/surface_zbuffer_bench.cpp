@@ -29,6 +29,7 @@
 #include "axes/axes_lighting.h"
 #include "axes/axes_zbuffer.h"
 #include "bench/anchors/frame_timing.h"
+#include "bench/bench_common.h"
 #include "figure/displaymgr.h"
 #include "figure/renderengine.h"
 #include "include/tqpx_axes.h"
@@ -50,37 +51,13 @@ constexpr int kHeight = 600;
 std::map<std::string, double> gFigures;
 bool gFailed = false;
 
-nxArray* row(std::vector<double> v)
-{
-    nxArray* a = nxCreateDoubleMatrix(1, v.size());
-    for (size_t k = 0; k < v.size(); ++k)
-        nxGetPr(a)[k] = v[k];
-    return a;
-}
-
-void set(GObject* o, const char* name, nxArray* value)
-{
-    GO_Set(o, name, value);
-    nxDestroyArray(value);
-}
-
 // The figure, its axes and the N x N test surface.
-struct SurfaceScene {
-    GObject* figure = nullptr;
+struct SurfaceScene : bench::ZbufferFigure {
     GObject* surface = nullptr;
-    RenderBuffer* buffer = nullptr;
-    ColorPtr background = nullptr;
 
-    explicit SurfaceScene(int n, bool lit = false)
+    explicit SurfaceScene(int n, bool lit = false) : ZbufferFigure(kWidth, kHeight)
     {
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 0, nullptr);
-        figure = handle2pointer(nxGetScalar(out[0]));
-        nxDestroyArray(out[0]);
-        set(figure, "Position", row({20, 20, kWidth, kHeight}));
-        GObject* axes = get_default_parent_axes();
-        set(axes, "Position", row({0, 0, 1, 1}));
-        set(axes, "View", row({-37.5, 30}));
+        bench::setProperty(axes, "View", bench::rowOf({-37.5, 30}));
 
         std::vector<double> coord(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -94,45 +71,27 @@ struct SurfaceScene {
                     10 * (x / 5 - x * x * x - std::pow(y, 5)) * std::exp(-x * x - y * y) -
                     std::exp(-(x + 1) * (x + 1) - y * y) / 3;
             }
-        nxArray* args[3] = {row(coord), row(coord), z};
+        nxArray* args[3] = {bench::rowOf(coord), bench::rowOf(coord), z};
         nxArray* s[1] = {nullptr};
         nxCallGateway(pxSurface, 1, s, 3, args);
         surface = handle2pointer(nxGetScalar(s[0]));
         nxDestroyArray(s[0]);
         for (nxArray* a : args)
             nxDestroyArray(a);
-        set(surface, "EdgeColor", nxCreateString("none"));
-        set(surface, "Clipping", nxCreateString("off"));
+        bench::setProperty(surface, "EdgeColor", nxCreateString("none"));
+        bench::setProperty(surface, "Clipping", nxCreateString("off"));
         if (lit) {
-            set(surface, "FaceColor", nxCreateString("interp"));
-            set(surface, "FaceLighting", nxCreateString("gouraud"));
-            set(surface, "BackFaceLighting", nxCreateString("lit"));
+            bench::setProperty(surface, "FaceColor", nxCreateString("interp"));
+            bench::setProperty(surface, "FaceLighting", nxCreateString("gouraud"));
+            bench::setProperty(surface, "BackFaceLighting", nxCreateString("lit"));
             nxArray* l[1] = {nullptr};
-            nxArray* largs[2] = {nxCreateString("Position"), row({-0.5, -0.5, 1})};
+            nxArray* largs[2] = {nxCreateString("Position"), bench::rowOf({-0.5, -0.5, 1})};
             nxCallGateway(pxLight, 1, l, 2, largs);
             nxDestroyArray(l[0]);
             for (nxArray* a : largs)
                 nxDestroyArray(a);
         }
 
-        WindowRecord* w = gf_window(figure);
-        buffer = CreateRgbRenderBuffer(kWidth, kHeight, wm_GetColortable(w));
-        if (buffer)
-            buffer->window = w;
-        background = create_ColorPtr();
-        set_ColorPtr_rgb(background, 1, 1, 1);
-    }
-    ~SurfaceScene()
-    {
-        if (buffer)
-            buffer->ops.destroy(buffer);
-        destroy_ColorPtr(background);
-        HO_Delete(figure);
-    }
-    void clear()
-    {
-        buffer->ops.clearColor(buffer, background);
-        buffer->ops.clearDepth(buffer);
     }
     double coverage()
     {
@@ -160,12 +119,7 @@ void BM_SurfaceMesh(benchmark::State& state)
         surface_ZbufferRender(scene.surface, r, scene.buffer);
         GO_FreeTransformResult(r);
     };
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".frame_s"] = bench::iterationsThenMedian(state, frame);
     gFigures["surface." + id + ".coverage"] = scene.coverage();
 }
 BENCHMARK(BM_SurfaceMesh)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -196,12 +150,7 @@ void BM_SurfaceMeshLit(benchmark::State& state)
         gFailed = true;
         return;
     }
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".frame_s"] = bench::iterationsThenMedian(state, frame);
     gFigures["surface." + id + ".coverage"] = scene.coverage();
 }
 BENCHMARK(BM_SurfaceMeshLit)->Arg(200)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -243,12 +192,7 @@ void BM_RawMesh(benchmark::State& state)
                 b->ops.triangleRGB(b, &v[a], &v[d], &v[e], color);
             }
     };
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    gFigures["surface." + id + ".frame_s"] = anchor::medianFrameSeconds(frame);
+    gFigures["surface." + id + ".frame_s"] = bench::iterationsThenMedian(state, frame);
     gFigures["surface." + id + ".coverage"] = scene.coverage();
     for (ColorPtr c : colors)
         destroy_ColorPtr(c);
@@ -262,13 +206,9 @@ int main(int argc, char** argv)
 {
     nxEnterNewArrayListContext();
     pxInitialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [key, value] : gFigures)
-        std::printf("figure %s %.6g\n", key.c_str(), value);
+    bench::printFigures(gFigures);
     for (const char* id : {"Z4", "Z5"}) {
         const std::string ours = std::string("surface.") + id + ".frame_s";
         const std::string raw = std::string("surface.") + id + "raw.frame_s";

@@ -48,20 +48,6 @@ const char* const kStrings[] = {"0", "0.1", "0.2", "0.5", "-0.25", "1000", "3.14
                                 "e^{i\\pi} + 1 = 0", "\\sigma_x^2"};
 constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
 
-nxArray* row(std::vector<double> v)
-{
-    nxArray* a = nxCreateDoubleMatrix(1, v.size());
-    for (size_t k = 0; k < v.size(); ++k)
-        nxGetPr(a)[k] = v[k];
-    return a;
-}
-
-void set(GObject* o, const char* name, nxArray* value)
-{
-    GO_Set(o, name, value);
-    nxDestroyArray(value);
-}
-
 struct TextScene {
     GObject* figure = nullptr;
     GObject* axes = nullptr;
@@ -73,12 +59,12 @@ struct TextScene {
         pxFigure(1, out, 0, nullptr);
         figure = handle2pointer(nxGetScalar(out[0]));
         nxDestroyArray(out[0]);
-        set(figure, "Position", row({20, 20, kWidth, kHeight}));
+        bench::setProperty(figure, "Position", bench::rowOf({20, 20, kWidth, kHeight}));
         axes = get_default_parent_axes();
-        set(axes, "XTick", row({}));
-        set(axes, "YTick", row({}));
+        bench::setProperty(axes, "XTick", bench::rowOf({}));
+        bench::setProperty(axes, "YTick", bench::rowOf({}));
         for (int k = 0; k < kTexts; ++k) {
-            nxArray* args[3] = {row({0.05 + 0.9 * (k % 10) / 10.0}), row({0.1 + 0.8 * (k / 10) / 5.0}),
+            nxArray* args[3] = {bench::rowOf({0.05 + 0.9 * (k % 10) / 10.0}), bench::rowOf({0.1 + 0.8 * (k / 10) / 5.0}),
                                 nxCreateString(kStrings[k % kStringCount])};
             nxArray* t[1] = {nullptr};
             nxCallGateway(pxText, 1, t, 3, args);

@@ -11,6 +11,7 @@
 #include "axes/axes_accessors.h"
 #include "axes/axes_renderdata.h"
 #include "axes/axes_child_order.h"
+#include "figure/animated_internal.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "figure/selection_handles.h"
@@ -46,11 +47,6 @@ bool sameRegion(const wsRegion* a, const wsRegion* b)
     return ws_RegionContainsRect(a, rb) == ws_RegionContainsRect(b, ra);
 }
 
-bool meets(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 // The window's clip while one object draws: the previous one comes back and
 // the regions made here go, on every exit.
 class AnimationClip {
@@ -83,24 +79,17 @@ private:
     bool fReplaced = false;
 };
 
-class TransformHold {
-public:
-    explicit TransformHold(GOTransformResult* r) : fResult(r) {}
-    ~TransformHold() { GO_FreeTransformResult(fResult); }
-    TransformHold(const TransformHold&) = delete;
-    TransformHold& operator=(const TransformHold&) = delete;
-    GOTransformResult* get() const { return fResult; }
-
-private:
-    GOTransformResult* fResult;
-};
-
 bool skipped(GObject* o)
 {
     return goIsA(o, UIMENU_object) || goIsA(o, UICONTEXTMENU_object) || goIsA(o, UITOOLBAR_object);
 }
 
 } // namespace
+
+bool animatedRectsMeet(const Rect& a, const Rect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
 
 void renderAnimatedRefreshHandles(GObject* object, int add)
 {
@@ -143,7 +132,8 @@ void renderAnimatedOne(GObject* object, int isolated)
     try {
         {
             GObject* one[1] = {object};
-            SetARDChildOrder(get_axis_ard(axes), axes_child_draw_order(axes, one, 1));
+            const int order = axes_child_draw_order(axes, one, 1);
+            SetARDChildOrder(get_axis_ard(axes), order);
             AnimationClip clip(w);
             wsRegion* box = ggo_clipping(object) ? copyRegion(get_axis_smallboundsclip(axes)) : nullptr;
             if (!isolated) {
@@ -159,12 +149,17 @@ void renderAnimatedOne(GObject* object, int isolated)
             if (box)
                 clip.use(box);
             KIV_InstallPalette(w);
-            TransformHold result(GO_Transform(object, 0, nullptr));
             const bool wasDirty = ggo_dirty(object);
-            if (isolated)
-                object->flags |= goFLAG_DIRTY;
-            if (!clip.region() || meets(ggo_bounds(object), ws_RegionBounds(clip.region())))
-                GO_Render(object, -1, result.get(), 0);
+            if (order == 2) {
+                renderAnimatedPieces(object, figure, w, isolated, clip.region());
+            } else {
+                AnimatedTransformHold result(GO_Transform(object, 0, nullptr));
+                if (isolated && hold.object())
+                    object->flags |= goFLAG_DIRTY;
+                if (hold.object() &&
+                    (!clip.region() || animatedRectsMeet(ggo_bounds(object), ws_RegionBounds(clip.region()))))
+                    GO_Render(object, -1, result.get(), 0);
+            }
             if (handle2pointer(figureHandle) == figure && hold.object()) {
                 if (isolated && !wasDirty)
                     object->flags &= ~goFLAG_DIRTY;

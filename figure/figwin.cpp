@@ -14,6 +14,7 @@
 
 #include "figure/figure.h"
 #include "figure/ui/uicontrol.h"
+#include "figure/ui/uitools.h"
 #include "include/tqpx_access.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
@@ -41,6 +42,14 @@ public:
         OXInterface* child = event->getRelatedInterface();
         GObject* figure = source && !oxiIsDestroyed(source) ? oxiGetObject(source) : nullptr;
         GObject* object = child ? oxiGetObject(child) : nullptr;
+        if (figure && !object && !fAdded && child) {
+            // A deleted child is unlinked once its object is gone: a uicontrol
+            // that went may bring the built-in toolbar back.
+            auto* cls = dynamic_cast<PXClass*>(child->getClass());
+            if (cls && cls->classNumber() == UICONTROL_object)
+                figwinUpdateToolBar(figure, nullptr);
+            return true;
+        }
         if (!figure || !object)
             return true;
         if (fAdded)
@@ -687,8 +696,10 @@ void figwinChildAdded(GObject* figure, GObject* child)
     else if (goIsA(child, UICONTROL_object)) {
         uicontrolAttachWsd(child->oxi);
         figwinUpdateToolBar(figure, nullptr);
+    } else if (goIsA(child, UITOOLBAR_object)) {
+        uitoolbarAttachWsd(child->oxi);
     }
-    // Menus, context menus and toolbars get their native parts with their own modules.
+    // Menus and context menus get their native parts with their own modules.
 }
 
 void figwinChildRemoved(GObject* figure, GObject* child)
@@ -700,6 +711,8 @@ void figwinChildRemoved(GObject* figure, GObject* child)
     else if (goIsA(child, UICONTROL_object)) {
         uicontrolDetachWsd(child->oxi);
         figwinUpdateToolBar(figure, child);
+    } else if (goIsA(child, UITOOLBAR_object)) {
+        uitoolbarDetachWsd(child->oxi);
     }
 }
 
@@ -719,18 +732,24 @@ void figwinRebuildMenus(GObject* figure, bool create)
     ObjectHold hold(figure);
     {
         SkipResize skip(figure, w);
-        std::vector<GObject*> children;
+        // By handle: a child's CreateFcn or listener may delete the others.
+        std::vector<double> children;
         for (OXInterface* c = figure->oxi ? oxiGetLastChild(figure->oxi) : nullptr; c; c = oxiGetPreviousSibling(c))
             if (GObject* o = oxiGetObject(c))
                 if (goIsA(o, UIMENU_object) || goIsA(o, UITOOLBAR_object))
-                    children.push_back(o);
-        for (GObject* o : children) {
+                    children.push_back(o->header.handle);
+        for (double h : children) {
             if (!hold.object())
                 break;
+            GObject* o = handle2pointer(h);
+            if (!o)
+                continue;
             if (create)
                 figwinChildAdded(figure, o);
             else
                 figwinChildRemoved(figure, o);
+            if (hold.object() && goIsA(o, UITOOLBAR_object) && handle2pointer(h) == o)
+                uitoolbarRefresh(h);
         }
         if (!hold.object() || gf_window(figure) != w)
             return;

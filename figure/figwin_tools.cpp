@@ -11,6 +11,7 @@
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
+#include "figure/ui/uitools.h"
 #include "include/tqpx_framework.h"
 #include "objects/bridge/pxbridge.h"
 #include "include/tqpx_handles.h"
@@ -214,6 +215,10 @@ void figwinShowBuiltinToolBar(GObject* figure, bool show)
                 nxWarningMsgTxt("Unable to find FigureToolBar.fig on path - not adding built-in toolbar");
             else if (uitoolbar_ClassBuilt())
                 makeAndKeep(figure, structure, &FigureDisplayRecord::builtinToolbar);
+            // The native toolbar is made now rather than at the next deferred
+            // update, so that a new window is first sized with it.
+            if (hold.object() && gf_window(figure) == w && r->builtinToolbar)
+                figwinRebuildMenus(figure, true);
         }
     }
     if (hold.object() && gf_window(figure) == w)

@@ -5,6 +5,7 @@
 // erase, the off-screen routing, the line join and the axis counters are the
 // drawing and window-system libraries'.
 #include "figure/redraw.h"
+#include "figure/ui/uitools.h"
 #include "include/tqpx_animated.h"
 
 #include <QImage>
@@ -54,11 +55,6 @@ wsRegion* copyClip(WindowRecord* w)
     ws_UnionRegions(r, clip);
     return r;
 }
-
-// ---- interim calls into modules not built yet ------------------------------------------------
-// Toolbars are built by their own module; until then there is nothing of
-// them to refresh.
-void uitoolbarRefreshInterim(GObject*) {}
 
 // ---- helpers -------------------------------------------------------------------------------------
 
@@ -278,8 +274,8 @@ void figwinRefreshImages(GObject* object)
         return;
     if (figureData(object))
         sf_MenuRebuildPending(object->header.handle, true);
-    // Uicontrols with a widget re-apply their CData, depth first; push tools
-    // and toggle tools rebuild their images once their module exists.
+    // Push tools and toggle tools rebuild their images, uicontrols with a
+    // widget re-apply their CData, depth first.
     if (!object->oxi)
         return;
     std::vector<double> children;
@@ -290,8 +286,14 @@ void figwinRefreshImages(GObject* object)
         GObject* child = handle2pointer(h);
         if (!child)
             continue;
-        if (goIsA(child, UICONTROL_object) && get_control_wsd(child))
+        if (UitoggletoolObject* t = uitoggletoolRecord(child))
+            uitoggletoolUpdateImage(h, t->tool.cdata);
+        else if (UipushtoolObject* p = uipushtoolRecord(child))
+            uipushtoolUpdateImage(h, p->cdata);
+        else if (goIsA(child, UICONTROL_object) && get_control_wsd(child))
             ws_SetControlCData(child);
+        if (handle2pointer(h) != child)
+            continue;
         figwinRefreshImages(child);
     }
 }
@@ -300,13 +302,13 @@ void figwinRefreshToolbars(GObject* figure)
 {
     if (!figure || !figure->oxi)
         return;
-    std::vector<GObject*> toolbars;
+    std::vector<double> toolbars;
     for (OXInterface* c = oxiGetLastChild(figure->oxi); c; c = oxiGetPreviousSibling(c))
         if (GObject* o = oxiGetObject(c))
             if (goIsA(o, UITOOLBAR_object))
-                toolbars.push_back(o);
-    for (GObject* t : toolbars)
-        uitoolbarRefreshInterim(t);
+                toolbars.push_back(o->header.handle);
+    for (double t : toolbars)
+        uitoolbarRefresh(t);
 }
 
 // ---- the expose handler ----------------------------------------------------------------------------

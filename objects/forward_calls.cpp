@@ -48,9 +48,6 @@ PX_NOT_BUILT(pxUConvertToGobject, "u_convert_to_gobject")
 PX_NOT_BUILT(pxUicontextmenu, "uicontextmenu")
 PX_NOT_BUILT(pxUimenu, "uimenu")
 PX_NOT_BUILT(pxUimenufcn, "uimenufcn")
-PX_NOT_BUILT(pxUipushtool, "uipushtool")
-PX_NOT_BUILT(pxUitoggletool, "uitoggletool")
-PX_NOT_BUILT(pxUitoolbar, "uitoolbar")
 
 #undef PX_NOT_BUILT
 
@@ -117,15 +114,9 @@ GObject* goBareCreate(int32_t classNumber)
 
 void* uimenu_Create() { return goBareCreate(UIMENU_object); }
 void* uicontextmenu_Create() { return goBareCreate(UICONTEXTMENU_object); }
-void* uitoolbar_Create() { return goBareCreate(UITOOLBAR_object); }
-void* uipushtool_Create() { return goBareCreate(UIPUSHTOOL_object); }
-void* uitoggletool_Create() { return goBareCreate(UITOGGLETOOL_object); }
 
 void uimenu_RegisterClass() { pxRegisterOXClass(GObject_class, UIMENU_object, nullptr, nullptr, nullptr); }
 void uicontextmenu_RegisterClass() { pxRegisterOXClass(GObject_class, UICONTEXTMENU_object, nullptr, nullptr, nullptr); }
-void uitoolbar_RegisterClass() { pxRegisterOXClass(GObject_class, UITOOLBAR_object, nullptr, nullptr, nullptr); }
-void uipushtool_RegisterClass() { pxRegisterOXClass(GObject_class, UIPUSHTOOL_object, nullptr, nullptr, nullptr); }
-void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOOL_object, nullptr, nullptr, nullptr); }
 
 // ---- axes and update regions -------------------------------------------------------------------
 
@@ -134,7 +125,7 @@ void uitoggletool_RegisterClass() { pxRegisterOXClass(GObject_class, UITOGGLETOO
 
 const MCallback* uicontextmenu_Callback(GObject*) { return nullptr; }
 
-// ---- the figure's built-in menus and toolbar --------------------------------------------------------
+// ---- the figure's built-in menus --------------------------------------------------------
 
 namespace {
 bool gToolClassesForced = false;
@@ -142,7 +133,6 @@ bool gToolClassesForced = false;
 
 void builtinToolClassesForceForTest(bool on) { gToolClassesForced = on; }
 bool uimenu_ClassBuilt() { return gToolClassesForced; }
-bool uitoolbar_ClassBuilt() { return gToolClassesForced; }
 
 // ---- wrappers and beans -------------------------------------------------------------------------------------------------
 

@@ -7,7 +7,8 @@
 //   built-in gateways (objects/builtins.h)   every command not built: raises
 //       "The built-in '<name>' is not available in this build."
 //   Java                 install_java_handle_converter: nothing
-//   class creators       uimenu_Create ... uitoggletool_Create (not image_Create:
+//   class creators       uimenu_Create, uicontextmenu_Create (uicontrol_Create and
+//                        the tools' creators: figure/ui/; image_Create:
 //                        plot/image_object.cpp): a bare object of
 //                        the class with a class table of the common records
 //                        only (goBareCreate);
@@ -16,7 +17,7 @@
 //                        (text_Create: plot/text_object.cpp; curve_Create and
 //                        curve_RegisterClass: plot/line_object.cpp;
 //                        patch_Create and patch_RegisterClass: plot/patch_object.cpp)
-//   class registrations  uimenu_RegisterClass ... uitoggletool_RegisterClass: the
+//   class registrations  uimenu_RegisterClass, uicontextmenu_RegisterClass: the
 //                        framework class with no properties and no default parent
 //                        (figure_RegisterClass: figure/figure_object.cpp;
 //                        text_RegisterClass: plot/text_object.cpp;
@@ -30,12 +31,11 @@
 //                        restoreInputQueueRequests: nothing (no input-queue
 //                        requests exist on this platform)
 //   wrappers and beans   oxdIsWrapperObject, goIsBeanFromJava: false
-//   Z-buffer rasterisers the render buffer's masks draw
-//                        nothing: render/zbuffer/zb_forward_calls.cpp lists them
 //   window events        uicontextmenu_Callback: null (bare context menus have none)
-//   built-in menus and toolbar  uimenu_ClassBuilt, uitoolbar_ClassBuilt: false (figures
-//                        keep the read structures and make no objects from them);
-//                        builtinToolClassesForceForTest turns both true
+//   built-in menus       uimenu_ClassBuilt: false (figures keep the read menu
+//                        structure and make no menus from it);
+//                        builtinToolClassesForceForTest turns it true
+//                        (uitoolbar_ClassBuilt: figure/ui/uitools.h)
 #pragma once
 
 #include "include/tqpx_framework.h"
@@ -144,15 +144,14 @@ void set_axis_label_of_parent(GObject* axes, int index, GObject* label);
 // A uicontextmenu's Callback (borrowed), or null.
 const MCallback* uicontextmenu_Callback(GObject* menu);
 
-// ---- the figure's built-in menus and toolbar (figure/figwin_tools.cpp) ---------------------------------
-// Whether the uimenu class, respectively the uitoolbar, uipushtool and
-// uitoggletool classes, are built, so that a figure's built-in menus and
-// toolbar are made from their files. The menus module, respectively the
-// toolbars module, defines its answer and deletes its entry here.
+// ---- the figure's built-in menus (figure/figwin_tools.cpp) ---------------------------------
+// Whether the uimenu class is built, so that a figure's built-in menus are
+// made from their file. The menus module defines its answer and deletes its
+// entry here (the toolbars module answers uitoolbar_ClassBuilt,
+// figure/ui/uitools.h).
 bool uimenu_ClassBuilt();
-bool uitoolbar_ClassBuilt();
-// Tests: makes both answers true (false returns to the interim answer). It
-// goes with the second of the two entries.
+// Tests: makes the answer true (false returns to the interim answer). It goes
+// with the entry.
 void builtinToolClassesForceForTest(bool on);
 
 // ---- wrappers and beans ------------------------------------------------------------------------------------------

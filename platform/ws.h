@@ -225,3 +225,58 @@ void ws_GetSystemControlColor(double rgb[3]);
 void ws_GetSystemControlFGColor(double rgb[3]);
 // Tests: native control widgets alive now.
 int wsControlWidgetCountForTest();
+
+// ---- toolbars and tool buttons ----------------------------------------------------------
+// A native toolbar of a figure window (a QToolBar at the top of the frame, not
+// movable) and its buttons (actions of the toolbar: a push button triggers, a
+// toggle button is checkable). The objects are the graphics library's to
+// destroy; destroying the toolbar removes its buttons' actions, while their
+// objects stay until they are destroyed themselves (they then do nothing).
+// The click handler runs with its user data when the user clicks the button
+// (never for setState); errors of the host stay inside it.
+struct wsToolImage;
+typedef void (*wsToolClickHandler)(void* userData);
+class wsToolButton {
+public:
+    virtual void destroy() = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual void setEnabled(bool on) = 0;
+    virtual bool getState() const = 0;                    // toggle buttons: checked
+    virtual void setState(bool on) = 0;                   // toggle buttons, without the handler
+    virtual void setTooltip(const char* text) = 0;
+    virtual void setSeparator(bool on) = 0;               // a separator before the button
+    virtual void setImage(const wsToolImage* image) = 0;  // borrowed: the button copies it
+    virtual void setClickHandler(wsToolClickHandler handler, void* userData) = 0;
+    virtual void setUserData(void* userData) = 0;
+
+protected:
+    virtual ~wsToolButton() = default;
+};
+class wsToolbar {
+public:
+    virtual void destroy() = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual wsToolButton* addPushButton() = 0;            // at the end of the toolbar
+    virtual wsToolButton* addToggleButton() = 0;
+
+protected:
+    virtual ~wsToolbar() = default;
+};
+// A toolbar on the window's frame; null without a frame.
+wsToolbar* wm_CreateToolbar(WindowRecord* window);
+// Lays the toolbar out again (its buttons' sizes and order).
+void KIV_UpdateToolbar(wsToolbar* toolbar);
+// A button image from CData: rows x columns x 3, doubles in 0..1 or uint8
+// (anything else, or an empty array, gives null). On the true-colour display
+// the colours are kept and *palette is 0; on a palette display every pixel
+// takes the nearest colour of the table (when there is one) and *palette is 1.
+// NaN components show as 0.
+struct nxArray;
+wsToolImage* wm_CreateWSCData(WindowRecord* window, ColortablePtr table, const nxArray* cdata, uint8_t* palette);
+void wm_DestroyWSCData(wsToolImage* image);                // null allowed
+// Tests: the QToolBar of a toolbar, the QAction of a button, and the
+// toolbars and buttons alive now.
+void* wsToolbarWidgetForTest(wsToolbar* toolbar);
+void* wsToolButtonActionForTest(wsToolButton* button);
+int wsToolbarCountForTest();
+int wsToolButtonCountForTest();

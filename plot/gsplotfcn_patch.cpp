@@ -18,88 +18,15 @@
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "plot/gsplotfcn.h"
+#include "plot/gsplot_patch_group.h"
 #include "plot/patch.h"
-
-namespace {
-
-
-struct ColorHold {
-    ColorPtr color = nullptr;
-    ~ColorHold() { destroy_ColorPtr(color); }
-};
-
-// The size checks of C against m faces of r vertices.
-void checkC(const nxArray* c, size_t m, size_t r, size_t cR, size_t cC)
-{
-    if (nxGetNumberOfElements(c) == 1)
-        return;
-    if (cR == 1) {
-        if (m == 1 ? cC != r : cC != m)
-            nxErrMsgTxt(m == 1 ? "Vectors must be the same length"
-                               : "Length of C vector must match number of columns of X Y [Z] data");
-    } else if (cC == 1) {
-        if (cR != r)
-            nxErrMsgTxt("Length of C must match number of vertices per patch");
-    } else if (cR != r || cC != m) {
-        nxErrMsgTxt("Size of C must match sizes of X Y [Z]");
-    }
-}
-
-} // namespace
 
 void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
 {
-    const int n = call->is3D ? 3 : 2;
-    nxArray** g = call->args + *i;
-    // 1.
-    for (int k = 0; k < n; ++k)
-        if (nxGetNumberOfDimensions(g[k]) > 2)
-            nxErrMsgTxt("Data may not have more than 2 dimensions");
-    const nxArray* x = g[0];
-    const nxArray* y = g[1];
-    const nxArray* z = call->is3D ? g[2] : nullptr;
-    *i += n;
-    // 2. The spec or C (the first pass made sure there is an argument).
-    if (*i >= call->count)
-        nxErrMsg(2);
-    const nxArray* next = call->args[*i];
-    ++*i;
-    ColorHold spec;
-    const nxArray* c = nullptr;
-    size_t cR = 0, cC = 0;
-    if (gsPlotIsSpecArg(next, true)) {
-        int style = gsSTYLE_NOT_GIVEN, marker = gsMARKER_NOT_GIVEN;
-        if (!Matrix_to_LineSpec(next, &spec.color, &style, &marker))
-            nxErrMsgTxt("Error in color/linetype argument");
-    } else {
-        const size_t nd = nxGetNumberOfDimensions(next);
-        const size_t* dims = nxGetDimensions(next);
-        if (nd > 3 || (nd == 3 && dims[2] != 3))
-            nxErrMsgTxt("C must be [MxN] or [MxNx3]");
-        c = next;
-        cR = dims[0];
-        cC = dims[1];
-    }
-    // 3. Faces m of r vertices.
-    const size_t xm = nxGetM(x), xn = nxGetN(x), ym = nxGetM(y), yn = nxGetN(y);
-    const bool allColumns = xn == 1 && yn == 1 && (!z || nxGetN(z) == 1);
-    size_t m = 0, r = 0;
-    if (allColumns && (xm == 1 || ym == 1)) {
-        m = std::max(xm, ym);
-        r = 1;
-    } else if (allColumns) {
-        m = 1;
-        r = xm;
-    } else {
-        m = std::max({xn, yn, z ? nxGetN(z) : 0});
-        r = xm;
-    }
-    if (xm == 0)
-        m = 0;
-    // 4.
-    if (c)
-        checkC(c, m, r, cR, cC);
-    if (m == 0)
+    GsPatchGroup group;
+    gsPlotReadPatchGroup(call, i, &group);
+    const nxArray* const c = group.c;
+    if (group.m == 0)
         return;
     // 5. The one patch of the call.
     if (utIsInterruptPending())
@@ -117,10 +44,10 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
     goFreeSetMask(patch);
     // 6. Colour.
     if (c) {
-        set_patch_FaceColor(patch, cR == 1 ? pcFLAT : pcINTERP, nullptr);
+        set_patch_FaceColor(patch, group.cR == 1 ? pcFLAT : pcINTERP, nullptr);
         set_patch_CData(patch, c);
-    } else if (spec.color) {
-        set_patch_FaceColor(patch, pcEXPLICIT, spec.color);
+    } else if (group.specColor) {
+        set_patch_FaceColor(patch, pcEXPLICIT, group.specColor);
     } else if (call->colorOrder && call->colorOrder->count > 0) {
         const int count = call->colorOrder->count;
         const int at = std::clamp(call->ci, 0, count - 1);
@@ -129,10 +56,10 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
         call->ci = (call->ci + 1) % count;
     }
     // 7. Data: the whole arrays.
-    set_patch_XData(patch, x);
-    set_patch_YData(patch, y);
-    if (z)
-        set_patch_ZData(patch, z);
+    set_patch_XData(patch, group.x);
+    set_patch_YData(patch, group.y);
+    if (group.z)
+        set_patch_ZData(patch, group.z);
     // 8.
     GObject* const one[1] = {patch};
     goSetObjectsPairs(one, call->parsed);

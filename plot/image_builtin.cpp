@@ -11,6 +11,7 @@
 #include "include/tqpx_framework.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
+#include "objects/creation_steps.h"
 #include "objects/forward_calls.h"
 #include "objects/objhold.h"
 #include "objects/objservices.h"
@@ -97,33 +98,10 @@ void pxImage(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         if (data > 0 && axes && get_axis_nextPlot(axes) == 2)
             setUpAxes(image, axes);
         // 5.
-        if (nlhs >= 1 && plhs)
-            plhs[0] = GObject_to_Matrix(image);
-        const bool drawNow = goDrawNowIsOn();
-        goSetDrawNow(true);
-        GO_MarkDirty(image, 1);
-        goSetDrawNow(drawNow);
-        goCallCreateFcn(image);
-        if (!hold->object() && nlhs >= 1 && plhs) {
-            // The CreateFcn deleted it: the answer is [].
-            nxDestroyArray(plhs[0]);
-            plhs[0] = nxCreateDoubleMatrix(0, 0);
-        }
+        goFinishCreated(image, *hold, nlhs, plhs);
     } catch (...) {
         // 6.
-        if (hold) {
-            hold->deleteQuietly();
-        } else if (image) {
-            try {
-                oxdDeleteObject(image);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
-        if (nlhs >= 1 && plhs) {
-            nxDestroyArray(plhs[0]);
-            plhs[0] = nullptr;
-        }
+        goDiscardCreated(image, hold, nlhs, plhs);
         delete hold;
         throw;
     }

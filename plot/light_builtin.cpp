@@ -4,6 +4,7 @@
 #include "include/tqpx_framework.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
+#include "objects/creation_steps.h"
 #include "objects/forward_calls.h"
 #include "objects/objhold.h"
 #include "objects/objservices.h"
@@ -35,17 +36,7 @@ void pxLight(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         if (hold->object())
             goCallCreateFcn(light);
     } catch (...) {
-        if (GObject* alive = hold ? hold->object() : light) {
-            try {
-                oxdDeleteObject(alive);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
-        if (nlhs >= 1 && plhs) {
-            nxDestroyArray(plhs[0]);
-            plhs[0] = nullptr;
-        }
+        goDiscardCreated(light, hold, nlhs, plhs);
         delete hold;
         throw;
     }

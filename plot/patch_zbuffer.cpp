@@ -1,9 +1,12 @@
 // patch_ZbufferRender, unlit: every face with more than two vertices filled
-// (a triangle as it is, a larger face cut into ears), its closed outline drawn
+// (a triangle as it is, a larger face parallel to the screen in one colour as
+// one mask, any other cut into ears), its closed outline drawn
 // as edges, and markers at the vertices of the faces drawn. Faces are pushed
 // back by the patch's FaceOffsetFactor and FaceOffsetBias so that edges at
 // the faces' depth stay in front. The triangles drawn are kept for the hit
-// test when the faces have more than three columns.
+// test when the faces have more than three columns and no face took a mask.
+// While the axes has lights the faces and edges go to the lit slots instead
+// (plot/patch_lit.h).
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -22,6 +25,8 @@
 #include "platform/wm/text.h"
 #include "plot/markers_zbuffer.h"
 #include "plot/patch.h"
+#include "plot/patch_lit.h"
+#include "plot/patch_zbuffer_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -42,6 +47,11 @@ struct Draw {
     DashPattern pattern{};
     ColorPtr scratch = nullptr;
     std::vector<int32_t>* list = nullptr;   // the triangle list being built, or null
+    bool maskPath = false;                  // flat faces parallel to the screen drawn as one mask
+    bool lit = false;                       // the axes has lights: lit faces and edges
+    PatchLit light{};
+    int face = 0;                           // the face being drawn
+    PatchLitColors litColors() const { return PatchLitColors{indices, rgb, colorRows, scratch}; }
 
     bool valid(int v) const { return points[v].x != kInvalidPixel; }
     RenderVertex vertex(int v) const { return RenderVertex{utRound(points[v].x), utRound(points[v].y), points[v].depth}; }
@@ -79,8 +89,16 @@ void drawTriangle(Draw& s, int a, int b, int c, int row)
         s.list->push_back(b);
         s.list->push_back(c);
     }
-    const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
     RenderBuffer* buf = s.b;
+    if (!buf)
+        return;   // the triangle list alone is being rebuilt
+    const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
+    if (s.lit) {
+        const RenderVertex corners[3] = {p, q, r};
+        const int v[3] = {a, b, c};
+        patchLitTriangle(s.light, buf, corners, v, row, s.face, s.litColors());
+        return;
+    }
     switch (s.d->faceColor.value) {
     case pcEXPLICIT: buf->ops.triangleRGB(buf, &p, &q, &r, s.d->faceColor.color); break;
     case pcFLAT:
@@ -217,6 +235,20 @@ void drawFace(Draw& s, const std::vector<int>& v, int row)
         triangulateFace(s, kept, orientation, row);
 }
 
+// The flat fast path: a face parallel to the screen drawn as one mask in one
+// colour. Once a face takes it the triangle list is dropped (the hit test then
+// reads the faces).
+bool drawFlatMask(Draw& s, const std::vector<int>& v, int row)
+{
+    const bool indexed = s.d->faceColor.value == pcFLAT && !s.rgb;
+    ColorPtr color = s.d->faceColor.value == pcEXPLICIT ? s.d->faceColor.color : indexed ? nullptr : s.colorOf(row);
+    if (!patch_DrawFlatFaceMask(s.b, s.points, v.data(), static_cast<int>(v.size()), color,
+                                indexed ? s.indices[row] : 0.0))
+        return false;
+    s.list = nullptr;
+    return true;
+}
+
 void drawEdge(Draw& s, int a, int b)
 {
     const int kind = s.d->edgeColor.value;
@@ -228,6 +260,10 @@ void drawEdge(Draw& s, int a, int b)
         return;
     const RenderVertex p = s.vertex(a), q = s.vertex(b);
     RenderBuffer* buf = s.b;
+    if (s.lit) {
+        patchLitEdge(s.light, buf, p, q, a, b, s.litColors(), s.solid, &s.pattern, s.width);
+        return;
+    }
     if (kind == pcEXPLICIT || (kind == pcFLAT && s.rgb)) {
         ColorPtr c = kind == pcEXPLICIT ? s.d->edgeColor.color : s.colorOf(a);
         if (s.solid)
@@ -264,6 +300,7 @@ void drawFaces(Draw& s, uint8_t* markerMask)
     const bool edges = d->edgeColor.value != pcNONE && d->lineStyle != lsNONE;
     for (int i = 0; i < s.nf; ++i) {
         const int n = patch_CountFaceVertices(i, s.nf, s.k, f, s.nv);
+        s.face = i;
         v.clear();
         for (int j = 0; j < n; ++j)
             v.push_back(static_cast<int>(f[i + static_cast<size_t>(j) * s.nf]) - 1);
@@ -282,10 +319,10 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             for (int j = 0; fill && j < n; ++j)
                 if (!s.valid(v[j]) || (face == pcINTERP && !s.colorValid(v[j])))
                     fill = false;
-            if (fill)
+            if (fill && !(n > 3 && s.maskPath && s.b && drawFlatMask(s, v, row)))
                 drawFace(s, v, row);
         }
-        if (n >= 1) {
+        if (n >= 1 && s.b) {
             for (int m = 1; m <= n; ++m) {
                 const int a = v[m - 1], b = v[m % n];
                 markerMask[a] = 1;
@@ -295,6 +332,19 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             }
         }
     }
+}
+
+// The triangles recorded while drawing become the patch's list for the hit test.
+void keepTriangleList(PatchClassData* d, const std::vector<int32_t>& list)
+{
+    if (list.empty())
+        return;
+    auto* kept = static_cast<int32_t*>(utMalloc(list.size() * sizeof(int32_t)));
+    if (!kept)
+        return;
+    std::copy(list.begin(), list.end(), kept);
+    d->triangles = kept;
+    d->triangleCount = static_cast<int32_t>(list.size() / 3);
 }
 
 } // namespace
@@ -307,7 +357,7 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     utFree(d->triangles);
     d->triangles = nullptr;
     d->triangleCount = 0;
-    if (!b || !result || !result->points || !d->faces || !d->vertices)
+    if (!result || !result->points || !d->faces || !d->vertices)
         return;
     Draw s;
     s.o = o;
@@ -324,6 +374,20 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         else
             s.indices = static_cast<const double*>(result->values);
     }
+    std::vector<int32_t> list;
+    if (!b) {
+        // No buffer: only the triangle list of the hit test is rebuilt.
+        if (s.k >= 4 && s.nf >= 1) {
+            if (!patch_ReserveTriangleList(list, s.k, s.nf)) {
+                nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
+                return;
+            }
+            s.list = &list;
+            drawFaces(s, nullptr);
+            keepTriangleList(d, list);
+        }
+        return;
+    }
     // 1.
     WindowRecord* window = b->window;
     if (!window) {
@@ -337,7 +401,6 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         s.pattern = lineStylePatterns[d->lineStyle];
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
-    std::vector<int32_t> list;
     uint8_t* mask = nullptr;
     try {
         s.scratch = create_ColorPtr();
@@ -354,16 +417,17 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         mask = static_cast<uint8_t*>(utCalloc(static_cast<size_t>(s.nv) + 1, 1));
         if (!mask)
             nxErrMsg(18);
+        // 2. Lights in effect: the records and the normals of the lit drawing.
+        s.lit = axes && patchLitBegin(&s.light, o, axes);
+        // 4. The flat fast path: unlit, or lit with FaceLighting "none".
+        s.maskPath = (d->faceColor.value == pcEXPLICIT || d->faceColor.value == pcFLAT) &&
+                     (!s.lit || ggo_FaceLighting(o) == 0);
         // 3. The triangle list, for faces of four columns or more.
         if (s.k >= 4 && s.nf >= 1) {
-            try {
-                list.reserve(static_cast<size_t>(s.k - 2) * static_cast<size_t>(s.nf) * 3);
+            if (patch_ReserveTriangleList(list, s.k, s.nf))
                 s.list = &list;
-            } catch (const std::bad_alloc&) {
+            else
                 nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            } catch (const std::length_error&) {
-                nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
-            }
         }
         // 5.
         drawFaces(s, mask);
@@ -380,13 +444,6 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     b->ops.setOffsetUnits(b, units);
     destroy_ColorPtr(s.scratch);
     utFree(mask);
-    if (s.list && !list.empty()) {
-        const size_t count = list.size() / 3;
-        auto* kept = static_cast<int32_t*>(utMalloc(list.size() * sizeof(int32_t)));
-        if (kept) {
-            std::copy(list.begin(), list.end(), kept);
-            d->triangles = kept;
-            d->triangleCount = static_cast<int32_t>(count);
-        }
-    }
+    if (s.list)
+        keepTriangleList(d, list);
 }

@@ -6,6 +6,7 @@
 #include "include/tqpx_framework.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
+#include "objects/creation_steps.h"
 #include "objects/objhold.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
@@ -30,32 +31,9 @@ void pxRectangle(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
         goSetCreationPairs(&rectangle, 1, nrhs, prhs, defaultParent, nullptr, nullptr, nullptr);
         if (!hold->object())
             nxErrMsgTxt("rectangle destroyed during creation");
-        if (nlhs >= 1 && plhs)
-            plhs[0] = GObject_to_Matrix(rectangle);
-        const bool drawNow = goDrawNowIsOn();
-        goSetDrawNow(true);
-        GO_MarkDirty(rectangle, 1);
-        goSetDrawNow(drawNow);
-        goCallCreateFcn(rectangle);
-        if (!hold->object() && nlhs >= 1 && plhs) {
-            // The CreateFcn deleted it: the answer is [].
-            nxDestroyArray(plhs[0]);
-            plhs[0] = nxCreateDoubleMatrix(0, 0);
-        }
+        goFinishCreated(rectangle, *hold, nlhs, plhs);
     } catch (...) {
-        if (hold) {
-            hold->deleteQuietly();
-        } else if (rectangle) {
-            try {
-                oxdDeleteObject(rectangle);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-        }
-        if (nlhs >= 1 && plhs) {
-            nxDestroyArray(plhs[0]);
-            plhs[0] = nullptr;
-        }
+        goDiscardCreated(rectangle, hold, nlhs, plhs);
         delete hold;
         throw;
     }

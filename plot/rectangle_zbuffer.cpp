@@ -1,12 +1,9 @@
 // rectangle_ZbufferRender: a rectangle drawn into the render buffer with no
 // depth offset. Square corners: the face as two triangles and the edge as
 // four sides. Rounded and elliptical corners: the outline of four quarter
-// arcs (at most 500 points each) drawn segment by segment; a box too small
-// for an arc point is drawn square.
-//
-// Not yet: the fill of a rounded or elliptical rectangle (a polygon mask
-// drawn by the buffer's mask slot) waits for the polygon masks; such a
-// rectangle draws its edge only.
+// arcs (at most 500 points each), filled as one polygon mask at corner 0's
+// depth and drawn segment by segment at depth 0; a box too small for an arc
+// point is drawn square.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "platform/ut.h"
 #include "platform/wm/text.h"
 #include "plot/rectangle.h"
+#include "plot/zbuffer_polygon_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -115,11 +113,19 @@ void rectangle_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer
             if (d->square || n <= 0) {
                 // 2. (and a box too small for an arc).
                 drawSquare(b, d, c, w);
-            } else if (d->edgeColor) {
+            } else {
                 const std::vector<RenderVertex> points = outline(left, top, right, bottom, rx, ry, n);
                 const size_t count = points.size();
-                for (size_t k = 0; k < count; ++k)
-                    edge(b, d, points[k], points[(k + 1) % count], w);
+                if (d->faceColor) {
+                    std::vector<wmPoint> polygon;
+                    polygon.reserve(count);
+                    for (const RenderVertex& p : points)
+                        polygon.push_back(wmPoint{utDbl2Int(p.x), utDbl2Int(p.y)});
+                    zbufferFillPolygonMask(b, polygon, c[0].depth, d->faceColor, 0.0);
+                }
+                if (d->edgeColor)
+                    for (size_t k = 0; k < count; ++k)
+                        edge(b, d, points[k], points[(k + 1) % count], w);
             }
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "include/tqpx_framework.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
+#include "objects/creation_steps.h"
 #include "objects/objhold.h"
 #include "objects/objservices.h"
 #include "objects/propengine.h"
@@ -84,17 +85,7 @@ void pxSurface(int nlhs, nxArray* plhs[], int nrhs, nxArray* prhs[])
             if (hold->object())
                 goCallCreateFcn(surface);
         } catch (...) {
-            if (GObject* alive = hold ? hold->object() : surface) {
-                try {
-                    oxdDeleteObject(alive);
-                } catch (...) {
-                    // The first error is the one reported.
-                }
-            }
-            if (nlhs >= 1 && plhs) {
-                nxDestroyArray(plhs[0]);
-                plhs[0] = nullptr;
-            }
+            goDiscardCreated(surface, hold, nlhs, plhs);
             for (nxArray* a : made)
                 nxDestroyArray(a);
             delete hold;

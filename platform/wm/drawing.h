@@ -92,6 +92,8 @@ void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count);
 void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count);
 // Tests: the pixel pattern of a line type (bit p: phase p drawn).
 void wmLinePatternForTest(int code, uint32_t* mask, int* period);
+// Tests: the fills wm_PaintPoly wrote straight into the pixels so far.
+long wmDirectFillsForTest();
 
 // ---- clipping, erasing and off-screen drawing --------------------------------------------
 struct wsRegion;

@@ -145,24 +145,23 @@ void wideStroke(WindowRecord* w, const std::vector<QPoint>& points, int64_t entr
 // Draws the path in the window's line state, its phase running on from
 // `entry`; lineTo: the one segment includes both ends (wm_LineTo), else the
 // shared and closing ends are drawn once. Answers the phase after the path.
-int64_t drawPath(WindowRecord* w, const std::vector<QPoint>& points, int64_t entry, bool lineTo)
+int64_t drawPath(WindowRecord* w, const QPoint* points, size_t n, int64_t entry, bool lineTo)
 {
     const LinePattern& pattern = patternOf(w);
     int64_t total = 0;
-    for (size_t i = 1; i < points.size(); ++i)
+    for (size_t i = 1; i < n; ++i)
         total += majorOf(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
     const int64_t after = (entry + total) % pattern.period;
-    if (isNone(pattern) || points.empty())
+    if (isNone(pattern) || n == 0)
         return after;
     if (w->lineWidth > 1) {
-        wideStroke(w, points, entry);
+        wideStroke(w, std::vector<QPoint>(points, points + n), entry);
         return after;
     }
     wmPixelWriter px(w);
     if (!px.ok())
         return after;
-    const size_t n = points.size();
-    const bool closed = !lineTo && n > 2 && points.front() == points.back();
+    const bool closed = !lineTo && n > 2 && points[0] == points[n - 1];
     if (n == 1)
         cosmeticSegment(px, pattern, points[0].x(), points[0].y(), points[0].x(), points[0].y(), entry, 0, 0);
     int64_t phase = entry;
@@ -191,7 +190,7 @@ std::string pointsText(const wmPoint* points, int count)
 
 int64_t wmStrokePath(WindowRecord* window, const std::vector<QPoint>& points, int64_t entry)
 {
-    return drawPath(window, points, entry, false);
+    return drawPath(window, points.data(), points.size(), entry, false);
 }
 
 void wmLinePatternForTest(int code, uint32_t* mask, int* period)
@@ -235,7 +234,8 @@ void wm_LineTo(WindowRecord* window, int x, int y)
     const QPoint to(wmClampCoordinate(x), wmClampCoordinate(y));
     window->penX = to.x();
     window->penY = to.y();
-    window->dashPhase = static_cast<int>(drawPath(window, {from, to}, window->dashPhase, true));
+    const QPoint segment[2] = {from, to};
+    window->dashPhase = static_cast<int>(drawPath(window, segment, 2, window->dashPhase, true));
 }
 
 void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count)
@@ -250,7 +250,7 @@ void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count)
         path.emplace_back(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
     window->penX = path.back().x();
     window->penY = path.back().y();
-    window->dashPhase = static_cast<int>(drawPath(window, path, 0, false));
+    window->dashPhase = static_cast<int>(drawPath(window, path.data(), path.size(), 0, false));
 }
 
 void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
@@ -262,18 +262,25 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
     QImage* image = wmDrawTarget(window);
     if (!image)
         return;
-    QPolygon polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
     bool xorMode = false;
     const uint32_t word = wmPixelWord(window, &xorMode);
-    {
+    int x0 = kWmFar, y0 = kWmFar, x1 = -kWmFar, y1 = -kWmFar;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, wmClampCoordinate(points[i].x));
+        y0 = std::min(y0, wmClampCoordinate(points[i].y));
+        x1 = std::max(x1, wmClampCoordinate(points[i].x));
+        y1 = std::max(y1, wmClampCoordinate(points[i].y));
+    }
+    if (!wmFillPolyDirect(window, image, points, count, word)) {
+        QPolygon polygon;
+        polygon.reserve(count);
+        for (int i = 0; i < count; ++i)
+            polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
         QPainter painter(image);
         wmPreparePainter(painter, window);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(word | 0xFF000000u));
         painter.drawPolygon(polygon, Qt::OddEvenFill);
     }
-    wmShowDrawn(window, polygon.boundingRect().adjusted(-1, -1, 1, 1).intersected(image->rect()));
+    wmShowDrawn(window, QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-1, -1, 1, 1).intersected(image->rect()));
 }

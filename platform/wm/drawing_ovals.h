@@ -14,8 +14,11 @@ struct WindowRecord;
 // The ellipse inscribed in the rectangle, filled.
 void wm_PaintOval(WindowRecord* window, Rect rect);
 // Its outline: the pixels of the ellipse that the ellipse inset by the line
-// width (in pixels) does not hold. Line type none draws nothing; the other
-// line types draw the outline whole.
+// width (in pixels) does not hold. Line type none draws nothing; the broken
+// line types keep the pixels whose position along the outline (in pixels,
+// clockwise from the end of the top-left corner, that is from the top of an
+// ellipse) falls on a dash, in wm_FrameRect's patterns: dashes of 4 with gaps
+// of 4, dots 1 with gaps of 2, dash-dot 4, 2, 1, 2.
 void wm_FrameOval(WindowRecord* window, Rect rect);
 // The rectangle with corners cut by quarters of an ellipse cornerWidth by
 // cornerHeight pixels (at most the rectangle's own size), filled.

@@ -34,6 +34,12 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
 
+// wm_PaintPoly's fill of up to 16 vertices written straight into the pixels
+// of image (normal and background modes, the polygon inside the image and a
+// clip of at most one rectangle); the same pixels as the painter's aliased
+// even-odd fill. False, drawing nothing, when it does not apply.
+bool wmFillPolyDirect(WindowRecord* window, QImage* image, const wmPoint* points, int count, uint32_t word);
+
 // The polyline through the points in the window's line state (colour, type,
 // width, join), its dash phase starting at `entry`; shared ends are drawn once.
 // Answers the phase after the path (the phase of a path that goes on from its
@@ -59,7 +65,7 @@ public:
         auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(static_cast<int>(y)));
         uint32_t& p = row[x];
         p = fXor ? (p ^ fWord) : fWord;
-        fTouched = fTouched.united(QRect(static_cast<int>(x), static_cast<int>(y), 1, 1));
+        touch(static_cast<int>(x), static_cast<int>(x), static_cast<int>(y));
     }
     // The pixels x0..x1 of row y, all inside the image and the clip (unchecked).
     void putRun(int x0, int x1, int y)
@@ -67,12 +73,13 @@ public:
         auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(y));
         for (int x = x0; x <= x1; ++x)
             row[x] = fXor ? (row[x] ^ fWord) : fWord;
-        fTouched = fTouched.united(QRect(x0, y, x1 - x0 + 1, 1));
+        if (x0 <= x1)
+            touch(x0, x1, y);
     }
     // The clip region, or null when drawing is not clipped.
     const QRegion* clip() const { return fClip; }
-    // The rectangle of touched pixels so far.
-    const QRect& touched() const { return fTouched; }
+    // The rectangle of touched pixels so far (empty: none).
+    QRect touched() const { return fAny ? QRect(QPoint(fLeft, fTop), QPoint(fRight, fBottom)) : QRect(); }
     const QRect& bounds() const { return fBounds; }
 
 private:
@@ -82,5 +89,16 @@ private:
     QRect fBounds;              // the image, intersected with the clip's bounds
     bool fXor = false;
     uint32_t fWord = 0;
-    QRect fTouched;
+    bool fAny = false;
+    int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+    void touch(int x0, int x1, int y)
+    {
+        if (!fAny) {
+            fAny = true;
+            fLeft = x0, fRight = x1, fTop = fBottom = y;
+            return;
+        }
+        fLeft = std::min(fLeft, x0), fRight = std::max(fRight, x1);
+        fTop = std::min(fTop, y), fBottom = std::max(fBottom, y);
+    }
 };

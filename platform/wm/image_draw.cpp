@@ -272,13 +272,14 @@ struct Opaque {   // a window surface, normal mode, one clip rectangle
     uint32_t* row(int y) const { return origin + static_cast<size_t>(y - y0) * stride; }
     void put(uint32_t* out, int j, int, int, uint32_t rgb) const { out[j] = 0xFF000000u | rgb; }
 };
-struct Careful {   // exclusive-or, or a clip of several rectangles
+struct Careful {   // exclusive-or, the background colour, or a clip of several rectangles
     uint32_t* origin;
     size_t stride;
     int y0;
     bool xorMode;
     bool testEach;
     uint32_t background;
+    bool paintBackground;
     const wmPixelWriter* pen;
     int64_t left, top;
     uint32_t* row(int y) const { return origin + static_cast<size_t>(y - y0) * stride; }
@@ -287,7 +288,7 @@ struct Careful {   // exclusive-or, or a clip of several rectangles
         if (testEach && !pen->inside(left + x, top + y))
             return;
         uint32_t& p = out[j];
-        p = xorMode ? (p ^ ((rgb ^ background) & 0xFFFFFFu)) : (0xFF000000u | rgb);
+        p = xorMode ? (p ^ ((rgb ^ background) & 0xFFFFFFu)) : (0xFF000000u | (paintBackground ? background : rgb));
     }
 };
 
@@ -318,6 +319,7 @@ void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void*
     Words words;
     fillWords(words, s, packSurface, nullptr, false);
     const bool xorMode = w->drawMode == wmDRAW_XOR;
+    const bool paintBackground = w->drawMode == wmDRAW_BACKGROUND;
     const uint32_t background = packSurface(w->xorBackground[0], w->xorBackground[1], w->xorBackground[2], nullptr);
     // A clip of more than one rectangle that does not hold the whole part is
     // tested pixel by pixel.
@@ -328,12 +330,12 @@ void warp(WindowRecord* w, const int quad[8], int rows, int columns, const void*
     const size_t stride = static_cast<size_t>(image->bytesPerLine()) / 4;
     uint32_t* origin = bits + static_cast<size_t>(top + y0) * stride + static_cast<size_t>(left);
     const int w0 = static_cast<int>(width), h0 = static_cast<int>(height);
-    if (!xorMode && !testEach)
+    if (!xorMode && !paintBackground && !testEach)
         resample(s, words, rows, columns, w0, h0, xDirection, yDirection, visible, x0, x1, y0, y1,
                  Opaque{origin, stride, y0});
     else
         resample(s, words, rows, columns, w0, h0, xDirection, yDirection, visible, x0, x1, y0, y1,
-                 Careful{origin, stride, y0, xorMode, testEach, background, &pen, left, top});
+                 Careful{origin, stride, y0, xorMode, testEach, background, paintBackground, &pen, left, top});
     wmShowDrawn(w, part);
 }
 

@@ -34,7 +34,7 @@ enum : int { wmIMAGE_NORMAL = 1, wmIMAGE_REVERSE = -1 };
 // quadrilateral's corners 0 (left, top) and 2 (right, bottom) span (right and
 // bottom excluded), inside the target and the window's clip region, in the
 // window's draw mode (exclusive-or: each pixel becomes dest XOR (colour XOR
-// background)). quad holds 4 corners as (x, y) pairs; visible the window as
+// background); background: each pixel drawn takes the background colour). quad holds 4 corners as (x, y) pairs; visible the window as
 // above. The recording mode logs each warp: its name, the rectangle (top left
 // bottom right), rows, columns, data type, the directions, (wm_WarpImage: the
 // mapping flag and whether there is a colour table,) and the visible window.

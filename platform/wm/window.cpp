@@ -145,7 +145,10 @@ void setClientGeometry(WindowRecord* w, const QRect& client)
         f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     w->wantedClient = client;
+    w->layoutExtra = f->topExtra();
     placeFrame(f, client);
+    // A shown frame may take the new geometry only once its events come in.
+    w->clientSetPending = f->isVisible() && f->geometry() != client;
     if (!f->isVisible())
         wmResizeSurface(w, client.width(), std::max(0, client.height() - f->topExtra()));
     applyResizable(w);
@@ -517,6 +520,17 @@ void wm_ResizeFcn(WindowRecord* window)
     wmFrame* f = frameOf(window);
     if (!f || window->skipResize)
         return;
+    // A menu bar or toolbar that came or went since the last layout: in the
+    // position mode the canvas keeps its place and size (the frame grows or
+    // shrinks above it); in the outer-position mode the frame stays.
+    if (const int extra = f->topExtra(); extra != window->layoutExtra) {
+        const int delta = extra - window->layoutExtra;
+        window->layoutExtra = extra;
+        if (window->positionMode == 0) {
+            const QRect g = window->clientSetPending ? window->wantedClient : f->geometry();
+            setClientGeometry(window, QRect(g.left(), g.top() - delta, g.width(), std::max(0, g.height() + delta)));
+        }
+    }
     if (f->isVisible()) {
         f->canvas()->updateGeometry();
         QCoreApplication::sendPostedEvents(f, QEvent::LayoutRequest);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QToolBar>
 
@@ -168,11 +169,13 @@ wmFrame::~wmFrame()
 
 int wmFrame::topExtra() const
 {
+    // Bars count while they would show with the frame (a bar of a frame not
+    // shown yet, or added a moment ago, counts already).
     int extra = 0;
-    if (QWidget* bar = menuWidget(); bar && !bar->isHidden())
+    if (QWidget* bar = menuWidget(); bar && bar->isVisibleTo(this))
         extra += bar->sizeHint().height();
     for (QToolBar* t : findChildren<QToolBar*>())
-        if (!t->isHidden() && toolBarArea(t) == Qt::TopToolBarArea)
+        if (t->isVisibleTo(this) && toolBarArea(t) == Qt::TopToolBarArea)
             extra += t->sizeHint().height();
     return extra;
 }
@@ -192,8 +195,18 @@ void wmFrame::closeEvent(QCloseEvent* event)
 // hears of it too (it updates the positions and decides about callbacks).
 void wmFrame::moveEvent(QMoveEvent*)
 {
-    if (record_)
-        record_->resizeQueued = true;
+    if (!record_)
+        return;
+    record_->resizeQueued = true;
+    if (geometry() == record_->wantedClient)
+        record_->clientSetPending = false;
+}
+
+void wmFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (record_ && geometry() == record_->wantedClient)
+        record_->clientSetPending = false;
 }
 
 // ---- canvas ----------------------------------------------------------------------------

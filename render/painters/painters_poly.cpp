@@ -45,6 +45,8 @@ double depthAt(const SubobjPoly* p, int i0, int i1, const IntPoint& e0, const In
     return p->z[i0] + t * (p->z[i1] - p->z[i0]);
 }
 
+bool pointInFan(double px, double py, const SubobjPoly* b, int nb);
+
 } // namespace
 
 double doubleArrayMin(const double* values, int count)
@@ -162,9 +164,11 @@ bool paintersSegmentCross(PaintersPoint p1, PaintersPoint p2, PaintersPoint q1, 
     return true;
 }
 
-int paintersPolyOverlap(const SubobjPoly* a, const SubobjPoly* b)
+namespace {
+
+// The overlap test on the polygons' own coordinates, truncated edge by edge.
+int plainOverlap(const SubobjPoly* a, const SubobjPoly* b)
 {
-    ++gOverlapTests;
     const int na = effectiveCount(a), nb = effectiveCount(b);
     for (int ea = 0; ea < na; ++ea) {
         const int a0 = ea == 0 ? na - 1 : ea - 1, a1 = ea == 0 ? 0 : ea;
@@ -192,6 +196,114 @@ int paintersPolyOverlap(const SubobjPoly* a, const SubobjPoly* b)
     return paintersPolyInside(a, b) || paintersPolyInside(b, a) ? 2 : 0;
 }
 
+
+// The overlap test on prepared outlines: the same edge order, the crossing
+// decided on exact integers, the crossing point and depths computed as the
+// plain test computes them.
+bool preparedInside(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb);
+
+int preparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
+{
+    const int na = pa.count, nb = pb.count;
+    for (int ea = 0; ea < na; ++ea) {
+        const int a0 = ea == 0 ? na - 1 : ea - 1, a1 = ea == 0 ? 0 : ea;
+        const int64_t ax0 = pa.x[a0], ay0 = pa.y[a0], ax1 = pa.x[a1], ay1 = pa.y[a1];
+        if (ax0 == ax1 && ay0 == ay1)
+            continue;
+        const int64_t dxp = ax1 - ax0, dyp = ay1 - ay0;
+        for (int eb = 0; eb < nb; ++eb) {
+            const int b0 = eb == 0 ? nb - 1 : eb - 1, b1 = eb == 0 ? 0 : eb;
+            const int64_t bx0 = pb.x[b0], by0 = pb.y[b0], bx1 = pb.x[b1], by1 = pb.y[b1];
+            if (bx0 == bx1 && by0 == by1)
+                continue;
+            if ((ax0 == bx0 && ay0 == by0 && ax1 == bx1 && ay1 == by1) ||
+                (ax0 == bx1 && ay0 == by1 && ax1 == bx0 && ay1 == by0))
+                continue;
+            // paintersSegmentCross with p = a0-a1, q = b0-b1.
+            const int64_t dxq = bx0 - bx1, dyq = by0 - by1;
+            const int64_t det = dxp * dyq - dyp * dxq;
+            if (det == 0)
+                continue;
+            const int64_t wx = bx0 - ax0, wy = by0 - ay0;
+            const int64_t ns = dyq * wx - dxq * wy;
+            const int64_t nt = dxp * wy - dyp * wx;
+            const bool inside = det > 0 ? (ns > 0 && ns < det && nt > 0 && nt < det)
+                                        : (ns < 0 && ns > det && nt < 0 && nt > det);
+            if (!inside)
+                continue;
+            const double s = static_cast<double>(ns) / static_cast<double>(det);
+            const PaintersPoint c{static_cast<double>(ax0) + s * static_cast<double>(dxp),
+                                  static_cast<double>(ay0) + s * static_cast<double>(dyp)};
+            const double cx = std::trunc(c.x), cy = std::trunc(c.y);
+            const auto at = [&](int64_t x, int64_t y) { return cx == static_cast<double>(x) && cy == static_cast<double>(y); };
+            if ((at(ax0, ay0) || at(ax1, ay1)) && (at(bx0, by0) || at(bx1, by1)))
+                continue;   // a shared vertex never decides
+            const IntPoint ea0{static_cast<double>(ax0), static_cast<double>(ay0)};
+            const IntPoint ea1{static_cast<double>(ax1), static_cast<double>(ay1)};
+            const IntPoint eb0{static_cast<double>(bx0), static_cast<double>(by0)};
+            const IntPoint eb1{static_cast<double>(bx1), static_cast<double>(by1)};
+            const double za = depthAt(a, a0, a1, ea0, ea1, c);
+            const double zb = depthAt(b, b0, b1, eb0, eb1, c);
+            return za > zb ? 1 : -1;
+        }
+    }
+    return preparedInside(a, pa, b, pb) || preparedInside(b, pb, a, pa) ? 2 : 0;
+}
+
+// paintersPolyInside with the shared vertices found on the prepared outlines.
+bool preparedInside(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
+{
+    const int na = pa.count, nb = pb.count;
+    int first = -1;
+    for (int i = 0; i < na && first < 0; ++i) {
+        bool shared = false;
+        for (int k = 0; k < nb && !shared; ++k)
+            shared = pb.x[k] == pa.x[i] && pb.y[k] == pa.y[i];
+        if (!shared)
+            first = i;
+    }
+    if (first < 0)
+        return true;
+    return pointInFan(a->x[first], a->y[first], b, nb);
+}
+
+} // namespace
+
+void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
+{
+    out->count = -1;
+    if (!poly)
+        return;
+    const int n = effectiveCount(poly);
+    if (n > kPaintersPreparedMax)
+        return;
+    constexpr double kLimit = 1048576.0;   // 2^20
+    for (int i = 0; i < n; ++i) {
+        const double x = std::trunc(poly->x[i]), y = std::trunc(poly->y[i]);
+        if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit))
+            return;
+        out->x[i] = static_cast<int32_t>(x);
+        out->y[i] = static_cast<int32_t>(y);
+    }
+    out->count = n;
+}
+
+int paintersPreparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
+{
+    ++gOverlapTests;
+    if (pa.count < 0 || pb.count < 0)
+        return plainOverlap(a, b);
+    return preparedOverlap(a, pa, b, pb);
+}
+
+int paintersPolyOverlap(const SubobjPoly* a, const SubobjPoly* b)
+{
+    PaintersPrepared pa{}, pb{};
+    paintersPreparePoly(a, &pa);
+    paintersPreparePoly(b, &pb);
+    return paintersPreparedOverlap(a, pa, b, pb);
+}
+
 bool paintersPolyInside(const SubobjPoly* a, const SubobjPoly* b)
 {
     const int na = effectiveCount(a), nb = effectiveCount(b);
@@ -206,9 +318,16 @@ bool paintersPolyInside(const SubobjPoly* a, const SubobjPoly* b)
     }
     if (first < 0)
         return true;
+    return pointInFan(a->x[first], a->y[first], b, nb);
+}
+
+namespace {
+
+// True when (px, py) lies in one of the fan triangles of b's first nb vertices.
+bool pointInFan(double px, double py, const SubobjPoly* b, int nb)
+{
     if (nb < 3)
         return false;
-    const double px = a->x[first], py = a->y[first];
     for (int k = 2; k < nb; ++k) {
         const double x0 = b->x[0], y0 = b->y[0];
         const double ux = b->x[k - 1] - x0, uy = b->y[k - 1] - y0;
@@ -224,6 +343,8 @@ bool paintersPolyInside(const SubobjPoly* a, const SubobjPoly* b)
     }
     return false;
 }
+
+} // namespace
 
 long paintersOverlapTestsForTest() { return gOverlapTests; }
 void paintersResetOverlapTestsForTest() { gOverlapTests = 0; }

@@ -4,13 +4,22 @@
 //
 // The state lives for one call (one sort at a time, on the host's thread).
 // Its arrays come from the host allocation list; the constraint nodes from
-// the plain allocator, so that running out of them is our own error. Whatever
-// ends the call, a guard frees the nodes, the cached polygons and the arrays.
+// the plain allocator in blocks, so that running out of them is our own
+// error. Whatever ends the call, a guard frees the blocks, the cached
+// polygons and the arrays.
+//
+// The polygons are fetched in item order, as the pair loop first reaches
+// them; each one's extents and truncated outline are kept in flat arrays so
+// that the loop over the candidates of an item reads contiguous memory.
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "render/painters/painters_sort.h"
+#include "render/painters/painters_sort_bands.h"
 
 namespace {
 
@@ -18,6 +27,9 @@ struct Constraint {
     int before;         // the item drawn before the list's owner
     Constraint* next;
 };
+
+// Constraint nodes are handed out from blocks chained through their first node.
+constexpr int kBlockNodes = 4096;
 
 struct EmitFrame {
     int item;
@@ -31,6 +43,16 @@ struct SortState {
     PaintersPolyData* polyData = nullptr;
     uint8_t* fetched = nullptr;
     uint8_t* visited = nullptr;
+    int frontier = -1;              // items 0 .. frontier fetched
+    uint8_t* usable = nullptr;      // 1: usable polygon; 2: usable and a single point
+    double* xmax = nullptr;
+    double* ymin = nullptr;
+    double* ymax = nullptr;
+    PaintersPrepared* prepared = nullptr;
+    Constraint* blocks = nullptr;   // the newest block first
+    int blockUsed = kBlockNodes;
+    std::unique_ptr<PaintersBands> bands;
+    std::vector<int> candidates;
     Constraint** lists = nullptr;
     PaintersItem* output = nullptr;
     int outputPosition = 0;
@@ -41,17 +63,18 @@ SortState* gSort = nullptr;
 
 void freeAllConstraints()
 {
-    if (!gSort || !gSort->lists)
+    if (!gSort)
         return;
-    for (int i = 0; i < gSort->n; ++i) {
-        Constraint* c = gSort->lists[i];
-        while (c) {
-            Constraint* next = c->next;
-            utFree(c);
-            c = next;
-        }
-        gSort->lists[i] = nullptr;
+    Constraint* b = gSort->blocks;
+    while (b) {
+        Constraint* next = b->next;
+        utFree(b);
+        b = next;
     }
+    gSort->blocks = nullptr;
+    gSort->blockUsed = kBlockNodes;
+    if (gSort->lists)
+        std::memset(gSort->lists, 0, static_cast<size_t>(gSort->n) * sizeof(Constraint*));
 }
 
 void freeCachedPoly(int i)
@@ -78,6 +101,11 @@ struct SortGuard {
         nxFree(state.polyData);
         nxFree(state.fetched);
         nxFree(state.visited);
+        nxFree(state.usable);
+        nxFree(state.xmax);
+        nxFree(state.ymin);
+        nxFree(state.ymax);
+        nxFree(state.prepared);
         nxFree(state.lists);
         nxFree(state.output);
         nxFree(state.stack);
@@ -112,21 +140,43 @@ SubobjPoly* paintersGetPoly(int i)
     std::memset(&s.polyData[i], 0, sizeof(PaintersPolyData));
     p->sortData = &s.polyData[i];
     paintersPolyExtents(p);
+    const PaintersPolyData& d = s.polyData[i];
+    if (p->count > 0 && !d.unusable) {
+        s.usable[i] = p->count == 1 ? 2 : 1;
+        s.xmax[i] = d.xmax;
+        s.ymin[i] = d.ymin;
+        s.ymax[i] = d.ymax;
+        paintersPreparePoly(p, &s.prepared[i]);
+        s.bands->add(i, d.xmax, d.ymin, d.ymax);
+    }
     return p;
 }
 
-bool usable(const SubobjPoly* p) { return p && p->count > 0 && !paintersPolyData(p)->unusable; }
+// Fetches the items up to j, in order.
+inline void fetchThrough(int j)
+{
+    SortState& s = *gSort;
+    while (s.frontier < j)
+        paintersGetPoly(++s.frontier);
+}
 
 // Item d must be drawn before item e.
 void paintersRecordOrder(int e, int d)
 {
-    auto* node = static_cast<Constraint*>(utMalloc(sizeof(Constraint)));
-    if (!node)
-        paintersSortAbort("Out of Memory in Painter's rendering - try ZBuffer");
+    SortState& s = *gSort;
+    if (s.blockUsed == kBlockNodes) {
+        auto* block = static_cast<Constraint*>(utMalloc(sizeof(Constraint) * kBlockNodes));
+        if (!block)
+            paintersSortAbort("Out of Memory in Painter's rendering - try ZBuffer");
+        block->next = s.blocks;
+        s.blocks = block;
+        s.blockUsed = 1;
+    }
+    Constraint* node = &s.blocks[s.blockUsed++];
     node->before = d;
-    node->next = gSort->lists[e];
-    gSort->lists[e] = node;
-    if (utHandlePendingInterrupt())
+    node->next = s.lists[e];
+    s.lists[e] = node;
+    if (utIsInterruptPending() && utHandlePendingInterrupt())
         paintersSortAbort("");
 }
 
@@ -150,7 +200,6 @@ void paintersEmitItem(int i)
         }
         s.lists[top] = node->next;
         const int d = node->before;
-        utFree(node);
         if (!s.visited[d]) {
             s.visited[d] = 1;
             s.stack[depth++] = EmitFrame{d};
@@ -161,7 +210,7 @@ void paintersEmitItem(int i)
 void comparePair(int i, SubobjPoly* pi, int j, SubobjPoly* pj)
 {
     // i first: i is drawn before j.
-    int r = paintersPolyOverlap(pi, pj);
+    int r = paintersPreparedOverlap(pi, gSort->prepared[i], pj, gSort->prepared[j]);
     if (r == 2) {
         const int f = paintersPlaneSide(pi, pj);
         if (f == 0)
@@ -199,29 +248,66 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
     s.output = static_cast<PaintersItem*>(nxCalloc(count, sizeof(PaintersItem)));
     s.stack = static_cast<EmitFrame*>(nxCalloc(count, sizeof(EmitFrame)));
 
+    s.usable = static_cast<uint8_t*>(nxCalloc(count, 1));
+    s.xmax = static_cast<double*>(nxCalloc(count, sizeof(double)));
+    s.ymin = static_cast<double*>(nxCalloc(count, sizeof(double)));
+    s.ymax = static_cast<double*>(nxCalloc(count, sizeof(double)));
+    s.prepared = static_cast<PaintersPrepared*>(nxCalloc(count, sizeof(PaintersPrepared)));
+    s.bands = std::make_unique<PaintersBands>();
+
     for (int i = 0; i < n; ++i) {
         freeCachedPoly(i - 1);
-        SubobjPoly* pi = paintersGetPoly(i);
-        if (!usable(pi))
+        fetchThrough(i);
+        if (!s.usable[i])
             continue;
+        SubobjPoly* pi = s.cache[i];
         const PaintersPolyData* di = paintersPolyData(pi);
-        for (int j = i + 1; j < n; ++j) {
-            SubobjPoly* pj = paintersGetPoly(j);
-            if (!usable(pj))
-                continue;
-            const PaintersPolyData* dj = paintersPolyData(pj);
-            if (pi->count == 1 && pj->count == 1 && pi->x[0] == pj->x[0] && pi->y[0] == pj->y[0]) {
-                if (pi->z[0] > pj->z[0])
-                    paintersRecordOrder(j, i);
-                else
-                    paintersRecordOrder(i, j);
-                continue;
+        const double xmin = di->xmin, ymin = di->ymin, ymax = di->ymax;
+        if (s.usable[i] == 2) {
+            // A single point: only a point at the same place gets a constraint.
+            const double px = pi->x[0], py = pi->y[0];
+            for (int j = i + 1; j < n; ++j) {
+                if (j > s.frontier)
+                    fetchThrough(j);
+                if (!s.usable[j])
+                    continue;
+                if (s.usable[j] == 2 && px == s.cache[j]->x[0] && py == s.cache[j]->y[0]) {
+                    if (pi->z[0] > s.cache[j]->z[0])
+                        paintersRecordOrder(j, i);
+                    else
+                        paintersRecordOrder(i, j);
+                    continue;
+                }
+                if (xmin >= s.xmax[j])
+                    break;
             }
-            if (di->xmin >= dj->xmax)
-                break;
-            if (pi->count == 1 || di->ymax <= dj->ymin || di->ymin >= dj->ymax)
+            continue;
+        }
+        int from = i + 1;
+        if (s.bands->ordered() && !std::isnan(xmin) && !std::isnan(ymin) && !std::isnan(ymax)) {
+            // The items fetched so far from their bands; the plain walk goes on
+            // past them when none of them ends the loop.
+            const int stop = s.bands->firstAtOrLeftOf(i, xmin);
+            s.candidates.clear();
+            if (s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax, s.candidates)) {
+                for (const int j : s.candidates)
+                    if (!(ymax <= s.ymin[j] || ymin >= s.ymax[j]))
+                        comparePair(i, pi, j, s.cache[j]);
+                if (stop >= 0)
+                    continue;
+                from = s.frontier + 1;
+            }
+        }
+        for (int j = from; j < n; ++j) {
+            if (j > s.frontier)
+                fetchThrough(j);
+            if (!s.usable[j])
                 continue;
-            comparePair(i, pi, j, pj);
+            if (xmin >= s.xmax[j])
+                break;
+            if (ymax <= s.ymin[j] || ymin >= s.ymax[j])
+                continue;
+            comparePair(i, pi, j, s.cache[j]);
         }
     }
     freeCachedPoly(n - 1);

@@ -53,6 +53,23 @@ int paintersPolyOverlap(const SubobjPoly* a, const SubobjPoly* b);
 // True when a lies inside b (every vertex of a shared with b counts as inside).
 bool paintersPolyInside(const SubobjPoly* a, const SubobjPoly* b);
 
+// A polygon's outline truncated to integers once, for the sort's many pair
+// tests: count is the vertex count without a repeated last vertex, or -1 when
+// the polygon does not fit (more than kPaintersPreparedMax vertices, or a
+// truncated coordinate beyond +-2^20 or NaN), in which case the plain tests
+// run. Within that range every product of the crossing test is exact, so the
+// integer tests decide as the floating-point ones do.
+constexpr int kPaintersPreparedMax = 4;
+struct PaintersPrepared {
+    int32_t count;
+    int32_t x[kPaintersPreparedMax], y[kPaintersPreparedMax];
+};
+void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out);
+// paintersPolyOverlap on two prepared polygons (the plain test when either
+// has count -1); the same answer.
+int paintersPreparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b,
+                            const PaintersPrepared& pb);
+
 double doubleArrayMin(const double* values, int count);   // +inf for 0 values, NaN when one is
 double doubleArrayMax(const double* values, int count);   // -inf for 0 values, NaN when one is
 

@@ -1,8 +1,7 @@
 // The slot workers of both kinds, declared with their slots' types. The device
 // operations and the colour-converting forwarders are this folder's
-// renderbuffer*.cpp; the rasterisers are the triangle, line, point and lit
-// modules, and while one of those is not built its workers are the interim
-// entries of render/zbuffer/zb_forward_calls.cpp, which draw nothing.
+// renderbuffer*.cpp; the rasterisers are the triangle, line, point, mask,
+// image and lit modules.
 #pragma once
 
 #include <type_traits>

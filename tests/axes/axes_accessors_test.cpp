@@ -3,6 +3,7 @@
 // other modules that read the axes (background colour, renderer counts).
 #include <cstdio>
 
+#include "builtin_children.h"
 #include "axes/axes_accessors.h"
 #include "axes/axes_stores.h"
 #include "axes_support.h"
@@ -234,7 +235,7 @@ TEST_F(AxesAccessors, DefaultParentAxesIsMadeOnce)
     EXPECT_TRUE(goIsA(a, AXES_object));
     EXPECT_EQ(figureCount(), 1);
     EXPECT_EQ(get_default_parent_axes(), a);
-    EXPECT_EQ(goCountLiveChildren(goParentObject(a)), 1);
+    EXPECT_EQ(testhelpers::madeChildren(goParentObject(a)), 1);
 
     GObject* line = goBareCreate(LINE_object);
     goSetCreationPairs(&line, 1, 0, nullptr, [](void*) { return get_default_parent_axes(); }, nullptr, nullptr,
@@ -278,7 +279,7 @@ TEST_F(AxesCreateFcnDeletes, AxesDeletedByItsCreateFcnIsNotCurrent)
     EXPECT_EQ(get_figure_CurrentAxisDontCreate(f), first) << "the figure's remaining axes";
     oxdDeleteObject(first);
     EXPECT_EQ(get_figure_CurrentAxis(f), nullptr) << "the one made deleted itself: none";
-    EXPECT_EQ(goCountLiveChildren(f), 0);
+    EXPECT_EQ(testhelpers::madeChildren(f), 0);
     EXPECT_EQ(get_default_parent_axes(), nullptr);
 }
 

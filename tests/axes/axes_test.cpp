@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "builtin_children.h"
 #include "axes/axes_stores.h"
 #include "axes_support.h"
 #include "include/tqpx_figure.h"
@@ -49,7 +50,7 @@ TEST_F(AxesTest, AFailedPairLeavesNoAxes)
     GObject* f = callFigure();
     nxArray* args[2] = {str("XScale"), str("sideways")};
     EXPECT_NE(errorOf([&] { pxAxes(0, nullptr, 2, args); }), "(no error)");
-    EXPECT_EQ(goCountLiveChildren(f), 0);
+    EXPECT_EQ(testhelpers::madeChildren(f), 0);
     nxDestroyArray(args[0]);
     nxDestroyArray(args[1]);
 }

@@ -72,7 +72,7 @@ TEST_F(Display, TheScreenAndTheRootAgree)
 // the new colour: drawnow delivered the paint and the server drew it.
 TEST_F(Display, DrawnowPutsEachNewColourOnTheScreen)
 {
-    run("f = figure('Name', 'colours', 'Color', [1 1 1], 'Position', [100 100 300 200]); drawnow;");
+    run("f = figure('Name', 'colours', 'Color', [1 1 1], 'Position', [100 100 300 200], 'ToolBar', 'none'); drawnow;");
     xcb_window_t w = window("Figure No. 1: colours");
     ASSERT_NE(w, 0u);
     const XRect r = x.rect(w);
@@ -99,7 +99,7 @@ TEST_F(Display, DrawnowPutsEachNewColourOnTheScreen)
 // repaints while the script waits.
 TEST_F(Display, PauseShowsTheNewColourBeforeItEnds)
 {
-    run("f = figure('Name', 'pausing', 'Color', [1 1 1], 'Position', [50 50 200 150]); drawnow;");
+    run("f = figure('Name', 'pausing', 'Color', [1 1 1], 'Position', [50 50 200 150], 'ToolBar', 'none'); drawnow;");
     xcb_window_t w = window("Figure No. 1: pausing");
     ASSERT_NE(w, 0u);
     const XRect r = x.rect(w);
@@ -127,7 +127,7 @@ TEST_F(Display, PauseShowsTheNewColourBeforeItEnds)
 
 TEST_F(Display, ClientAreaFollowsPosition)
 {
-    run("f = figure('Name', 'where', 'Color', [1 0 0], 'Position', [100 120 300 200]); drawnow;");
+    run("f = figure('Name', 'where', 'Color', [1 0 0], 'Position', [100 120 300 200], 'ToolBar', 'none'); drawnow;");
     xcb_window_t w = window("Figure No. 1: where");
     ASSERT_NE(w, 0u);
     EXPECT_TRUE(same(x.rect(w), fromPosition("f"))) << "created: screen " << text(x.rect(w)) << ", Position "
@@ -157,10 +157,43 @@ TEST_F(Display, ClientAreaFollowsPosition)
     }
 }
 
+// The built-in toolbar sits above the client area: the window is taller than
+// Position by the toolbar, Position is where the figure's colour shows, and
+// taking the toolbar away shrinks the window, not the client area.
+TEST_F(Display, BuiltinToolbarSitsAboveTheClientArea)
+{
+    run("f = figure('Name', 'bar', 'Color', [1 0 0], 'Position', [100 120 300 200]); drawnow;");
+    xcb_window_t w = window("Figure No. 1: bar");
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(values("get(f, 'Position')"), (std::vector<double>{100, 120, 300, 200}));
+    const XRect client = fromPosition("f");
+    const XRect whole = x.rect(w);
+    EXPECT_EQ(whole.left, client.left);
+    EXPECT_EQ(whole.width, client.width);
+    EXPECT_EQ(whole.top + whole.height, client.top + client.height) << text(whole) << " " << text(client);
+    const int bar = whole.height - client.height;
+    EXPECT_GE(bar, 20) << "a toolbar's height above the client area";
+    EXPECT_TRUE(x.shows(client, 0xff0000)) << "the client area shows the colour";
+    XRect strip = whole;
+    strip.height = bar;
+    EXPECT_FALSE(x.shows(strip, 0xff0000)) << "the toolbar is not the client area";
+
+    run("set(f, 'ToolBar', 'none'); drawnow;");
+    XRect r = x.rect(w);
+    for (int i = 0; i < 100 && !same(r, fromPosition("f")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        run("drawnow;");
+        r = x.rect(w);
+    }
+    EXPECT_EQ(values("get(f, 'Position')"), (std::vector<double>{100, 120, 300, 200}));
+    EXPECT_TRUE(same(r, fromPosition("f"))) << "without the toolbar: " << text(r);
+    EXPECT_TRUE(x.shows(r, 0xff0000));
+}
+
 TEST_F(Display, ResizeFromOutsideUpdatesPositionAndRunsResizeFcnOnce)
 {
     run("n = 0; f = figure('Name', 'outside', 'Color', [0 0 1], 'Position', [100 100 300 200], "
-        "'ResizeFcn', 'n = n + 1;'); drawnow; n = 0;");
+        "'ToolBar', 'none', 'ResizeFcn', 'n = n + 1;'); drawnow; n = 0;");
     xcb_window_t w = window("Figure No. 1: outside");
     ASSERT_NE(w, 0u);
     const XRect before = x.rect(w);
@@ -231,7 +264,7 @@ TEST_F(Display, WaitforReturnsWhenTheWindowIsClosed)
 // looks at the screen at each blit instead of racing the sleep).
 TEST_F(Display, EachMovieFrameIsOnTheScreenBeforeThePlayerSleeps)
 {
-    run("f = figure('Name', 'movie', 'Color', [1 1 1], 'Position', [60 60 120 90]); drawnow;"
+    run("f = figure('Name', 'movie', 'Color', [1 1 1], 'Position', [60 60 120 90], 'ToolBar', 'none'); drawnow;"
         "M(1) = im2frame(ones(90, 120), [1 0 0]); M(2) = im2frame(ones(90, 120), [0 0 1]);");
     xcb_window_t w = window("Figure No. 1: movie");
     ASSERT_NE(w, 0u);

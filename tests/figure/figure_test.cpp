@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "builtin_children.h"
 #include "test_errors.h"
 #include "figure_support.h"
 #include "objects/classproptable.h"
@@ -551,9 +552,10 @@ namespace {
 TEST_F(FigureTest, TransformRunsOnChildrenFromTheLastToTheFirst)
 {
     GObject* f = callFigure();
-    GObject* toolbar = static_cast<GObject*>(uitoolbar_Create());   // a class without a Transform yet
-    goSetParent(toolbar, f);
-    oxiActivate(toolbar->oxi);
+    testhelpers::noBuiltinToolbar(f);
+    GObject* contextMenu = static_cast<GObject*>(uicontextmenu_Create());   // a class without a Transform yet
+    goSetParent(contextMenu, f);
+    oxiActivate(contextMenu->oxi);
     GObject* menu = static_cast<GObject*>(uimenu_Create());   // nor this one
     goSetParent(menu, f);
     oxiActivate(menu->oxi);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_children.h"
 #include "objects/bridge/pxpropinfo.h"
 #include "objects/valuetypes.h"
 #include "objects_startup/test_support.h"
@@ -176,7 +177,7 @@ TEST_F(BridgeValues, DeleteStopsAtTheRootAndKeepsEarlierDeletions)
     // Double handles are accepted too.
     nxArray* d = nxCreateDoubleScalar(axes->header.handle);
     oxdDeleteHandleObjects(d);
-    EXPECT_EQ(goCountLiveChildren(other), 0);
+    EXPECT_EQ(testhelpers::madeChildren(other), 0);
     oxdDeleteObject(other);
 }
 

@@ -1,5 +1,6 @@
 // The object services: tree queries, the tree visitors' order and early stop,
 // the dirty bit, and the defaults-holding rules.
+#include "builtin_children.h"
 #include "figure/displaymgr.h"
 #include "objects_common/common_support.h"
 
@@ -10,6 +11,7 @@ using Services = CommonTest;
 TEST_F(Services, TreeQueries)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax = make(AXES_object, fig);
     GObject* line = make(LINE_object, ax);
     GObject* menu = make(UIMENU_object, fig);
@@ -39,6 +41,7 @@ struct Visit {
 TEST_F(Services, VisitorsGoChildBeforeItsDescendantsInSiblingOrder)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax1 = make(AXES_object, fig);
     GObject* l1 = make(LINE_object, ax1);
     GObject* ax2 = make(AXES_object, fig);   // first child of the figure
@@ -68,6 +71,7 @@ TEST_F(Services, VisitorsGoChildBeforeItsDescendantsInSiblingOrder)
 TEST_F(Services, UserDataVisitorSeesUserDataThenApplicationData)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax = make(AXES_object, fig);
     GO_Set(ax, "UserData", num(7));
     struct Seen {
@@ -87,6 +91,7 @@ TEST_F(Services, UserDataVisitorSeesUserDataThenApplicationData)
 TEST_F(Services, MarkDirtyOnOneMarksTheChildrenToo)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax = make(AXES_object, fig);
     GObject* line = make(LINE_object, ax);
     for (GObject* o : {fig, ax, line})
@@ -105,6 +110,7 @@ TEST_F(Services, MarkDirtyOnOneMarksTheChildrenToo)
 TEST_F(Services, BoundsAndTheInvalidatedMark)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax = make(AXES_object, fig);
     GObject* line = make(LINE_object, ax);
     ax->invalidated = line->invalidated = 1;
@@ -152,6 +158,7 @@ TEST_F(Services, WhoMayHoldDefaultsForWhom)
 TEST_F(Services, BackgroundAndContrastColours)
 {
     GObject* fig = make(FIGURE_object, root());
+    testhelpers::noBuiltinToolbar(fig);
     GObject* ax = make(AXES_object, fig);
     GObject* line = make(LINE_object, ax);
     GObject* menu = make(UIMENU_object, fig);

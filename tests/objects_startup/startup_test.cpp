@@ -72,7 +72,8 @@ const std::set<std::string> kBuiltCommands = {
     "getframe", "frame2im", "im2frame", "movie",
     "handle2struct", "struct2handle", "axes", "uicontrol",
     "surface", "text", "image", "line", "light",
-    "plot", "loglog", "semilogx", "semilogy", "plot3", "fill", "fill3", "patch", "rectangle"};
+    "plot", "loglog", "semilogx", "semilogy", "plot3", "fill", "fill3", "patch", "rectangle",
+    "uitoolbar", "uipushtool", "uitoggletool"};
 
 TEST(BuiltinTable, GatewaysNotBuiltNameThemselves)
 {

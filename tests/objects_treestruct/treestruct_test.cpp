@@ -75,11 +75,13 @@ std::string callError(nxGateway gateway, std::vector<nxArray*> args)
 nxArray* num(double v) { return nxCreateDoubleScalar(v); }
 nxArray* str(const char* s) { return nxCreateString(s); }
 
+// Without the window's built-in toolbar (ToolBar none, which the saved
+// figure keeps), so that the children are the test's own.
 GObject* makeFigure()
 {
-    nxArray* args[2] = {str("Visible"), str("off")};
+    nxArray* args[4] = {str("Visible"), str("off"), str("ToolBar"), str("none")};
     nxArray* out[1] = {nullptr};
-    pxFigure(1, out, 2, args);
+    pxFigure(1, out, 4, args);
     GObject* f = handle2pointer(nxGetScalar(out[0]));
     nxDestroyArray(out[0]);
     return f;

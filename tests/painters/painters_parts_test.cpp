@@ -149,10 +149,23 @@ TEST(PaintersParts, Overlap)
         {"a point inside a face", rectAt(0, 0, 10, 10, 5), Poly{{5, 5, 0}}, 2},
         {"a point outside a face", rectAt(0, 0, 10, 10, 5), Poly{{15, 5, 0}}, 0},
         {"a segment leaving a face", rectAt(0, 0, 10, 10, 5), Poly{{5, 5, 5}, {15, 5, 0}}, 1},
+        {"five vertices, a behind", Poly{{0, 0, 10}, {5, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}},
+         rectAt(5, 5, 15, 15, 0), 1},
+        {"five vertices, b inside", Poly{{0, 0, 10}, {5, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}},
+         rectAt(2, 2, 4, 4, 0), 2},
+    };
+    // Small outlines take the integer test, the same outlines far out (beyond
+    // 2^20 pixels) the floating-point one: both must give the row's answer.
+    const auto moved = [](Poly p) {
+        for (V3& v : p)
+            v.x += 2097152;
+        return p;
     };
     for (const Row& row : rows) {
         OwnedPoly a(row.a), b(row.b);
         EXPECT_EQ(paintersPolyOverlap(a, b), row.overlap) << row.name;
+        OwnedPoly farA(moved(row.a)), farB(moved(row.b));
+        EXPECT_EQ(paintersPolyOverlap(farA, farB), row.overlap) << row.name << ", far out";
     }
 }
 

@@ -123,3 +123,49 @@ TEST_F(PaintersSort, LongChainComesOutInOrder)
         ASSERT_EQ(order[k], n - 1 - k) << k;
     EXPECT_EQ(paintersOverlapTestsForTest(), n - 1) << "the x break ends each item's loop at the second neighbour";
 }
+
+TEST_F(PaintersSort, RowBandsGiveThePlainWalksOrder)
+{
+    // A folded, wavy 24-by-24 grid of triangles (overlaps where it folds
+    // over itself). The second scene adds one far-away point with a NaN x
+    // first in key order: the sort then walks every item of each x strip
+    // instead of taking the candidates from its row bands. That point meets
+    // nothing, so the two must give the same order and pair tests.
+    constexpr int n = 24;
+    std::vector<V3> grid;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = j / (n - 1.0), v = i / (n - 1.0);
+            grid.push_back(V3{std::floor(20 + 300 * u + 40 * std::sin(7 * v)),
+                              std::floor(20 + 200 * v + 90 * std::sin(5 * u) * std::cos(3 * v)),
+                              std::sin(4 * u) + v});
+        }
+    std::vector<Poly> polys;
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const auto at = [&](int r, int c) { return grid[static_cast<size_t>(r * n + c)]; };
+            polys.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            polys.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    SortScene banded(axes, polys);
+    const std::vector<int> keyed = banded.order();
+    paintersResetOverlapTestsForTest();
+    banded.sort();
+    const long bandedTests = paintersOverlapTestsForTest();
+    std::vector<Poly> withPoint = polys;
+    withPoint.push_back(Poly{{kNaN, 5000, 0}});
+    std::vector<double> keys;
+    for (const Poly& p : polys)
+        keys.push_back(polyMaxX(p));
+    keys.push_back(1e9);
+    SortScene plain(axes, withPoint, keys);
+    ASSERT_EQ(plain.order().front(), static_cast<int>(polys.size()));
+    paintersResetOverlapTestsForTest();
+    plain.sort();
+    std::vector<int> order = plain.order();
+    order.erase(std::remove(order.begin(), order.end(), static_cast<int>(polys.size())), order.end());
+    EXPECT_EQ(order, banded.order());
+    EXPECT_EQ(paintersOverlapTestsForTest(), bandedTests);
+    EXPECT_GT(bandedTests, 2 * static_cast<long>(polys.size())) << "the scene has overlaps to order";
+    EXPECT_NE(banded.order(), keyed) << "the sort changed the key order";
+}

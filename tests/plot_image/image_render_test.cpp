@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_children.h"
 #include "figure/displaymgr.h"
 #include "image_support.h"
 #include "platform/wm/drawing.h"
@@ -379,6 +380,9 @@ TEST_F(ImagePixels, TheFigureRedrawShowsTheSameBlocksInBothRenderers)
 
 TEST_F(ImagePixels, UnderThePaletteATrueColourImageMakesTheFiguresBufferTrueColour)
 {
+    // The figure was made on the true-colour display: the built-in toolbar's
+    // images kept their true colours and would count as true-colour objects.
+    testhelpers::noBuiltinToolbar(figure);
     wmSetScreenDepthForTest(8);
     auto redraw = [&] {
         GO_InvalObject(figure);

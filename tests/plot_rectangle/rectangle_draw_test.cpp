@@ -175,4 +175,86 @@ TEST_F(RectanglePainters, OvalsTouchEachPixelOnceSoExclusiveOrUndoesThem)
             ASSERT_EQ(px(x, y), kWhite) << x << " " << y;
 }
 
+TEST_F(RectanglePainters, BrokenOvalAndRoundedFramesKeepTheirDashesAlongTheOutline)
+{
+    ColorPtr red = create_ColorPtr();
+    set_ColorPtr_rgb(red, 1, 0, 0);
+    // The pixels a frame sets on a white window.
+    auto frame = [&](bool oval, int lineType, int width) {
+        paintWhite();
+        wm_SetFGColorPtr(window, red);
+        wm_SetLineType(window, lineType);
+        wm_SetLineWidth(window, width);
+        if (oval)
+            wm_FrameOval(window, Rect{10, 10, 60, 90});
+        else
+            wm_FrameRoundRect(window, Rect{60, 20, 120, 150}, 31, 21);
+        std::vector<bool> on;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                on.push_back(px(x, y) == kRed);
+        return on;
+    };
+    const struct {
+        int lineType;
+        double onFraction;
+        int period, onSteps;   // along a straight side
+    } rows[] = {{wmLINE_DASHED, 4 / 8.0, 8, 4}, {wmLINE_DOTTED, 1 / 3.0, 3, 1}, {wmLINE_DASHDOT, 5 / 9.0, 9, -1}};
+    for (bool oval : {true, false})
+        for (int width : {1, 3})
+            for (const auto& row : rows) {
+                const std::string what = std::string(oval ? "oval" : "rounded") + " width " + std::to_string(width) +
+                                         " type " + std::to_string(row.lineType);
+                const std::vector<bool> solid = frame(oval, wmLINE_SOLID, width);
+                const std::vector<bool> broken = frame(oval, row.lineType, width);
+                int solidCount = 0, brokenCount = 0, outside = 0;
+                for (size_t k = 0; k < solid.size(); ++k) {
+                    solidCount += solid[k];
+                    brokenCount += broken[k];
+                    outside += broken[k] && !solid[k];
+                }
+                EXPECT_EQ(outside, 0) << what;
+                ASSERT_GT(solidCount, 100) << what;
+                EXPECT_NEAR(double(brokenCount) / solidCount, row.onFraction, 0.08) << what;
+                // The top side of the rounded frame, straight from column 35 to 135,
+                // runs the pattern from its start at column 35.
+                if (!oval && row.onSteps > 0) {
+                    for (int x = 40; x <= 130; ++x)
+                        EXPECT_EQ(broken[60 * kWidth + x], (x - 35) % row.period < row.onSteps) << what << " x " << x;
+                }
+            }
+    // Exclusive or: each pixel of a broken frame is touched once.
+    paintWhite();
+    ColorPtr white = create_ColorPtr();
+    set_ColorPtr_rgb(white, 1, 1, 1);
+    wm_SetFGColorPtr(window, red);
+    wm_SetDrawMode(window, wmDRAW_XOR, white);
+    wm_SetLineType(window, wmLINE_DASHDOT);
+    wm_SetLineWidth(window, 3);
+    for (int k = 0; k < 2; ++k) {
+        wm_FrameOval(window, Rect{10, 10, 50, 70});
+        wm_FrameRoundRect(window, Rect{60, 20, 120, 150}, 31, 21);
+    }
+    wm_SetDrawMode(window, wmDRAW_NORMAL, nullptr);
+    destroy_ColorPtr(white);
+    destroy_ColorPtr(red);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(px(x, y), kWhite) << x << " " << y;
+}
+
+TEST_F(RectanglePainters, ADashedRoundedRectangleDrawsItsDashes)
+{
+    rect({20, 20, 60, 40}, {str("Curvature"), num({0.5}), str("LineStyle"), str("--"), str("FaceColor"),
+                            num({1, 0, 0})});
+    draw();
+    dump("rectangle_painters_rounded_dashed");
+    // Along the top side (row 70, straight from column 55) dashes and gaps alternate.
+    int dashes = 0, gaps = 0;
+    for (int x = 56; x <= 84; ++x)
+        (px(x, 70) == kBlack ? dashes : gaps) += 1;
+    EXPECT_GT(dashes, 8);
+    EXPECT_GT(gaps, 8);
+}
+
 } // namespace

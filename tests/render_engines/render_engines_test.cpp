@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_children.h"
 #include "test_errors.h"
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
@@ -455,6 +456,7 @@ GObject* child(void* made, GObject* parent)
 TEST_F(RenderEngines, CountWalksControlsToolbarsAndAxesChildren)
 {
     GObject* f = newFigure();
+    testhelpers::noBuiltinToolbar(f);
     GObject* control = child(uicontrol_Create(), f);
     sgo_TrueColor(control, true);
     GObject* toolbar = child(uitoolbar_Create(), f);

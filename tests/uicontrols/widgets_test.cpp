@@ -166,7 +166,10 @@ TEST_F(Widgets, ColoursFontAlignmentTooltipAndIconFollowSet)
               QColor::fromRgbF(float(bg[0]), float(bg[1]), float(bg[2])));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgbF(float(fg[0]), float(fg[1]), float(fg[2])));
 
+    // (The first control took the built-in toolbar away: the window's expose
+    // that follows brings the colours set meanwhile.)
     ok("set(t,'BackgroundColor',[1 0 0],'ForegroundColor',[0 0 1]);");
+    pump();
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 

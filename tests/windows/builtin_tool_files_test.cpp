@@ -17,6 +17,7 @@
 #include "figure/displaymgr.h"
 #include "figure/figure.h"
 #include "figure/figwin.h"
+#include "figure/ui/uitools.h"
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -214,23 +215,24 @@ TEST_F(BuiltinToolFiles, KeptStructuresMakeTheMenusAndTheToolBar)
     EXPECT_EQ(objectCount(get_root_object()), before);
 }
 
-// With the interim answers a figure keeps the structures only: no lists, no
-// children, hidden or not.
-TEST_F(BuiltinToolFiles, UntilTheClassesAreBuiltFiguresKeepOnlyTheStructures)
+// With the menus' interim answer a figure keeps their structure only, while
+// the toolbar classes are built: no menus, the built-in toolbar made and
+// listed, and no children the user sees.
+TEST_F(BuiltinToolFiles, UntilTheMenuClassIsBuiltFiguresKeepOnlyItsStructure)
 {
     EXPECT_FALSE(uimenu_ClassBuilt());
-    EXPECT_FALSE(uitoolbar_ClassBuilt());
+    EXPECT_TRUE(uitoolbar_ClassBuilt());
     WarningLog log;
     GObject* f = figure();
     EXPECT_EQ(text(f, "MenuBar"), "figure");
     FigureDisplayRecord* r = figureDisplayRecord(f);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->builtinMenus, nullptr);
-    EXPECT_EQ(r->builtinToolbar, nullptr);
+    expectToolBar(objectsOf(r->builtinToolbar), f);
     EXPECT_NE(figwinBuiltinMenuStructure(), nullptr);
     EXPECT_NE(figwinBuiltinToolBarStructure(), nullptr);
     EXPECT_EQ(visibleChildren(f), 0u);
-    EXPECT_EQ(objectCount(f), 1);
+    EXPECT_EQ(objectCount(f), 1 + 1 + 5);
     EXPECT_TRUE(log.texts.empty());
 }
 

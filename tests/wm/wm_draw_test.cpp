@@ -12,11 +12,17 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPainter>
+#include <QPolygon>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/nx.h"
 #include "platform/wm.h"
+#include "platform/wm/drawing_interp.h"
+#include "platform/wm/image_draw.h"
+#include "platform/wm/markers.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
@@ -26,6 +32,88 @@ namespace {
 
 constexpr unsigned kWhite = 0xFFFFFFu;
 constexpr unsigned kRed = 0xFF0000u;
+
+// The primitives beyond lines, polygons and rectangles, for the draw-mode
+// tables: a marker, text, an interpolated fill and edge (the table: red,
+// green, yellow, white), and indexed and true-colour images.
+struct DrawCase {
+    const char* name;
+    std::function<void(WindowRecord*)> draw;
+};
+
+ColortablePtr fourColourTable()
+{
+    ColortablePtr t = create_ColortablePtr();
+    const double map[12] = {1, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1};
+    set_ColortablePtr_colormap_data(t, map, 4);
+    return t;
+}
+
+std::vector<DrawCase> moreDrawCases(ColortablePtr table, bool withText)
+{
+    std::vector<DrawCase> cases = {
+        {"filled square marker",
+         [](WindowRecord* w) {
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 0.0, 1.0, 0.0);
+             wm_SetLineMarker(w, 5);
+             wm_SetMarkerSize(w, 9.0);
+             wm_SetLineMarkerFillColor(w, c);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[2][3] = {{12, 10, 0}, {27, 19, 0}};
+             wm_DrawMarkers(w, at, 2);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFillColor(w, nullptr);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }},
+        {"circle marker",
+         [](WindowRecord* w) {
+             wm_SetLineMarker(w, 1);
+             wm_SetMarkerSize(w, 12.0);
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 1.0, 1.0, 0.0);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[1][3] = {{20, 15, 0}};
+             wm_DrawMarkers(w, at, 1);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }},
+        {"interpolated fill",
+         [table](WindowRecord* w) {
+             const wmPoint p[] = {{2, 2}, {37, 6}, {14, 27}};
+             const double v[] = {0.0, 1.5, 3.9};
+             wm_FillInterpPoly(w, p, 3, v, table);
+         }},
+        {"interpolated edge",
+         [table](WindowRecord* w) {
+             const wmPoint p[] = {{1, 28}, {38, 3}};
+             const double v[] = {0.0, 3.9};
+             wm_DrawInterpPoly(w, p, 2, v, table);
+         }},
+        {"indexed image rectangle",
+         [table](WindowRecord* w) {
+             const double data[6] = {1, 2, 3, 4, 2, 1};   // 2 by 3, by columns
+             const int quad[8] = {5, 4, 5, 26, 33, 26, 33, 4};
+             const double visible[4] = {0, 0, 3, 2};
+             wm_WarpImage(w, quad, 2, 3, data, nxDOUBLE_CLASS, wmIMAGE_NORMAL, wmIMAGE_NORMAL, table, visible);
+         }},
+        {"true-colour image rectangle",
+         [table](WindowRecord* w) {
+             const uint8_t data[12] = {255, 0, 10, 200, 0, 255, 30, 60, 5, 5, 250, 90};   // 2 by 2 by 3
+             const int quad[8] = {3, 3, 3, 22, 25, 22, 25, 3};
+             const double visible[4] = {0, 0, 2, 2};
+             wm_WarpImageTrueColor(w, quad, visible, table, data, nxUINT8_CLASS, 2, 2, wmIMAGE_NORMAL, wmIMAGE_REVERSE);
+         }},
+    };
+    if (withText)
+        cases.push_back({"text", [](WindowRecord* w) {
+                             wm_MoveTo(w, 2, 20);
+                             wm_DrawString(w, "Wg");
+                         }});
+    return cases;
+}
 
 class WmDrawFixture : public ::testing::Test {
 protected:
@@ -180,6 +268,119 @@ TEST_F(WmDrawPoly, FillCoversThePixelsWhoseCentresLieInside)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(pixel(x, y), c.inside(x, y) ? kRed : kWhite) << x << "," << y;
     }
+}
+
+// The fill written straight into the pixels must cover what the painter's
+// aliased even-odd fill covers, also where a pixel centre lies on an edge.
+TEST_F(WmDrawPoly, DirectFillIsThePaintersFill)
+{
+    struct Case {
+        const char* name;
+        std::vector<wmPoint> points;
+        bool direct;   // drawn without a painter
+    };
+    const Case cases[] = {
+        {"45-degree edges through pixel centres", {{2, 2}, {20, 2}, {2, 20}}, true},
+        {"odd slopes", {{3, 1}, {20, 4}, {14, 12}}, true},
+        {"a slope truncated in fixed point", {{0, 0}, {17, 3}, {11, 11}}, true},
+        {"a sliver", {{1, 1}, {38, 3}, {37, 4}}, true},
+        {"a steep sliver", {{5, 0}, {6, 29}, {7, 1}}, true},
+        {"a horizontal edge", {{2, 25}, {30, 25}, {16, 6}}, true},
+        {"a concave quad", {{1, 1}, {30, 5}, {10, 8}, {4, 26}}, true},
+        {"a bow tie", {{1, 1}, {30, 20}, {30, 1}, {1, 20}}, true},
+        {"collinear vertices", {{1, 1}, {10, 10}, {20, 20}}, true},
+        {"on the last row and column", {{20, 10}, {39, 29}, {10, 29}}, true},
+        {"a vertex outside the surface", {{-3, 2}, {20, 4}, {10, 20}}, false},
+        {"seventeen vertices", {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {12, 0}, {14, 0}, {16, 0}, {18, 0},
+                                {20, 0}, {22, 0}, {24, 0}, {26, 0}, {28, 0}, {30, 0}, {15, 20}}, false},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // And 400 triangles and quads from a fixed sequence, all inside the surface.
+    uint32_t seed = 38;
+    const auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int k = 0; k < 400; ++k) {
+        std::vector<wmPoint> points;
+        const int size = k % 2 ? 12 : 30;
+        for (int v = 0; v < 3 + k % 3 / 2; ++v)
+            points.push_back(wmPoint{next(size) + next(40 - size), next(std::min(size, 29)) + next(30 - std::min(size, 29))});
+        all.push_back(Case{"one of the sequence", points, true});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        window->surface.fill(0xFFFFFFFF);
+        const long before = wmDirectFillsForTest();
+        wm_PaintPoly(window, c.points.data(), static_cast<int>(c.points.size()));
+        EXPECT_EQ(wmDirectFillsForTest() - before, c.direct ? 1 : 0);
+        QImage expected(window->surface.size(), QImage::Format_RGB32);
+        expected.fill(0xFFFFFFFF);
+        {
+            QPolygon polygon;
+            for (const wmPoint& p : c.points)
+                polygon << QPoint(p.x, p.y);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 0, 0));
+            painter.drawPolygon(polygon, Qt::OddEvenFill);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(pixel(x, y), expected.pixel(x, y) & 0xFFFFFFu) << x << "," << y;
+    }
+}
+
+// Two triangles on the diagonal of a square share it without a gap or an
+// overlap: a centre on the diagonal goes to the triangle it bounds on the right.
+TEST_F(WmDrawPoly, TrianglesOnADiagonalCoverTheSquareOnce)
+{
+    ColorPtr blue = create_ColorPtr();
+    set_ColorPtr_rgb(blue, 0.0, 0.0, 1.0);
+    const wmPoint upper[3] = {{2, 2}, {22, 2}, {22, 22}};   // x > y
+    const wmPoint lower[3] = {{2, 2}, {22, 22}, {2, 22}};   // x <= y
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order == 0 ? "upper first" : "lower first");
+        window->surface.fill(0xFFFFFFFF);
+        for (int k = 0; k < 2; ++k) {
+            const bool up = (k == 0) == (order == 0);
+            wm_SetFGColorPtr(window, up ? red : blue);
+            wm_PaintPoly(window, up ? upper : lower, 3);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool in = x >= 2 && x < 22 && y >= 2 && y < 22;
+                ASSERT_EQ(pixel(x, y), !in ? kWhite : x > y ? kRed : 0x0000FFu) << x << "," << y;
+            }
+    }
+    destroy_ColorPtr(blue);
+}
+
+// Where the clip has more than one rectangle, or in exclusive-or mode, the
+// painter fills.
+TEST_F(WmDrawPoly, DirectFillStepsAsideForARegionAndForXor)
+{
+    const wmPoint p[3] = {{2, 2}, {30, 4}, {10, 25}};
+    wsRegion* two = region({Rect{0, 0, 29, 10}, Rect{0, 20, 29, 39}});
+    wm_SetClipRegion(window, two);
+    long before = wmDirectFillsForTest();
+    wm_PaintPoly(window, p, 3);
+    EXPECT_EQ(wmDirectFillsForTest(), before);
+    wm_SetClipRegion(window, nullptr);
+    ws_DestroyRegion(two);
+    wsRegion* one = region({Rect{0, 0, 29, 39}});
+    wm_SetClipRegion(window, one);
+    before = wmDirectFillsForTest();
+    wm_PaintPoly(window, p, 3);
+    EXPECT_EQ(wmDirectFillsForTest(), before + 1) << "one rectangle holding the polygon";
+    wm_SetClipRegion(window, nullptr);
+    ws_DestroyRegion(one);
+    wm_SetDrawMode(window, wmDRAW_XOR, white);
+    before = wmDirectFillsForTest();
+    wm_PaintPoly(window, p, 3);
+    EXPECT_EQ(wmDirectFillsForTest(), before);
+    wm_SetDrawMode(window, wmDRAW_NORMAL, white);
 }
 
 // ---- the canvas repaint after drawing ---------------------------------------------------------------
@@ -402,9 +603,13 @@ TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
          }},
         {"rectangle", [](WindowRecord* w) { wm_PaintRect(w, Rect{4, 4, 25, 35}); }},
     };
+    ColortablePtr table = fourColourTable();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const DrawCase& c : moreDrawCases(table, true))
+        all.push_back({c.name, c.draw});
     ColorPtr background = create_ColorPtr();
     set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
@@ -418,6 +623,7 @@ TEST_F(WmDrawXor, EveryPrimitiveDrawnTwiceRestoresThePicture)
         EXPECT_EQ(window->surface, before);
     }
     destroy_ColorPtr(background);
+    destroy_ColortablePtr(table);
 }
 
 // ---- drawing in the background colour, and immediate drawing ------------------------------------------
@@ -449,9 +655,13 @@ TEST_F(WmDrawEraseMode, BackgroundModePaintsOnlyTheBackgroundColour)
              wm_DrawString(w, "Wg");
          }},
     };
+    ColortablePtr table = fourColourTable();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const DrawCase& c : moreDrawCases(table, false))
+        all.push_back({c.name, c.draw});
     ColorPtr background = create_ColorPtr();
     set_ColorPtr_rgb(background, 0.0, 0.0, 1.0);
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         window->surface.fill(0xFFFFFFFF);
         wm_SetDrawMode(window, wmDRAW_BACKGROUND, background);
@@ -470,6 +680,7 @@ TEST_F(WmDrawEraseMode, BackgroundModePaintsOnlyTheBackgroundColour)
         EXPECT_EQ(other, 0) << "no pixel in the foreground or blended";
     }
     destroy_ColorPtr(background);
+    destroy_ColortablePtr(table);
 }
 
 TEST_F(WmDrawEraseMode, AnimationBracketDrawsOnTheSurfaceAndRestoresTheRouting)
