@@ -202,9 +202,38 @@ int plainOverlap(const SubobjPoly* a, const SubobjPoly* b)
 // plain test computes them.
 bool preparedInside(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb);
 
+// True when two triangles share an edge (two vertices) and their third
+// vertices lie strictly on opposite sides of its line: each triangle lies in
+// its own closed half plane, so no edges of theirs cross strictly inside both.
+bool apartOverASharedEdge(const PaintersPrepared& pa, const PaintersPrepared& pb)
+{
+    if (pa.count != 3 || pb.count != 3)
+        return false;
+    int sharedA[2], sharedB[2], shared = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (pa.x[i] == pb.x[k] && pa.y[i] == pb.y[k]) {
+                if (shared == 2)
+                    return false;
+                sharedA[shared] = i;
+                sharedB[shared] = k;
+                ++shared;
+            }
+    if (shared != 2 || sharedA[0] == sharedA[1] || sharedB[0] == sharedB[1])
+        return false;
+    const int third = 3 - sharedA[0] - sharedA[1], otherThird = 3 - sharedB[0] - sharedB[1];
+    const int64_t x0 = pa.x[sharedA[0]], y0 = pa.y[sharedA[0]];
+    const int64_t dx = static_cast<int64_t>(pa.x[sharedA[1]]) - x0, dy = static_cast<int64_t>(pa.y[sharedA[1]]) - y0;
+    const int64_t sa = dx * (pa.y[third] - y0) - dy * (pa.x[third] - x0);
+    const int64_t sb = dx * (pb.y[otherThird] - y0) - dy * (pb.x[otherThird] - x0);
+    return (sa > 0 && sb < 0) || (sa < 0 && sb > 0);
+}
+
 int preparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
 {
     const int na = pa.count, nb = pb.count;
+    if (apartOverASharedEdge(pa, pb))
+        return preparedInside(a, pa, b, pb) || preparedInside(b, pb, a, pa) ? 2 : 0;
     for (int ea = 0; ea < na; ++ea) {
         const int a0 = ea == 0 ? na - 1 : ea - 1, a1 = ea == 0 ? 0 : ea;
         const int64_t ax0 = pa.x[a0], ay0 = pa.y[a0], ax1 = pa.x[a1], ay1 = pa.y[a1];
