@@ -19,7 +19,8 @@
 //       points, solid and dashed; the plotting library's Agg canvas
 //       (bench/anchors/mpl_lines.py, run by this program) and, for P3,
 //       gnuplot's png terminal (bench/anchors/gnuplot_lines.gp, net of an
-//       empty plot) when installed.
+//       empty plot) when installed, both reading our walk's points from a
+//       file this program writes.
 //
 // After the runs it prints one "figure KEY VALUE" line per figure (seconds)
 // for bench/run-painters.
@@ -207,16 +208,16 @@ BENCHMARK(BM_QPainterWide)
     ->MinTime(0.3)
     ->Unit(benchmark::kMillisecond);
 
-// gnuplot's png terminal (bench/anchors/gnuplot_lines.gp) plotting the 1e6
-// points of the walk from a binary file of float64 pairs, net of an empty plot.
-void runGnuplotAnchor()
+// The walk of n points as a binary file of float64 pairs (x, y) in a new
+// temporary file: its path, or "" when it could not be written. The first
+// 1e5 pairs of the 1e6-point file are the 1e5-point walk.
+std::string walkFile(size_t n)
 {
-    const size_t n = 1000000;
     const std::vector<double> y = walk(n);
     char path[] = "/tmp/bench_painters_lines_XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
-        return;
+        return "";
     FILE* f = fdopen(fd, "wb");
     bool written = f != nullptr;
     for (size_t i = 0; written && i < n; ++i) {
@@ -227,23 +228,36 @@ void runGnuplotAnchor()
         written = std::fclose(f) == 0 && written;
     else
         close(fd);
-    if (written) {
-        const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
-        char arguments[256];
-        std::snprintf(arguments, sizeof arguments, "%s %zu %.17g %.17g 7 png", path, n, *lo, *hi);
-        const double t = bench::runGnuplotAnchor(TQPX_SOURCE_DIR "/bench/anchors/gnuplot_lines.gp", arguments);
-        if (t >= 0)
-            gFigures["P3.gnuplot_libgd.frame_s"] = t;
+    if (!written) {
+        unlink(path);
+        return "";
     }
-    unlink(path);
+    return path;
+}
+
+// The outside anchors on the same points: the plotting library (P2, P3, P8)
+// and, for P3, gnuplot's png terminal (bench/anchors/gnuplot_lines.gp)
+// plotting the 1e6 points from the file, net of an empty plot.
+void runAnchors()
+{
+    const size_t n = 1000000;
+    const std::string file = walkFile(n);
+    bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_lines.py", "7 " + file, gFigures);
+    if (file.empty())
+        return;
+    const std::vector<double> y = walk(n);
+    const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
+    char arguments[256];
+    std::snprintf(arguments, sizeof arguments, "%s %zu %.17g %.17g 7 png", file.c_str(), n, *lo, *hi);
+    const double t = bench::runGnuplotAnchor(TQPX_SOURCE_DIR "/bench/anchors/gnuplot_lines.gp", arguments);
+    if (t >= 0)
+        gFigures["P3.gnuplot_libgd.frame_s"] = t;
+    unlink(file.c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::runAndPrint(argc, argv, gFigures, gFailed, [] {
-        bench::runPlottingAnchor(TQPX_SOURCE_DIR "/bench/anchors/mpl_lines.py", "7", gFigures);
-        runGnuplotAnchor();
-    });
+    return bench::runAndPrint(argc, argv, gFigures, gFailed, runAnchors);
 }

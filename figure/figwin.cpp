@@ -42,6 +42,14 @@ public:
         OXInterface* child = event->getRelatedInterface();
         GObject* figure = source && !oxiIsDestroyed(source) ? oxiGetObject(source) : nullptr;
         GObject* object = child ? oxiGetObject(child) : nullptr;
+        if (figure && !object && !fAdded && child) {
+            // A deleted child is unlinked once its object is gone: a uicontrol
+            // that went may bring the built-in toolbar back.
+            auto* cls = dynamic_cast<PXClass*>(child->getClass());
+            if (cls && cls->classNumber() == UICONTROL_object)
+                figwinUpdateToolBar(figure, nullptr);
+            return true;
+        }
         if (!figure || !object)
             return true;
         if (fAdded)

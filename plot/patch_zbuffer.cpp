@@ -89,8 +89,10 @@ void drawTriangle(Draw& s, int a, int b, int c, int row)
         s.list->push_back(b);
         s.list->push_back(c);
     }
-    const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
     RenderBuffer* buf = s.b;
+    if (!buf)
+        return;   // the triangle list alone is being rebuilt
+    const RenderVertex p = s.vertex(a), q = s.vertex(b), r = s.vertex(c);
     if (s.lit) {
         const RenderVertex corners[3] = {p, q, r};
         const int v[3] = {a, b, c};
@@ -317,10 +319,10 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             for (int j = 0; fill && j < n; ++j)
                 if (!s.valid(v[j]) || (face == pcINTERP && !s.colorValid(v[j])))
                     fill = false;
-            if (fill && !(n > 3 && s.maskPath && drawFlatMask(s, v, row)))
+            if (fill && !(n > 3 && s.maskPath && s.b && drawFlatMask(s, v, row)))
                 drawFace(s, v, row);
         }
-        if (n >= 1) {
+        if (n >= 1 && s.b) {
             for (int m = 1; m <= n; ++m) {
                 const int a = v[m - 1], b = v[m % n];
                 markerMask[a] = 1;
@@ -330,6 +332,19 @@ void drawFaces(Draw& s, uint8_t* markerMask)
             }
         }
     }
+}
+
+// The triangles recorded while drawing become the patch's list for the hit test.
+void keepTriangleList(PatchClassData* d, const std::vector<int32_t>& list)
+{
+    if (list.empty())
+        return;
+    auto* kept = static_cast<int32_t*>(utMalloc(list.size() * sizeof(int32_t)));
+    if (!kept)
+        return;
+    std::copy(list.begin(), list.end(), kept);
+    d->triangles = kept;
+    d->triangleCount = static_cast<int32_t>(list.size() / 3);
 }
 
 } // namespace
@@ -342,7 +357,7 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     utFree(d->triangles);
     d->triangles = nullptr;
     d->triangleCount = 0;
-    if (!b || !result || !result->points || !d->faces || !d->vertices)
+    if (!result || !result->points || !d->faces || !d->vertices)
         return;
     Draw s;
     s.o = o;
@@ -359,6 +374,20 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         else
             s.indices = static_cast<const double*>(result->values);
     }
+    std::vector<int32_t> list;
+    if (!b) {
+        // No buffer: only the triangle list of the hit test is rebuilt.
+        if (s.k >= 4 && s.nf >= 1) {
+            if (!patch_ReserveTriangleList(list, s.k, s.nf)) {
+                nxWarningMsgTxt("Unable to allocate triangle storage; Hit test may be inaccurate");
+                return;
+            }
+            s.list = &list;
+            drawFaces(s, nullptr);
+            keepTriangleList(d, list);
+        }
+        return;
+    }
     // 1.
     WindowRecord* window = b->window;
     if (!window) {
@@ -372,7 +401,6 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         s.pattern = lineStylePatterns[d->lineStyle];
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
-    std::vector<int32_t> list;
     uint8_t* mask = nullptr;
     try {
         s.scratch = create_ColorPtr();
@@ -416,13 +444,6 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     b->ops.setOffsetUnits(b, units);
     destroy_ColorPtr(s.scratch);
     utFree(mask);
-    if (s.list && !list.empty()) {
-        const size_t count = list.size() / 3;
-        auto* kept = static_cast<int32_t*>(utMalloc(list.size() * sizeof(int32_t)));
-        if (kept) {
-            std::copy(list.begin(), list.end(), kept);
-            d->triangles = kept;
-            d->triangleCount = static_cast<int32_t>(count);
-        }
-    }
+    if (s.list)
+        keepTriangleList(d, list);
 }

@@ -7,8 +7,11 @@ path simplification on (the default) and off; the cold frame makes the figure,
 plots, draws, takes the buffer and closes it, timed after the imports. Each
 figure is the median of at least 5 frames after a warm-up frame.
 
+With a file of float64 pairs (x, y) the walk is its first n pairs: the
+points bench_painters_lines draws itself (it writes that file).
+
 Prints one line per figure: "anchor <key> <median seconds>".
-Usage: mpl_lines.py [frames]
+Usage: mpl_lines.py [frames [file]]
 """
 import os
 import statistics
@@ -30,7 +33,12 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 
+POINTS = None  # the pairs read from the file, when one is given
+
+
 def walk(n):
+    if POINTS is not None and len(POINTS) >= n:
+        return POINTS[:n, 0].copy(), POINTS[:n, 1].copy()
     y = np.cumsum(np.random.default_rng(29).standard_normal(n))
     return np.arange(1, n + 1, dtype=float), y
 
@@ -77,7 +85,10 @@ def cold(n, frames):
 
 
 def main():
+    global POINTS
     frames = max(5, int(sys.argv[1]) if len(sys.argv) > 1 else 7)
+    if len(sys.argv) > 2:
+        POINTS = np.fromfile(sys.argv[2], dtype=np.float64).reshape(-1, 2)
     for key, n in (("P2", 100000), ("P3", 1000000)):
         print(f"anchor {key}.mpl_simplified.frame_s {redraw(n, True, frames):.9g}", flush=True)
         print(f"anchor {key}.mpl_unsimplified.frame_s {redraw(n, False, frames):.9g}", flush=True)

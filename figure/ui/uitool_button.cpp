@@ -119,8 +119,11 @@ void attachClassListeners(GObject* tool)
 void destroyed(PXInterface* source, void* userData, void*, int)
 {
     auto* r = static_cast<ToolDisplayRecord*>(userData);
-    if (GObject* tool = source ? oxiGetObject(source) : nullptr)
-        toolDetachButton(tool);
+    // The button goes before the record it calls back with.
+    if (wsToolButton* b = r->button) {
+        r->button = nullptr;
+        b->destroy();
+    }
     PXEventListener* self = r->destroyListener;
     r->destroyListener = nullptr;
     displayMgrUnbindHandle(r->handle);

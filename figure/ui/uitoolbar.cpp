@@ -132,6 +132,10 @@ void destroyed(PXInterface* source, void* userData, void*, int)
     auto* r = static_cast<ToolbarDisplayRecord*>(userData);
     if (source)
         uitoolbarDetachWsd(source);
+    if (wsToolbar* t = r->toolbar) {
+        r->toolbar = nullptr;
+        t->destroy();
+    }
     if (source && oxdGetListenerData(source) == r)
         oxdSetListenerData(source, nullptr);
     delete r->childAddedListener;

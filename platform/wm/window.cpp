@@ -147,6 +147,8 @@ void setClientGeometry(WindowRecord* w, const QRect& client)
     w->wantedClient = client;
     w->layoutExtra = f->topExtra();
     placeFrame(f, client);
+    // A shown frame may take the new geometry only once its events come in.
+    w->clientSetPending = f->isVisible() && f->geometry() != client;
     if (!f->isVisible())
         wmResizeSurface(w, client.width(), std::max(0, client.height() - f->topExtra()));
     applyResizable(w);
@@ -525,7 +527,7 @@ void wm_ResizeFcn(WindowRecord* window)
         const int delta = extra - window->layoutExtra;
         window->layoutExtra = extra;
         if (window->positionMode == 0) {
-            const QRect g = f->geometry();
+            const QRect g = window->clientSetPending ? window->wantedClient : f->geometry();
             setClientGeometry(window, QRect(g.left(), g.top() - delta, g.width(), std::max(0, g.height() + delta)));
         }
     }

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QToolBar>
 
@@ -194,8 +195,18 @@ void wmFrame::closeEvent(QCloseEvent* event)
 // hears of it too (it updates the positions and decides about callbacks).
 void wmFrame::moveEvent(QMoveEvent*)
 {
-    if (record_)
-        record_->resizeQueued = true;
+    if (!record_)
+        return;
+    record_->resizeQueued = true;
+    if (geometry() == record_->wantedClient)
+        record_->clientSetPending = false;
+}
+
+void wmFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (record_ && geometry() == record_->wantedClient)
+        record_->clientSetPending = false;
 }
 
 // ---- canvas ----------------------------------------------------------------------------

@@ -45,6 +45,7 @@ struct WindowRecord {
     long nativeIndex = -1;            // place in the list of records with a native window
     QRect wantedClient;               // the frame's client rectangle as last set (screen pixels)
     int layoutExtra = 0;              // the frame's topExtra() the geometry was last laid out for
+    bool clientSetPending = false;    // wantedClient was set and the shown frame has not taken it yet
 
     // Drawing state. The surface exists only while it is needed: it is made
     // when the window is first drawn or shown, and freed when the window is

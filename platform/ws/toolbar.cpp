@@ -26,6 +26,7 @@ struct wsToolImage {
 namespace {
 
 int gToolbars = 0;
+constexpr char kGone[] = "tqpxToolbarGone";
 int gButtons = 0;
 
 class Button final : public wsToolButton {
@@ -133,7 +134,9 @@ public:
     explicit Toolbar(wmFrame* frame)
     {
         ++gToolbars;
-        const bool others = !frame->findChildren<QToolBar*>().isEmpty();
+        bool others = false;
+        for (QToolBar* t : frame->findChildren<QToolBar*>())
+            others = others || !t->property(kGone).toBool();
         bar_ = new QToolBar(frame);
         bar_->setMovable(false);
         bar_->setFloatable(false);
@@ -152,6 +155,9 @@ public:
             bar_->hide();
             if (auto* frame = qobject_cast<QMainWindow*>(bar_->parentWidget()))
                 frame->removeToolBar(bar_);
+            // Deleted once Qt is back in its loop; a toolbar made meanwhile
+            // does not count it.
+            bar_->setProperty(kGone, true);
             bar_->deleteLater();
         }
         delete this;

@@ -330,20 +330,38 @@ TEST_F(LitPatch, EachKindGoesToTheLitPartnerOfItsUnlitSlot)
     }
 }
 
-// A quad parallel to the screen in one flat colour: unlit it may be drawn as
-// one mask; lit it is cut into triangles that the lit slot draws.
+// A quad parallel to the screen in one flat colour: lit, it is cut into
+// triangles that the lit slot draws; with FaceLighting "none" it keeps the
+// one mask of the unlit drawing (its edges still go to the lit slots).
 TEST_F(LitPatch, AFlatQuadParallelToTheScreenGoesThroughTrianglesWhenLit)
 {
-    GObject* p = make(mat({{1, 2, 3, 4}}), mat({{0, 0}, {4, 0}, {4, 4}, {0, 4}}));
-    setArray(p, "FaceColor", num({1, 0, 0}));
-    setArray(p, "EdgeColor", str("none"));
+    const struct {
+        const char* faceLighting;
+        std::vector<std::string> slots;
+        int triangles;   // -1: no list
+    } rows[] = {
+        {"flat", {"litTriangleRGB", "litTriangleRGB"}, 2},
+        {"phong", {"litTriangleRGB", "litTriangleRGB"}, 2},
+        {"none", {"maskRGB"}, -1},
+    };
     giveLights();
-    GOTransformResult* r = transform(p, {{4, 30}, {30, 30}, {30, 4}, {4, 4}});
-    RenderBuffer* b = recording();
-    draw(p, r, b);
-    const std::vector<SlotCall> calls = drawingCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    for (const SlotCall& c : calls)
-        EXPECT_EQ(slotName(c), "litTriangleRGB");
-    EXPECT_EQ(patchData(p)->triangleCount, 2) << "the triangles are kept for the hit test";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.faceLighting);
+        GObject* p = make(mat({{1, 2, 3, 4}}), mat({{0, 0}, {4, 0}, {4, 4}, {0, 4}}));
+        setArray(p, "FaceColor", num({1, 0, 0}));
+        setArray(p, "EdgeColor", str("none"));
+        setArray(p, "FaceLighting", str(row.faceLighting));
+        GOTransformResult* r = transform(p, {{4, 30}, {30, 30}, {30, 4}, {4, 4}});
+        RenderBuffer* b = recording();
+        draw(p, r, b);
+        std::vector<std::string> slots;
+        for (const SlotCall& c : drawingCalls())
+            slots.push_back(slotName(c));
+        EXPECT_EQ(slots, row.slots);
+        if (row.triangles < 0)
+            EXPECT_EQ(patchData(p)->triangles, nullptr) << "a masked face leaves no triangle list";
+        else
+            EXPECT_EQ(patchData(p)->triangleCount, row.triangles) << "the triangles are kept for the hit test";
+        oxdDeleteObject(p);
+    }
 }

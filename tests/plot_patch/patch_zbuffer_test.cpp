@@ -3,6 +3,7 @@
 // triangle list the hit test reads, faces with an invalid vertex left
 // unfilled while their other edges are drawn, and the depth offsets set for
 // the call only. The device points are put on known pixels.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -456,4 +457,25 @@ TEST_F(PatchZbufferTest, UnderLightsOnlyFaceLightingNoneTakesTheMask)
             EXPECT_EQ(patchData(p)->triangleCount, r.list) << r.faceLighting;
         }
     }
+}
+
+TEST_F(PatchZbufferTest, WithoutABufferOnlyTheTriangleListIsRebuilt)
+{
+    // The square parallel to the screen takes the mask when drawn, which
+    // leaves no list; without a buffer there is no mask, so the hit test gets
+    // its two triangles. A 3-column patch has no list either way.
+    GObject* p = patchAt({{1, 2, 3, 4}}, kSquare);
+    GOTransformResult* t = transform(p);
+    patch_ZbufferRender(p, t, buffer());
+    EXPECT_EQ(patchData(p)->triangles, nullptr);
+    patch_ZbufferRender(p, t, nullptr);
+    ASSERT_NE(patchData(p)->triangles, nullptr);
+    EXPECT_EQ(patchData(p)->triangleCount, 2);
+    std::vector<int32_t> corners(patchData(p)->triangles, patchData(p)->triangles + 6);
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<int32_t>{0, 0, 1, 2, 2, 3}));
+
+    GObject* triangle = patchAt({{1, 2, 3}}, {{4, 4}, {30, 4}, {30, 30}});
+    patch_ZbufferRender(triangle, transform(triangle), nullptr);
+    EXPECT_EQ(patchData(triangle)->triangleCount, 0);
 }
