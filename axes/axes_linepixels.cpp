@@ -98,14 +98,37 @@ public:
 
     void emit(const PixelPoint& p, int index) { emit(p, index, pixelOf(p.x), pixelOf(p.y)); }
 
-    // p with its integer pixel (px, py).
+    // p with its integer pixel (px, py). The common cases inline: the pixel
+    // of the previous point, and the next point of a pending column run.
     void emit(const PixelPoint& p, int index, int px, int py)
     {
         bounds_[0] = std::min(bounds_[0], p.x);
         bounds_[1] = std::min(bounds_[1], p.y);
         bounds_[2] = std::max(bounds_[2], p.x);
         bounds_[3] = std::max(bounds_[3], p.y);
-        if (gapPending_) [[unlikely]] {
+        if (!gapPending_) [[likely]] {
+            if (hasPrevious_ && px == previousX_ && py == previousY_)
+                return;
+            if (runPending_ && px == runColumn_) {
+                const RunPoint k{p, index, py};
+                if (py > runMax_.py)
+                    runMax_ = k;
+                if (py < runMin_.py)
+                    runMin_ = k;
+                runLast_ = k;
+                stepX_ = 0;
+                stepY_ = static_cast<long long>(py) - previousY_;
+                previousY_ = py;
+                return;
+            }
+        }
+        emitOther(p, index, px, py);
+    }
+
+private:
+    [[gnu::noinline]] void emitOther(const PixelPoint& p, int index, int px, int py)
+    {
+        if (gapPending_) {
             gapPending_ = false;
             if (!(runPending_ && px == runColumn_)) {
                 flushRun();
@@ -162,6 +185,7 @@ public:
         stepY_ = dy;
     }
 
+public:
     int finish(PixelPoint** points, int** indices, double bounds[4])
     {
         flushRun();
