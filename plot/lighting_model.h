@@ -42,6 +42,8 @@ namespace lighting_detail {
 // the largest component first, so that large finite vectors do not overflow
 // on the way to their length and tiny ones do not underflow.
 bool normalizeScaled(double v[3]);
+// s to the power e: pow, or for whole e from 1 to 128 repeated squaring.
+double specularPower(double s, double e);
 } // namespace lighting_detail
 
 // Divides v in place by its length and answers true; a vector of zero or

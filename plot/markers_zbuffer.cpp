@@ -1,4 +1,4 @@
-// RenderBufferDrawMarkers: the markers of a line's or a surface's device
+// RenderBufferDrawMarkers: the markers of a line's, a patch's or a surface's device
 // points drawn through the render buffer's slots (plot/markers_zbuffer.h).
 #include <cmath>
 
@@ -12,6 +12,7 @@
 #include "platform/wm/text.h"
 #include "plot/line.h"
 #include "plot/markers_zbuffer.h"
+#include "plot/patch.h"
 #include "plot/surface.h"
 #include "plot/surface_zbuffer.h"
 #include "render/zbuffer/renderbuffer.h"
@@ -40,6 +41,9 @@ struct MarkerObject {
     bool isSurface = false;
     SurfaceColorData colors{};      // a surface's colour data
     nxArray* converted = nullptr;   // CData made double for the call (owned)
+    GObject* patch = nullptr;       // a patch, whose vertex colours it answers itself
+    const GOTransformResult* result = nullptr;
+    int n = 0;                      // points per row
 };
 
 bool readObject(GObject* o, const GOTransformResult* result, MarkerObject* m)
@@ -64,6 +68,14 @@ bool readObject(GObject* o, const GOTransformResult* result, MarkerObject* m)
         m->colors = surfaceColorData(d, cdata, result);
         return true;
     }
+    if (const PatchClassData* d = goIsA(o, PATCH_object) ? patchData(o) : nullptr) {
+        m->kind = d->marker;
+        m->markerSize = d->markerSize;
+        m->lineWidth = d->lineWidth;
+        m->patch = o;
+        m->result = result;
+        return true;
+    }
     return false;
 }
 
@@ -76,6 +88,8 @@ struct VertexColor {
 };
 bool vertexColor(const MarkerObject& m, int r, int j, VertexColor* out)
 {
+    if (m.patch)
+        return patchMarkerVertexColor(m.patch, m.result, r * m.n + j, &out->indexed, &out->index, out->rgb);
     if (!m.isSurface)
         return false;
     // Point (r, j) is the surface's vertex (j, r): the CData cell (j, r).
@@ -327,6 +341,7 @@ void RenderBufferDrawMarkers(GObject* o, GOTransformResult* result, RenderBuffer
             restore();
             return;
         }
+        object.n = n;
         // 4. Sizes.
         WindowRecord* window = b->window;
         if (!window) {

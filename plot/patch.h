@@ -9,10 +9,12 @@
 //   patch_object.cpp      class data, creation, registration, destruction
 //   patch_table.cpp       the 33 property records and the simple setters
 //   patch_data.cpp        XData/YData/ZData/CData and the primary arrays, the limits
+//   patch_limits.cpp      the constrained rescan of the axes limits
 //   patch_faces.cpp       face vertex counts and the exported vertex data
 //   patch_oktorender.cpp  OkToRender and the selection handles
 //   patch_transform.cpp   Transform, GetSubobjPoly, ObjectInRect
-//   patch_render.cpp      painters drawing
+//   patch_render.cpp      the painters entry point
+//   patch_render_face.cpp painters drawing, face by face
 //   patch_normals.cpp     vertex and face normals
 //   patch_zbuffer.cpp     Z-buffer drawing (unlit)
 //   patch_markers.cpp     the marker colours of the Z-buffer
@@ -100,6 +102,9 @@ void set_patch_FaceColor(GObject* patch, int mode, ColorPtr color);
 nxArray* patch_GetDataColumn(GObject* patch, int c);   // new array
 nxArray* patch_GetCData(GObject* patch);               // new array or shared copy
 void patch_ComputeDataLimits(GObject* patch);
+// The constrained rescan of the axes' limits over the closed outline of each
+// face (plot/patch_limits.cpp); true.
+bool patch_constrained_data_limits(GObject* patch, double limits[3][2], const int constrained[3]);
 void set_patch_Faces(GObject* patch, const nxArray* a);
 void set_patch_Vertices(GObject* patch, const nxArray* a);
 void set_patch_FaceVertexCData(GObject* patch, const nxArray* a);
@@ -128,6 +133,11 @@ void patch_ZbufferRender(GObject* patch, GOTransformResult* result, RenderBuffer
 // The marker colours the Z-buffer's markers resolve (plot/markers_zbuffer.h).
 ColorPtr patch_GetMarkerFaceColor(GObject* patch, int* perVertex);
 ColorPtr patch_GetMarkerEdgeColor(GObject* patch, int* perVertex);
+// The colour of vertex k for per-vertex marker colours: a colormap index
+// (truncated; none for -32768) with one-column FaceVertexCData, else the three
+// components of row k (none unless all lie in [0, 1]). False without one.
+bool patchMarkerVertexColor(GObject* patch, const GOTransformResult* result, int k, bool* indexed, double* index,
+                            double rgb[3]);
 
 // ---- shared between the services ----------------------------------------------------------
 GObject* patchParentAxes(GObject* patch);

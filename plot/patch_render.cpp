@@ -1,5 +1,6 @@
-// Painters drawing of patches. Not built yet: a patch draws nothing in
-// painters mode (see the README's list of what the system does not do yet).
+// The painters entry point of patches, whose faces are drawn by
+// plot/patch_render_face.cpp.
 #include "plot/patch.h"
+#include "plot/patch_render.h"
 
-void patch_Render(GObject*, int, GOTransformResult*, int) {}
+void patch_Render(GObject* patch, int face, GOTransformResult* result, int) { patch_RenderFaces(patch, face, result); }

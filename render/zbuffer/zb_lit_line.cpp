@@ -211,6 +211,7 @@ bool colormapOf(RenderBuffer* b, const double** map, int* n)
 
 zbComputeLitColorFcn zbLitColorFcn() { return gLitColor ? gLitColor : ComputeLitColor; }
 zbComputeLightIntensitiesFcn zbLightIntensitiesFcn() { return gIntensities ? gIntensities : ComputeLightIntensities; }
+bool zbLightingModelIsReal() { return !gLitColor && !gIntensities; }
 
 void zbSetLightingModelForTest(zbComputeLitColorFcn litColorFcn, zbComputeLightIntensitiesFcn intensitiesFcn)
 {

@@ -22,13 +22,37 @@ namespace {
 
 using V = const RenderVertex*;
 
+// The lighting arguments of one call; with the real model, the scene for
+// them, prepared when the first point is lit (a triangle of a fine mesh
+// often covers no pixel).
 struct Lit {
+    Lit(LitTriangle* g_, LightingMaterial* m_, LightingViewer* v_, LightList* l_) : g(g_), m(m_), v(v_), l(l_)
+    {
+        own.prepared = false;
+        if (zbLightingModelIsReal())
+            scenePointer = &own;
+    }
+    Lit(const Lit&) = delete;
+    Lit& operator=(const Lit&) = delete;
+
+    // Null when a test has replaced the model.
+    const LightingScene* scene() const
+    {
+        if (scenePointer && !own.prepared)
+            LightingPrepareScene(&own, m, v, l);
+        return scenePointer;
+    }
+    zbspan32::Lighting lighting() const { return {m, v, l, scenePointer}; }
+    double reflectance() const { return m ? m->specularColorReflectance : 0.0; }
+
     LitTriangle* g;
     LightingMaterial* m;
     LightingViewer* v;
     LightList* l;
-    zbspan32::Lighting lighting() const { return {m, v, l}; }
-    double reflectance() const { return m ? m->specularColorReflectance : 0.0; }
+
+private:
+    mutable LightingScene own;
+    LightingScene* scenePointer = nullptr;
 };
 
 const LitTriangle& geometry(const LitTriangle* g)
@@ -43,14 +67,28 @@ void intensities(const double* n, const double* p, const Lit& lit, double d[3], 
 {
     for (int k = 0; k < 3; ++k)
         d[k] = 1.0, s[k] = 0.0;
-    zbLightIntensitiesFcn()(d, s, n, p, lit.m, lit.v, lit.l);
+    if (const LightingScene* scene = lit.scene())
+        LightingSceneIntensities(*scene, d, s, n, p);
+    else
+        zbLightIntensitiesFcn()(d, s, n, p, lit.m, lit.v, lit.l);
 }
 
 void litColor(const double c[3], const double* n, const double* p, const Lit& lit, double out[3])
 {
     LitColor r{c[0], c[1], c[2], 0.0};
-    zbLitColorFcn()(&r, c, n, p, lit.m, lit.v, lit.l);
+    if (const LightingScene* scene = lit.scene())
+        LightingSceneLitColor(*scene, &r, c, n, p);
+    else
+        zbLitColorFcn()(&r, c, n, p, lit.m, lit.v, lit.l);
     out[0] = r.red, out[1] = r.green, out[2] = r.blue;
+}
+
+// Three points lit in vertex order.
+void litColors3(const double* const c[3], const double* const n[3], const double* const p[3], const Lit& lit,
+                double out[3][3])
+{
+    for (int i = 0; i < 3; ++i)
+        litColor(c[i], n[i], p[i], lit, out[i]);
 }
 
 ColorPtr scratchColor(const double rgb[3])
@@ -58,6 +96,29 @@ ColorPtr scratchColor(const double rgb[3])
     static ColorPtr scratch = create_ColorPtr();
     set_ColorPtr_rgb(scratch, rgb[0], rgb[1], rgb[2]);
     return scratch;
+}
+
+// The rasteriser's rows of an inside triangle run from the first vertex row
+// (its y truncated) to the last: three vertices in one row give none, and it
+// draws nothing. With the real model, whose answers change nothing else, such
+// a triangle is not lit at all (a fine mesh has many).
+bool oneRow(V v1, V v2, V v3)
+{
+    const int row = zbTruncToInt(v1->y);
+    return zbTruncToInt(v2->y) == row && zbTruncToInt(v3->y) == row;
+}
+
+// oneRow for a triangle before its clip partner: only when no plane cuts it
+// (every vertex inside the clip rectangle and the depth range, the clip
+// partner's own test for an inside triangle).
+bool drawsNothingUnclipped(const RenderBuffer* b, V v1, V v2, V v3)
+{
+    const Rect& c = b->clip;
+    auto inside = [&c](V v) {
+        return v->x >= c.left && v->x < c.right && v->y >= c.top && v->y <= c.bottom && v->z >= 0.0 &&
+               v->z <= 2147483647.0;
+    };
+    return inside(v1) && inside(v2) && inside(v3) && oneRow(v1, v2, v3);
 }
 
 bool usable(RenderBuffer* b, V v1, V v2, V v3)
@@ -77,6 +138,8 @@ bool litTriangle(RenderBuffer* b, V v1, V v2, V v3, const std::array<double, NO>
     const LitTriangle& g = geometry(lit.g);
     if constexpr (M == Mode::Flat) {
         auto raster = [&](RenderBuffer* b, V x, V y, V z, const Own& p, const Own& q, const Own& r) {
+            if (lit.scene() && oneRow(x, y, z))
+                return;
             double d[3], s[3];
             intensities(g.faceNormal, g.positions[0], lit, d, s);
             zbRasterize32(b, x, y, z, p, q, r, make(d, s));
@@ -98,13 +161,26 @@ bool litTriangle(RenderBuffer* b, V v1, V v2, V v3, const std::array<double, NO>
             if constexpr (M == Mode::Phong) {
                 zbRasterize32(b, x, y, z, p, q, r, make());
             } else {
+                if (lit.scene() && oneRow(x, y, z))
+                    return;
                 // Own values, then D (3), then P (3).
                 A out[3];
                 const A* in[3] = {&p, &q, &r};
+                const double* normals[3];
+                const double* points[3];
+                for (int i = 0; i < 3; ++i) {
+                    normals[i] = in[i]->data() + NO;
+                    points[i] = in[i]->data() + NO + 3;
+                }
+                double d[3][3], s[3][3];
+                for (int i = 0; i < 3; ++i)
+                    intensities(normals[i], points[i], lit, d[i], s[i]);
                 for (int i = 0; i < 3; ++i) {
                     out[i] = *in[i];
-                    intensities(in[i]->data() + NO, in[i]->data() + NO + 3, lit, out[i].data() + NO,
-                                out[i].data() + NO + 3);
+                    for (int k = 0; k < 3; ++k) {
+                        out[i][NO + k] = d[i][k];
+                        out[i][NO + 3 + k] = s[i][k];
+                    }
                 }
                 zbRasterize32(b, x, y, z, out[0], out[1], out[2], make());
             }
@@ -189,7 +265,7 @@ bool textureLit(RenderBuffer* b, V v1, V v2, V v3, const TextureCoords* uv, cons
 } // namespace
 
 #define ZB_LIT_PARAMS LitTriangle *g, LightingMaterial *m, LightingViewer *v, LightList *l
-#define ZB_LIT Lit{g, m, v, l}
+#define ZB_LIT Lit(g, m, v, l)
 
 // ---- the lit rasterisers and their clip partners ----
 
@@ -245,19 +321,24 @@ void zbRgbLitTriangleRGB(RenderBuffer* b, V v1, V v2, V v3, ColorPtr color, ZB_L
     const double* rgb = get_ColorPtr_rgb(color);
     if (!usable(b, v1, v2, v3) || !rgb)
         return;
-    const Lit lit = ZB_LIT;
     const LitTriangle& geo = geometry(g);
+    if ((mode == 1 || mode == 2) && zbLightingModelIsReal() && drawsNothingUnclipped(b, v1, v2, v3))
+        return;
     if (mode == 1) {
+        const Lit lit = ZB_LIT;
         double out[3];
         litColor(rgb, geo.faceNormal, geo.positions[0], lit, out);
         zbRgbTriangleRGB(b, v1, v2, v3, scratchColor(out));
     } else if (mode == 2) {
+        const Lit lit = ZB_LIT;
+        const double* c[3] = {rgb, rgb, rgb};
+        const double* n[3] = {geo.normals[0], geo.normals[1], geo.normals[2]};
+        const double* p[3] = {geo.positions[0], geo.positions[1], geo.positions[2]};
+        double out[3][3];
+        litColors3(c, n, p, lit, out);
         VertexColors lc{};
-        for (int i = 0; i < 3; ++i) {
-            double out[3];
-            litColor(rgb, geo.normals[i], geo.positions[i], lit, out);
-            lc.red[i] = out[0], lc.green[i] = out[1], lc.blue[i] = out[2];
-        }
+        for (int i = 0; i < 3; ++i)
+            lc.red[i] = out[i][0], lc.green[i] = out[i][1], lc.blue[i] = out[i][2];
         lc.lit = 1, lc.count = 3;
         zbRgbTriangleInterpRGB(b, v1, v2, v3, &lc);
     } else if (mode == 3) {
@@ -273,17 +354,25 @@ void zbRgbLitTriangleInterpRGB(RenderBuffer* b, V v1, V v2, V v3, const VertexCo
     if (!usable(b, v1, v2, v3) || !colors)
         return;
     if (mode == 1 || mode == 2) {
+        if (zbLightingModelIsReal() && drawsNothingUnclipped(b, v1, v2, v3))
+            return;
         const Lit lit = ZB_LIT;
         const LitTriangle& geo = geometry(g);
-        VertexColors lc{};
+        double rgb[3][3];
+        const double* c[3];
+        const double* n[3];
+        const double* p[3];
         for (int i = 0; i < 3; ++i) {
-            const double c[3] = {colors->red[i], colors->green[i], colors->blue[i]};
-            const double* n = mode == 1 ? geo.faceNormal : geo.normals[i];
-            const double* p = mode == 1 ? geo.positions[0] : geo.positions[i];
-            double out[3];
-            litColor(c, n, p, lit, out);
-            lc.red[i] = out[0], lc.green[i] = out[1], lc.blue[i] = out[2];
+            rgb[i][0] = colors->red[i], rgb[i][1] = colors->green[i], rgb[i][2] = colors->blue[i];
+            c[i] = rgb[i];
+            n[i] = mode == 1 ? geo.faceNormal : geo.normals[i];
+            p[i] = mode == 1 ? geo.positions[0] : geo.positions[i];
         }
+        double out[3][3];
+        litColors3(c, n, p, lit, out);
+        VertexColors lc{};
+        for (int i = 0; i < 3; ++i)
+            lc.red[i] = out[i][0], lc.green[i] = out[i][1], lc.blue[i] = out[i][2];
         lc.lit = 1, lc.count = 3;
         zbRgbTriangleInterpRGB(b, v1, v2, v3, &lc);
     } else if (mode == 3) {

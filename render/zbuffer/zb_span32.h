@@ -117,18 +117,27 @@ inline uint32_t factorPixel(const double c[3], const double* d, const double* p,
     return packClamped(out[0], out[1], out[2], format);
 }
 
+// The records, and with the real model a scene for them, prepared at the
+// first pixel lit (null: every pixel calls the model).
 struct Lighting {
     LightingMaterial* material;
     LightingViewer* viewer;
     LightList* lights;
+    LightingScene* scene = nullptr;
 };
 
-// ComputeLitColor through the replaceable model, packed unclamped.
+// ComputeLitColor through the replaceable model (or the real model's
+// scene), packed unclamped.
 inline uint32_t litPixel(const double c[3], const double* normal, const double* position, const Lighting& l,
                          const TrueColorPixelInfo* format)
 {
     LitColor lit{c[0], c[1], c[2], 0.0};
-    zbLitColorFcn()(&lit, c, normal, position, l.material, l.viewer, l.lights);
+    if (l.scene) {
+        if (!l.scene->prepared)
+            LightingPrepareScene(l.scene, l.material, l.viewer, l.lights);
+        LightingSceneLitColor(*l.scene, &lit, c, normal, position);
+    } else
+        zbLitColorFcn()(&lit, c, normal, position, l.material, l.viewer, l.lights);
     return pack(lit.red, lit.green, lit.blue, format);
 }
 

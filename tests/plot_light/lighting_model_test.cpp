@@ -219,4 +219,16 @@ TEST(LightingModel, VectorOperations)
     }
 }
 
+// The specular power: whole exponents by repeated squaring, others by pow;
+// both within a few units of the last place of pow.
+TEST(LightingModel, SpecularPowerAgreesWithPow)
+{
+    for (double e : {1.0, 2.0, 3.0, 10.0, 13.0, 64.0, 128.0, 0.5, 2.5, 129.0, 200.0})
+        for (double s : {0.0, 1e-30, 0.3, 0.5, 0.999, 1.0}) {
+            const double want = std::pow(s, e);
+            EXPECT_NEAR(lighting_detail::specularPower(s, e), want, 1e-14 * want + 1e-300) << s << "^" << e;
+        }
+    EXPECT_EQ(lighting_detail::specularPower(0.5, 10.0), std::pow(0.5, 10.0));   // exact for powers of two
+}
+
 } // namespace

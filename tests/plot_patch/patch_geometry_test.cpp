@@ -225,3 +225,39 @@ TEST_F(PatchTest, HitsThroughTrianglesOrFacePolygons)
     EXPECT_DOUBLE_EQ(ggo_hitdepth(p), (points[1].depth + points[2].depth + points[3].depth) / 3.0);
     GO_FreeTransformResult(result);
 }
+
+// With XLim fixed to [0 1], the automatic YLim (and ZLim) cover only the parts
+// of the faces' closed outlines with x in [0, 1]. The triangle (0,0) (2,10)
+// (0,2) leaves x = 1 at y = 5 and comes back at y = 6.
+TEST_F(PatchTest, FixedXLimitsConstrainTheAutomaticLimitsOverClosedFaces)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::vector<double>> faces, vertices;
+        std::vector<double> ylim, zlim;
+    };
+    const Row rows[] = {
+        {"a triangle", {{1, 2, 3}}, {{0, 0}, {2, 10}, {0, 2}}, {0, 6}, {}},
+        {"a NaN-padded face", {{1, 2, 3, kNaN}}, {{0, 0}, {2, 10}, {0, 2}}, {0, 6}, {}},
+        {"a vertex no face names", {{1, 2, 3}}, {{0, 0}, {2, 10}, {0, 2}, {0.5, 100}}, {0, 6}, {}},
+        {"two faces", {{1, 2, 3}, {4, 5, 6}}, {{0, 0}, {2, 10}, {0, 2}, {0.5, -4}, {0.6, -4}, {3, -4}}, {-4, 6}, {}},
+        {"z follows the same outline", {{1, 2, 3}}, {{0, 0, 0}, {2, 10, 20}, {0, 2, 4}}, {0, 6}, {0, 12}},
+    };
+    for (const Row& r : rows) {
+        GObject* a = callAxes({str("XLim"), num({0, 1})});
+        GObject* p = make(mat(r.faces), mat(r.vertices));
+        ASSERT_EQ(goParentObject(p), a) << r.name;
+        // The extents the limits are made from.
+        nxDestroyArray(GO_Get(a, "YLim"));
+        const double* e = ggo_datalimits(a);
+        EXPECT_EQ((std::vector<double>{e[2], e[3]}), r.ylim) << r.name;
+        if (!r.zlim.empty()) {
+            EXPECT_EQ((std::vector<double>{e[4], e[5]}), r.zlim) << r.name;
+        }
+        // Free x: the whole patch.
+        setArray(a, "XLimMode", str("auto"));
+        nxDestroyArray(GO_Get(a, "YLim"));
+        EXPECT_EQ(ggo_datalimits(a)[3], 10) << r.name;
+        oxdDeleteObject(a);
+    }
+}

@@ -532,6 +532,48 @@ TEST_F(SurfaceTest, EachVertexGetsOnlyTheNormalsOfItsOwnTriangles)
     EXPECT_EQ(n1, (std::vector<double>{-1, 0, 1}));
 }
 
+// Vertex normals of ridges made of planar quadrilaterals (unit grid
+// spacing; the slopes' normals are (-+1, 0, 1) or (0, -+1, 1)). Each
+// quadrilateral adds its normal twice to P00 and P11 (both triangles) and
+// once to P10 and P01, so a ridge vertex in the first or last row leans
+// toward the side whose quadrilateral has it as P00 or P11: the mean is
+// lopsided there (+-1/3) and level only where four quadrilaterals meet.
+TEST_F(SurfaceTest, RidgeVertexNormalsAreTheMeansOfTheirTriangles)
+{
+    const double t = 1.0 / 3.0;
+    struct Case {
+        const char* what;
+        size_t m, n;
+        std::vector<double> z;   // row by row
+        size_t i, j;             // the vertex
+        double normal[3];
+    };
+    const std::vector<double> alongY3{0, 1, 0, 0, 1, 0, 0, 1, 0};   // ridge along y (column 1)
+    const std::vector<double> alongX3{0, 0, 0, 1, 1, 1, 0, 0, 0};   // ridge along x (row 1)
+    const std::vector<double> alongY2{0, 1, 0, 0, 1, 0};
+    const Case cases[] = {
+        {"left slope, first row", 3, 3, alongY3, 0, 0, {-1, 0, 1}},
+        {"left slope, middle row", 3, 3, alongY3, 1, 0, {-1, 0, 1}},
+        {"right slope, last row", 3, 3, alongY3, 2, 2, {1, 0, 1}},
+        {"ridge, first row: one left triangle, two right", 3, 3, alongY3, 0, 1, {t, 0, 1}},
+        {"ridge, middle row: three and three", 3, 3, alongY3, 1, 1, {0, 0, 1}},
+        {"ridge, last row: two left triangles, one right", 3, 3, alongY3, 2, 1, {-t, 0, 1}},
+        {"two-row ridge, first row", 2, 3, alongY2, 0, 1, {t, 0, 1}},
+        {"two-row ridge, second row", 2, 3, alongY2, 1, 1, {-t, 0, 1}},
+        {"ridge along x, first column", 3, 3, alongX3, 1, 0, {0, t, 1}},
+        {"ridge along x, middle column", 3, 3, alongX3, 1, 1, {0, 0, 1}},
+        {"ridge along x, last column", 3, 3, alongX3, 1, 2, {0, -t, 1}},
+        {"rising slope of the x ridge", 3, 3, alongX3, 0, 0, {0, -1, 1}},
+    };
+    for (const Case& c : cases) {
+        GObject* s = callSurface({grid(c.m, c.n, c.z)});
+        surface_ComputeNormals(s);
+        const std::vector<double> got = vertexNormal(s, c.i + c.j * c.m);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], c.normal[k], 1e-15) << c.what << ", component " << k;
+    }
+}
+
 // ---- the renderer choice --------------------------------------------------------------------------------------------
 
 TEST_F(SurfaceTest, RendererChoiceFollowsTheSurfaces)

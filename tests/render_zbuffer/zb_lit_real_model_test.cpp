@@ -3,6 +3,10 @@
 // phong lighting, one and two lights, infinite and local lights, the specular
 // term and its colour, and phong equal to flat where the geometry says so.
 //
+// The last test draws random lit triangles with the real model and with the
+// same model installed as a replacement, which every point calls: pixel for
+// pixel the same.
+//
 // The scene: the triangle (0,0), (10,0), (0,10) of a 10 x 10 buffer; its data
 // positions are its pixels at z = 0, every normal (0, 0, 1); the viewer along
 // +z without perspective, a white ambient light; the material's ambient,
@@ -14,10 +18,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/wm/window.h"
+#include "plot/lighting_model.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_lighting.h"
 #include "zb_fixture.h"
@@ -240,6 +246,100 @@ TEST_F(ZbLitRealModel, SpecularHighlightOnRedFollowsTheReflectance)
                           &fLights);
     const double slant[3] = {0.3 + 0.3 + 0.9 / 1024, 0.9 / 1024, 0.9 / 1024};
     EXPECT_EQ(at(b, 2, 2), pack(b, slant));
+}
+
+// The real model reached directly (a scene per triangle, triangles of one
+// pixel row left unlit) against the same model called for every point, as a
+// replaced model is: random triangles, some cut by the clip rectangle, some
+// within one row, in every mode and colour form, under one infinite light,
+// a local light with a local viewer, and more lights than a scene keeps.
+TEST_F(ZbLitRealModel, DrawsWhatThePerPointModelDraws)
+{
+    std::mt19937 random(44);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const int w = 40, h = 30;
+    double red[6] = {0.9, 0.2, 0.4, 0.7, 0.1, 1.0}, green[6] = {0.3, 0.8, 0.5, 0.2, 0.6, 0.0},
+           blue[6] = {0.1, 0.4, 0.9, 0.5, 0.3, 0.7};
+    const RgbTexture texture{red, green, blue, 2, 3};
+    struct Scene {
+        const char* what;
+        int lights;        // infinite lights
+        bool local;        // a local light and a local viewer as well
+        int backFace;
+    };
+    const Scene scenes[] = {{"one infinite light", 1, false, 1},
+                            {"local light and viewer, reverselit", 1, true, 2},
+                            {"nine lights, unlit back faces", 9, false, 0}};
+    for (const Scene& sc : scenes) {
+        fLightRecords.clear();
+        for (int k = 0; k < sc.lights; ++k)
+            addLight(uniform(-1, 1), uniform(-1, 1), uniform(0.2, 1), 0, uniform(0.3, 1), uniform(0.3, 1), 1);
+        if (sc.local) {
+            addLight(20, 15, 30, 1, 1, 0.8, 0.6);
+            fViewer = LightingViewer{color(0.9, 0.9, 1), 20, 15, 60, 1};
+        } else {
+            fViewer = LightingViewer{color(1, 1, 1), 0, 0, 1, 0};
+        }
+        for (int mode : {1, 2, 3}) {
+            for (int form = 0; form < 4; ++form) {
+                RenderBuffer* direct = make(kRenderBufferTrueColor, w, h);
+                RenderBuffer* perPoint = make(kRenderBufferTrueColor, w, h);
+                for (int t = 0; t < 60; ++t) {
+                    // Every fourth triangle lies within one row; others may
+                    // reach past the buffer.
+                    RenderVertex v[3];
+                    const double row = std::floor(uniform(0, h)) + 0.1;
+                    for (RenderVertex& x : v) {
+                        x.x = uniform(-8, w + 8);
+                        x.y = t % 4 == 0 ? row + uniform(0, 0.8) : uniform(-6, h + 6);
+                        x.z = uniform(10, 1000);
+                    }
+                    LitTriangle g{};
+                    for (int i = 0; i < 3; ++i)
+                        for (int k = 0; k < 3; ++k) {
+                            g.positions[i][k] = uniform(-10, 50);
+                            g.normals[i][k] = uniform(-1, 1);
+                        }
+                    for (int k = 0; k < 3; ++k)
+                        g.faceNormal[k] = g.normals[0][k];
+                    LightingMaterial m{mode, sc.backFace, uniform(0, 0.5), uniform(0.2, 0.8), uniform(0, 1),
+                                       t % 3 == 0 ? 1.0 : uniform(0, 1), t % 2 ? 10.0 : uniform(1, 20)};
+                    VertexColors colors{};
+                    for (int i = 0; i < 3; ++i)
+                        colors.red[i] = uniform(0, 1), colors.green[i] = uniform(0, 1), colors.blue[i] = uniform(0, 1);
+                    colors.count = 3;
+                    const TextureCoords uv{{uniform(0, 3), uniform(0, 3), uniform(0, 3)},
+                                           {uniform(0, 2), uniform(0, 2), uniform(0, 2)}};
+                    const double i1 = uniform(0, 6), i2 = uniform(0, 6), i3 = uniform(0, 6);
+                    ColorPtr face = color(uniform(0, 1), uniform(0, 1), uniform(0, 1));
+                    for (bool replaced : {false, true}) {
+                        zbSetLightingModelForTest(replaced ? ComputeLitColor : nullptr,
+                                                  replaced ? ComputeLightIntensities : nullptr);
+                        RenderBuffer* b = replaced ? perPoint : direct;
+                        if (form == 0)
+                            b->ops.litTriangleRGB(b, &v[0], &v[1], &v[2], face, &g, &m, &fViewer, &fLights);
+                        else if (form == 1)
+                            b->ops.litTriangleInterpRGB(b, &v[0], &v[1], &v[2], &colors, &g, &m, &fViewer, &fLights);
+                        else if (form == 2)
+                            b->ops.litTriangleInterpIndex(b, &v[0], &v[1], &v[2], i1, i2, i3, &g, &m, &fViewer,
+                                                          &fLights);
+                        else
+                            b->ops.litTriangleTextureRGB(b, &v[0], &v[1], &v[2], &uv, &texture, &g, &m, &fViewer,
+                                                         &fLights);
+                    }
+                    zbSetLightingModelForTest(nullptr, nullptr);
+                }
+                int drawn = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        ASSERT_EQ(at(direct, x, y), at(perPoint, x, y))
+                            << sc.what << ", mode " << mode << ", form " << form << " at " << x << "," << y;
+                        drawn += at(direct, x, y) != kUnset32;
+                    }
+                EXPECT_GT(drawn, 200) << sc.what << ", mode " << mode << ", form " << form;
+            }
+        }
+    }
 }
 
 } // namespace
