@@ -202,9 +202,105 @@ int plainOverlap(const SubobjPoly* a, const SubobjPoly* b)
 // plain test computes them.
 bool preparedInside(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb);
 
+// The crossing of a's edge a0-a1 with b's edge b0-b1, known to cross strictly
+// inside both: 0 when it lies on a shared vertex (it never decides), else 1
+// when a is behind there and -1 when in front.
+int crossingOrder(const SubobjPoly* a, const PaintersPrepared& pa, int a0, int a1, const SubobjPoly* b,
+                  const PaintersPrepared& pb, int b0, int b1)
+{
+    // The crossing point as paintersSegmentCross computes it (p = a0-a1, q = b0-b1).
+    const int64_t ax0 = pa.x[a0], ay0 = pa.y[a0], ax1 = pa.x[a1], ay1 = pa.y[a1];
+    const int64_t bx0 = pb.x[b0], by0 = pb.y[b0], bx1 = pb.x[b1], by1 = pb.y[b1];
+    const int64_t dxp = ax1 - ax0, dyp = ay1 - ay0, dxq = bx0 - bx1, dyq = by0 - by1;
+    const int64_t det = dxp * dyq - dyp * dxq;
+    const int64_t ns = dyq * (bx0 - ax0) - dxq * (by0 - ay0);
+    const double s = static_cast<double>(ns) / static_cast<double>(det);
+    const PaintersPoint c{static_cast<double>(ax0) + s * static_cast<double>(dxp),
+                          static_cast<double>(ay0) + s * static_cast<double>(dyp)};
+    const double cx = std::trunc(c.x), cy = std::trunc(c.y);
+    const auto at = [&](int64_t x, int64_t y) { return cx == static_cast<double>(x) && cy == static_cast<double>(y); };
+    if ((at(ax0, ay0) || at(ax1, ay1)) && (at(bx0, by0) || at(bx1, by1)))
+        return 0;   // a shared vertex never decides
+    const IntPoint ea0{static_cast<double>(ax0), static_cast<double>(ay0)};
+    const IntPoint ea1{static_cast<double>(ax1), static_cast<double>(ay1)};
+    const IntPoint eb0{static_cast<double>(bx0), static_cast<double>(by0)};
+    const IntPoint eb1{static_cast<double>(bx1), static_cast<double>(by1)};
+    const double za = depthAt(a, a0, a1, ea0, ea1, c);
+    const double zb = depthAt(b, b0, b1, eb0, eb1, c);
+    return za > zb ? 1 : -1;
+}
+
+// The signs of q's three vertices against the lines of p's edges, in the
+// edge order of the plain test (edge e runs from vertex e - 1, or 2 for e =
+// 0, to vertex e).
+void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
+{
+    const int64_t qx[3] = {q.x[0], q.x[1], q.x[2]}, qy[3] = {q.y[0], q.y[1], q.y[2]};
+    const int64_t px[3] = {p.x[0], p.x[1], p.x[2]}, py[3] = {p.y[0], p.y[1], p.y[2]};
+#pragma GCC unroll 3
+    for (int e = 0; e < 3; ++e) {
+        const int e0 = e == 0 ? 2 : e - 1;
+        const int64_t dx = px[e] - px[e0], dy = py[e] - py[e0];
+        const int64_t c = dy * px[e0] - dx * py[e0];   // side = dx y - dy x + c
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            const int64_t v = dx * qy[k] - dy * qx[k] + c;
+            side[e][k] = (v > 0) - (v < 0);
+        }
+    }
+}
+
+// The sign of the triangle's area: the side every vertex lies on of the
+// lines of the other two's edge.
+int triangleTurn(const PaintersPrepared& p)
+{
+    const int64_t v = (static_cast<int64_t>(p.x[1]) - p.x[0]) * (static_cast<int64_t>(p.y[2]) - p.y[0]) -
+                      (static_cast<int64_t>(p.y[1]) - p.y[0]) * (static_cast<int64_t>(p.x[2]) - p.x[0]);
+    return (v > 0) - (v < 0);
+}
+
+// True when the line of one of p's edges has all of q on its far side or on
+// it (p lies on its near side): then no edges of the two cross strictly
+// inside both.
+bool separatedBy(const int side[3][3], int turn)
+{
+    if (turn == 0)
+        return false;
+#pragma GCC unroll 3
+    for (int e = 0; e < 3; ++e)
+        if (side[e][0] * turn <= 0 && side[e][1] * turn <= 0 && side[e][2] * turn <= 0)
+            return true;
+    return false;
+}
+
+// Two triangles: edges cross strictly inside both exactly when each has the
+// other's ends strictly on opposite sides of its line (never for parallel,
+// collinear or degenerate edges).
+int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
+{
+    int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
+    triangleSides(pa, pb, sideA);
+    triangleSides(pb, pa, sideB);
+    if (!separatedBy(sideA, triangleTurn(pa)) && !separatedBy(sideB, triangleTurn(pb))) {
+        for (int ea = 0; ea < 3; ++ea) {
+            const int a0 = ea == 0 ? 2 : ea - 1;
+            for (int eb = 0; eb < 3; ++eb) {
+                const int b0 = eb == 0 ? 2 : eb - 1;
+                if (sideA[ea][b0] * sideA[ea][eb] >= 0 || sideB[eb][a0] * sideB[eb][ea] >= 0)
+                    continue;
+                if (const int r = crossingOrder(a, pa, a0, ea, b, pb, b0, eb))
+                    return r;
+            }
+        }
+    }
+    return preparedInside(a, pa, b, pb) || preparedInside(b, pb, a, pa) ? 2 : 0;
+}
+
 int preparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
 {
     const int na = pa.count, nb = pb.count;
+    if (na == 3 && nb == 3)
+        return triangleOverlap(a, pa, b, pb);
     for (int ea = 0; ea < na; ++ea) {
         const int a0 = ea == 0 ? na - 1 : ea - 1, a1 = ea == 0 ? 0 : ea;
         const int64_t ax0 = pa.x[a0], ay0 = pa.y[a0], ax1 = pa.x[a1], ay1 = pa.y[a1];

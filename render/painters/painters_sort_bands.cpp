@@ -52,24 +52,38 @@ bool PaintersBands::candidates(int after, int end, double ymin, double ymax, std
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
     if (b1 - b0 >= kTallestSpan)
         return false;
-    const size_t start = out.size();
-    int sources = 0;
-    const auto take = [&](const std::vector<int32_t>& list, size_t& cursor) {
+    // Each band's run is in item order: the runs are merged one by one, an
+    // item met in two bands kept once.
+    const auto run = [&](const std::vector<int32_t>& list, size_t& cursor) {
         while (cursor < list.size() && list[cursor] <= after)
             ++cursor;
-        bool any = false;
-        for (size_t k = cursor; k < list.size() && list[k] < end; ++k) {
-            out.push_back(list[k]);
-            any = true;
+        size_t last = cursor;
+        while (last < list.size() && list[last] < end)
+            ++last;
+        if (last == cursor)
+            return;
+        if (out.empty()) {
+            out.assign(list.begin() + static_cast<std::ptrdiff_t>(cursor), list.begin() + static_cast<std::ptrdiff_t>(last));
+            return;
         }
-        sources += any ? 1 : 0;
+        fMerged.clear();
+        size_t i = 0, k = cursor;
+        while (i < out.size() || k < last) {
+            int next;
+            if (k == last || (i < out.size() && out[i] <= list[k])) {
+                next = out[i++];
+                if (k < last && list[k] == next)
+                    ++k;
+            } else {
+                next = list[k++];
+            }
+            fMerged.push_back(next);
+        }
+        out.swap(fMerged);
     };
+    out.clear();
     for (int b = b0; b <= b1; ++b)
-        take(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)]);
-    take(fWide, fWideCursor);
-    if (sources > 1) {
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
-        out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(start), out.end()), out.end());
-    }
+        run(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)]);
+    run(fWide, fWideCursor);
     return true;
 }

@@ -25,9 +25,10 @@ public:
     // The first item after `after` (an item added) whose xmax <= xmin, or -1
     // when no item added is.
     int firstAtOrLeftOf(int after, double xmin) const;
-    // Into out, in order, the items j with after < j < end whose bands meet
-    // those of (ymin, ymax); false (out unchanged) when that range is too tall
-    // for the bands. `after` must not decrease from call to call.
+    // Into out (emptied first), in order, the items j with after < j < end
+    // whose bands meet those of (ymin, ymax); false (out unchanged) when that
+    // range is too tall for the bands. `after` must not decrease from call to
+    // call.
     bool candidates(int after, int end, double ymin, double ymax, std::vector<int>& out);
 
 private:
@@ -37,6 +38,7 @@ private:
     std::vector<std::vector<int32_t>> fBands;
     std::vector<std::size_t> fCursor;   // per band: the first entry after the last `after`
     std::vector<int32_t> fWide;    // items too tall for the bands
+    std::vector<int> fMerged;      // scratch of the merge
     std::size_t fWideCursor = 0;
     bool fOrdered = true;
 };

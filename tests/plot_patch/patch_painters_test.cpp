@@ -383,3 +383,34 @@ TEST_F(PatchPaintersFigure, RgbColourDataWarnAndDrawNothing)
     drawnow();
     EXPECT_EQ(at(40, 40), kRed);
 }
+
+TEST_F(PatchPaintersRecords, EmptyColormapLeavesNoVertexColours)
+{
+    setArray(figure, "Colormap", nxCreateDoubleMatrix(0, 3));
+    GObject* p = twoFaces();
+    set(p, {{"FaceColor", str("flat")}, {"EdgeColor", str("flat")}, {"Marker", str("o")},
+            {"MarkerEdgeColor", str("flat")}, {"MarkerFaceColor", num({0, 0, 1})}});
+    GOTransformResult* r = transform(p);
+    patch_Render(p, 0, r, 1);
+    // No face (its colour is missing), flat edges without a colour; the
+    // markers depend on vertex colours and are dropped, the explicit face too.
+    ASSERT_EQ(gRecords.size(), 1u);
+    EXPECT_EQ(gRecords[0].faceKind, -1);
+    EXPECT_EQ(gRecords[0].edgeColors, (std::vector<long>{-1, -1, -1, -1}));
+    EXPECT_FALSE(gRecords[0].markers);
+}
+
+TEST_F(PatchPaintersRecords, WithoutATransformResultThePatchIsCheckedAndTransformed)
+{
+    GObject* p = twoFaces();
+    patch_Render(p, 1, nullptr, 1);
+    EXPECT_EQ(gRecords.size(), 2u) << "every face, whatever face was asked for";
+    // A patch OkToRender refuses draws nothing, with its warning.
+    setArray(p, "FaceColor", str("interp"));
+    setArray(p, "FaceVertexCData", mat({{1}}));
+    gRecords.clear();
+    WarningLog log;
+    patch_Render(p, -1, nullptr, 1);
+    EXPECT_TRUE(gRecords.empty());
+    EXPECT_EQ(log.count("Color Data is not set for Interpolated shading"), 1u);
+}

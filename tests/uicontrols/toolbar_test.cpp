@@ -205,6 +205,8 @@ TEST_F(Toolbars, ActionsFollowTheToolsProperties)
         {"set(p,'Visible','on');", [&] { return a->isVisible(); }},
         {"set(g,'State','off');", [&] { return !b->isChecked(); }},
         {"set(g,'Enable','off');", [&] { return !b->isEnabled(); }},
+        {"set(p,'CData',uint8(200 * ones(4,6,3)));",
+         [&] { return a->icon().pixmap(QSize(6, 4)).toImage().pixelColor(2, 2) == QColor(200, 200, 200); }},
         {"set(p,'CData',[]);", [&] { return a->icon().isNull(); }},
         {"set(t,'Visible','off');", [&] { return !bar->isVisibleTo(frame()); }},
         {"set(t,'Visible','on');", [&] { return bar->isVisibleTo(frame()); }},
