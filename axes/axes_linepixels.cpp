@@ -49,6 +49,20 @@ inline int pixelOf(double v) { return static_cast<int>(std::clamp(v, -kIntLimit,
 
 inline bool finite(double v) { return std::fabs(v) <= DBL_MAX; }
 
+// A block of mapped points, coordinate by coordinate: the pixel point, its
+// integer pixel, and its flags (kValid; kInside, a valid point inside the
+// clip rectangle or on its edge).
+constexpr unsigned char kValid = 1, kInside = 2;
+
+struct Block {
+    double x[kBlock];
+    double y[kBlock];
+    double depth[kBlock];
+    int px[kBlock];
+    int py[kBlock];
+    unsigned char flags[kBlock];
+};
+
 // A point of a pending column run with its integer y.
 struct RunPoint {
     PixelPoint point;
@@ -99,6 +113,52 @@ public:
     }
 
     void emit(const PixelPoint& p, int index) { emit(p, index, pixelOf(p.x), pixelOf(p.y)); }
+
+    // Whether the next point may go to columnRun.
+    bool inColumnRun() const { return runPending_ && !gapPending_; }
+
+    // Points k, k + 1, ... of block b (data indices from base + k) while each
+    // is valid, inside, and in the pending run's column, as emit takes them,
+    // with the state in locals. Returns the index of the first point not
+    // taken.
+    int columnRun(const Block& b, int k, int m, int base)
+    {
+        int previousY = previousY_, current = runCurrent_;
+        int maxY = runMax_.py, minY = runMin_.py;
+        long long stepY = stepY_;
+        double b0 = bounds_[0], b1 = bounds_[1], b2 = bounds_[2], b3 = bounds_[3];
+        const int column = runColumn_;
+        for (; k < m; ++k) {
+            if (b.flags[k] != (kValid | kInside) || b.px[k] != column)
+                break;
+            const PixelPoint p{b.x[k], b.y[k], b.depth[k]};
+            const int py = b.py[k];
+            b0 = std::min(b0, p.x);
+            b1 = std::min(b1, p.y);
+            b2 = std::max(b2, p.x);
+            b3 = std::max(b3, p.y);
+            const bool moved = py != previousY;
+            RunPoint& spare = runSlots_[current ^ 1];
+            spare = RunPoint{p, base + k, py};
+            if (py > maxY) {
+                maxY = py;
+                runMax_ = spare;
+            }
+            if (py < minY) {
+                minY = py;
+                runMin_ = spare;
+            }
+            current ^= static_cast<int>(moved);
+            const long long dy = static_cast<long long>(py) - previousY;
+            stepY = moved ? dy : stepY;
+            previousY = py;
+        }
+        previousY_ = previousY;
+        runCurrent_ = current;
+        stepY_ = stepY;
+        bounds_[0] = b0, bounds_[1] = b1, bounds_[2] = b2, bounds_[3] = b3;
+        return k;
+    }
 
     // p with its integer pixel (px, py). The common cases inline: the pixel
     // of the previous point, and the next point of a pending column run.
@@ -278,20 +338,6 @@ private:
     RunPoint runSlots_[2]{};   // the run's last point and a spare
     int runCurrent_ = 0;
     RunPoint& runLast() { return runSlots_[runCurrent_]; }
-};
-
-// A block of mapped points, coordinate by coordinate: the pixel point, its
-// integer pixel, and its flags (kValid; kInside, a valid point inside the
-// clip rectangle or on its edge).
-constexpr unsigned char kValid = 1, kInside = 2;
-
-struct Block {
-    double x[kBlock];
-    double y[kBlock];
-    double depth[kBlock];
-    int px[kBlock];
-    int py[kBlock];
-    unsigned char flags[kBlock];
 };
 
 // The clip rectangle's sides as doubles (with no rectangle every valid point
@@ -531,6 +577,15 @@ int gs_line_data_to_pixel(const double* x, const double* y, const double* z, GOb
         const int m = std::min(kBlock, count - base);
         blockMap.map(x + base, y + base, z ? z + base : nullptr, m, sides, block);
         for (int k = 0; k < m; ++k) {
+            if (previousFlags == (kValid | kInside) && buffer.inColumnRun()) {
+                const int end = buffer.columnRun(block, k, m, base);
+                if (end > k) {
+                    previous = PixelPoint{block.x[end - 1], block.y[end - 1], block.depth[end - 1]};
+                    k = end;
+                    if (k == m)
+                        break;
+                }
+            }
             const int i = base + k;
             buffer.setDataIndex(i);
             const unsigned char flags = block.flags[k];
