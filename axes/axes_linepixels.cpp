@@ -347,6 +347,8 @@ struct ClipSides {
 };
 
 using Pair = double __attribute__((vector_size(16)));
+using Mask = long long __attribute__((vector_size(16)));   // a comparison of Pairs
+using Ints = int __attribute__((vector_size(8)));
 
 inline Pair load(const double* p)
 {
@@ -413,7 +415,22 @@ public:
         } else {
             dispatch<false>(x, y, z, n, b);
         }
-        for (int k = 0; k < n; ++k) {
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const Pair px = load(b.x + k), py = load(b.y + k), depth = load(b.depth + k);
+            const Mask ok = ((px - px) == 0.0) & ((py - py) == 0.0) & ((depth - depth) == 0.0);   // finite
+            const Mask in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
+            const Mask flags = (ok & kValid) | (ok & in & kInside);
+            b.flags[k] = static_cast<unsigned char>(flags[0]);
+            b.flags[k + 1] = static_cast<unsigned char>(flags[1]);
+            const Pair low{-kIntLimit, -kIntLimit}, high{kIntLimit, kIntLimit};
+            const Pair cx = px > low ? px : low, cy = py > low ? py : low;
+            const Ints ix = __builtin_convertvector(cx < high ? cx : high, Ints);
+            const Ints iy = __builtin_convertvector(cy < high ? cy : high, Ints);
+            b.px[k] = ix[0], b.px[k + 1] = ix[1];
+            b.py[k] = iy[0], b.py[k + 1] = iy[1];
+        }
+        for (; k < n; ++k) {
             const double px = b.x[k], py = b.y[k];
             const bool ok = finite(px) & finite(py) & finite(b.depth[k]);
             const bool in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
