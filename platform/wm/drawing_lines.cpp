@@ -67,13 +67,31 @@ void cosmeticSegment(wmPixelWriter& px, const LinePattern& pattern, int64_t x0, 
     int64_t kTo = sMajor > 0 ? hi - major0 : major0 - lo;
     kFrom = std::max({kFrom, first, int64_t{0}});
     kTo = std::min({kTo, last, major});
+    if (kFrom > kTo)
+        return;
+    if (major == 0) {
+        if (on(pattern, entry))
+            px.put(x0, y0);
+        return;
+    }
+    // step(k) = (2 k minorD + major) / (2 major), carried from pixel to pixel
+    // with its remainder (2 minorD <= 2 major: at most one carry a step).
+    const int64_t twoMajor = 2 * major, twoMinor = 2 * minorD;
+    const int64_t start = twoMinor * kFrom + major;
+    int64_t step = start / twoMajor, rest = start % twoMajor;
+    const bool solid = isSolid(pattern);
+    int64_t a = major0 + sMajor * kFrom;
     for (int64_t k = kFrom; k <= kTo; ++k) {
-        if (!on(pattern, entry + k))
-            continue;
-        const int64_t step = major == 0 ? 0 : (2 * k * minorD + major) / (2 * major);
-        const int64_t a = major0 + sMajor * k;
-        const int64_t m = minor0 + sMinor * step;
-        px.put(xMajor ? a : m, xMajor ? m : a);
+        if (solid || on(pattern, entry + k)) {
+            const int64_t m = minor0 + sMinor * step;
+            px.put(xMajor ? a : m, xMajor ? m : a);
+        }
+        a += sMajor;
+        rest += twoMinor;
+        if (rest >= twoMajor) {
+            rest -= twoMajor;
+            ++step;
+        }
     }
 }
 
