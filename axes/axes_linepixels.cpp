@@ -123,38 +123,45 @@ public:
     // taken.
     int columnRun(const Block& b, int k, int m, int base)
     {
-        int previousY = previousY_, current = runCurrent_;
+        int previousY = previousY_;
         int maxY = runMax_.py, minY = runMin_.py;
+        int last = -1, maxK = -1, minK = -1;   // block indices of the new last point and extremes
         long long stepY = stepY_;
         double b0 = bounds_[0], b1 = bounds_[1], b2 = bounds_[2], b3 = bounds_[3];
         const int column = runColumn_;
         for (; k < m; ++k) {
             if (b.flags[k] != (kValid | kInside) || b.px[k] != column)
                 break;
-            const PixelPoint p{b.x[k], b.y[k], b.depth[k]};
+            const double x = b.x[k], y = b.y[k];
             const int py = b.py[k];
-            b0 = std::min(b0, p.x);
-            b1 = std::min(b1, p.y);
-            b2 = std::max(b2, p.x);
-            b3 = std::max(b3, p.y);
+            b0 = std::min(b0, x);
+            b1 = std::min(b1, y);
+            b2 = std::max(b2, x);
+            b3 = std::max(b3, y);
+            // A point in the previous pixel changes nothing (and is no new
+            // extreme); selected without a branch.
             const bool moved = py != previousY;
-            RunPoint& spare = runSlots_[current ^ 1];
-            spare = RunPoint{p, base + k, py};
+            const long long dy = static_cast<long long>(py) - previousY;
+            last = moved ? k : last;
+            stepY = moved ? dy : stepY;
             if (py > maxY) {
                 maxY = py;
-                runMax_ = spare;
+                maxK = k;
             }
             if (py < minY) {
                 minY = py;
-                runMin_ = spare;
+                minK = k;
             }
-            current ^= static_cast<int>(moved);
-            const long long dy = static_cast<long long>(py) - previousY;
-            stepY = moved ? dy : stepY;
             previousY = py;
         }
+        auto at = [&](int j) { return RunPoint{PixelPoint{b.x[j], b.y[j], b.depth[j]}, base + j, b.py[j]}; };
+        if (last >= 0)
+            runLast() = at(last);
+        if (maxK >= 0)
+            runMax_ = at(maxK);
+        if (minK >= 0)
+            runMin_ = at(minK);
         previousY_ = previousY;
-        runCurrent_ = current;
         stepY_ = stepY;
         bounds_[0] = b0, bounds_[1] = b1, bounds_[2] = b2, bounds_[3] = b3;
         return k;
