@@ -32,8 +32,11 @@ struct WindowRecord;
 void wmSetSmoothing(bool on);
 bool wmSmoothing();
 
-// Points per piece of a wide smoothed polyline.
-constexpr int wmSmoothChunk = 256;
+// Points per piece of a wide smoothed polyline. Of 64..1024, 64 draws the
+// 2-pixel redraw of a 1e5-point walk fastest (its line thinned to about 2500
+// points zigzagging up and down each column; pieces of 256 take 1.4 times as
+// long, of 1024 2.6 times).
+constexpr int wmSmoothChunk = 64;
 
 // ---- hooks of the drawing primitives (private to platform/wm) ----------------------------
 // Whether the window's next primitive is drawn smoothed: smoothing on and the
