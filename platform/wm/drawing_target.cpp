@@ -85,5 +85,7 @@ wmPixelWriter::wmPixelWriter(WindowRecord* window)
     if (fBounds.isEmpty())
         return;   // everything is clipped away
     fImage = image;
+    fBits = image->bits();
+    fStride = image->bytesPerLine();
     fWord = wmPixelWord(window, &fXor);
 }
