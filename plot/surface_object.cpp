@@ -150,7 +150,7 @@ void surface_Destroy(GObject* surface)
 GObject* surfaceFigure(GObject* surface)
 {
     for (GObject* o = goParentObject(surface); o; o = goParentObject(o))
-        if (goIsA(o, FIGURE_object))
+        if ((FIGURE_object >= 0 && o->header.classNumber == FIGURE_object) || goIsA(o, FIGURE_object))
             return o;
     return nullptr;
 }

@@ -259,9 +259,13 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
     return &poly;
 }
 
-void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
-                            const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n,
-                            Rect clip)
+namespace {
+
+// surface_FillFaceRecord, drawing into the window of the surface's figure
+// (null: found here).
+void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
+                 const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n, Rect clip,
+                 GObject* figure)
 {
     DevicePoly* poly = surfaceFillFaceRecordOnly(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n);
     if (!poly)
@@ -269,8 +273,19 @@ void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors,
     const int fc = surfaceData(o)->faceColor.value;
     if (poly->face && (fc == sfINTERP || fc == sfTEXTURE))
         devPolyClipAndDraw(poly, clip, o);
+    else if (figure)
+        devPolyDrawInWindow(poly, o, gf_window(figure));
     else
         devPolyDraw(poly, o);
+}
+
+} // namespace
+
+void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
+                            const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n,
+                            Rect clip)
+{
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, nullptr);
 }
 
 void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
@@ -305,7 +320,8 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
     GObject* axes = goParentObject(o);
     GObject* figure = surfaceFigure(o);
     Rect clip{0, 0, 0, 0};
-    if (ggo_clipping(o) && axes && goIsA(axes, AXES_object)) {
+    const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
+    if (ggo_clipping(o) && inAxes) {
         clip = get_axis_smallbounds(axes);
         Rect box{quad[0].v, quad[0].h, quad[0].v, quad[0].h};
         for (int t = 1; t < 4; ++t) {
@@ -351,7 +367,7 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
     }
     // 6.
     const int32_t* indexData = d->intIndices ? static_cast<const int32_t*>(result->values) : nullptr;
-    surface_FillFaceRecord(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, figure);
 }
 
 void surface_Render(GObject* o, int subobject, GOTransformResult* result, int)

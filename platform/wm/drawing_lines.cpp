@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/wm/drawing_private.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/text.h"   // wm_PixelsPerPoint
 
 namespace {
@@ -165,6 +166,8 @@ void wideStroke(WindowRecord* w, const std::vector<QPoint>& points, int64_t entr
 // shared and closing ends are drawn once. Answers the phase after the path.
 int64_t drawPath(WindowRecord* w, const QPoint* points, size_t n, int64_t entry, bool lineTo)
 {
+    if (wmSmoothApplies(w))
+        return wmSmoothPath(w, points, n, entry);
     const LinePattern& pattern = patternOf(w);
     int64_t total = 0;
     for (size_t i = 1; i < n; ++i)
@@ -289,7 +292,7 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         x1 = std::max(x1, wmClampCoordinate(points[i].x));
         y1 = std::max(y1, wmClampCoordinate(points[i].y));
     }
-    if (!wmFillPolyDirect(window, image, points, count, word)) {
+    if (wmSmoothApplies(window) || !wmFillPolyDirect(window, image, points, count, word)) {
         QPolygon polygon;
         polygon.reserve(count);
         for (int i = 0; i < count; ++i)

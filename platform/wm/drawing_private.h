@@ -30,7 +30,8 @@ void wmShowDrawn(WindowRecord* window, const QRect& area);
 // The word a pixel is set to (normal mode: 0xFF000000 | RRGGBB of the
 // foreground) or exclusive-ored with (xor mode: foreground XOR background).
 uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
-// A QPainter on the target for one call: aliased, clipped to the window's
+// A QPainter on the target for one call: aliased (antialiased while
+// smoothing applies, platform/wm/smoothing.h), clipped to the window's
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
 
@@ -62,17 +63,16 @@ public:
     {
         if (!inside(x, y))
             return;
-        auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(static_cast<int>(y)));
-        uint32_t& p = row[x];
+        uint32_t& p = row(static_cast<int>(y))[x];
         p = fXor ? (p ^ fWord) : fWord;
         touch(static_cast<int>(x), static_cast<int>(x), static_cast<int>(y));
     }
     // The pixels x0..x1 of row y, all inside the image and the clip (unchecked).
     void putRun(int x0, int x1, int y)
     {
-        auto* row = reinterpret_cast<uint32_t*>(fImage->scanLine(y));
+        uint32_t* r = row(y);
         for (int x = x0; x <= x1; ++x)
-            row[x] = fXor ? (row[x] ^ fWord) : fWord;
+            r[x] = fXor ? (r[x] ^ fWord) : fWord;
         if (x0 <= x1)
             touch(x0, x1, y);
     }
@@ -83,7 +83,11 @@ public:
     const QRect& bounds() const { return fBounds; }
 
 private:
+    // Row y of the image (its pixels taken once, when the writer was made).
+    uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(fBits + static_cast<qsizetype>(y) * fStride); }
     QImage* fImage = nullptr;
+    uchar* fBits = nullptr;
+    qsizetype fStride = 0;
     const QRegion* fClip = nullptr;
     bool fSimpleClip = false;   // the clip is one rectangle, already in fBounds
     QRect fBounds;              // the image, intersected with the clip's bounds

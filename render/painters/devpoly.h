@@ -74,6 +74,8 @@ struct DevicePoly {
 
 // Draws into the window of the object's figure: face, edges, markers.
 void devPolyDraw(DevicePoly* poly, GObject* object);
+// devPolyDraw into w, the window of the object's figure, found by the caller.
+void devPolyDrawInWindow(DevicePoly* poly, GObject* object, WindowRecord* w);
 
 // The crossing of the edge (x0, y0)-(x1, y1) with the line x = c (vertical)
 // or y = c: the other coordinate truncated, t (from the first vertex)

@@ -100,7 +100,13 @@ void devPolyDraw(DevicePoly* poly, GObject* object)
     if (!poly || poly->count <= 0 || !poly->points || !object)
         return;
     GObject* figure = get_parent_figure(object);
-    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    devPolyDrawInWindow(poly, object, figure ? gf_window(figure) : nullptr);
+}
+
+void devPolyDrawInWindow(DevicePoly* poly, GObject* object, WindowRecord* w)
+{
+    if (!poly || poly->count <= 0 || !poly->points || !object)
+        return;
     if (poly->face)
         drawFace(w, poly);
     if (poly->edges)
