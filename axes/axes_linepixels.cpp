@@ -27,6 +27,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "axes/axes.h"
 #include "axes/axes_forward.h"
@@ -46,6 +48,20 @@ constexpr int kBlock = 256;
 inline int pixelOf(double v) { return static_cast<int>(std::clamp(v, -kIntLimit, kIntLimit)); }
 
 inline bool finite(double v) { return std::fabs(v) <= DBL_MAX; }
+
+// A block of mapped points, coordinate by coordinate: the pixel point, its
+// integer pixel, and its flags (kValid; kInside, a valid point inside the
+// clip rectangle or on its edge).
+constexpr unsigned char kValid = 1, kInside = 2;
+
+struct Block {
+    double x[kBlock];
+    double y[kBlock];
+    double depth[kBlock];
+    int px[kBlock];
+    int py[kBlock];
+    unsigned char flags[kBlock];
+};
 
 // A point of a pending column run with its integer y.
 struct RunPoint {
@@ -98,6 +114,59 @@ public:
 
     void emit(const PixelPoint& p, int index) { emit(p, index, pixelOf(p.x), pixelOf(p.y)); }
 
+    // Whether the next point may go to columnRun.
+    bool inColumnRun() const { return runPending_ && !gapPending_; }
+
+    // Points k, k + 1, ... of block b (data indices from base + k) while each
+    // is valid, inside, and in the pending run's column, as emit takes them,
+    // with the state in locals. Returns the index of the first point not
+    // taken.
+    int columnRun(const Block& b, int k, int m, int base)
+    {
+        int previousY = previousY_;
+        int maxY = runMax_.py, minY = runMin_.py;
+        int last = -1, maxK = -1, minK = -1;   // block indices of the new last point and extremes
+        long long stepY = stepY_;
+        double b0 = bounds_[0], b1 = bounds_[1], b2 = bounds_[2], b3 = bounds_[3];
+        const int column = runColumn_;
+        for (; k < m; ++k) {
+            if (b.flags[k] != (kValid | kInside) || b.px[k] != column)
+                break;
+            const double x = b.x[k], y = b.y[k];
+            const int py = b.py[k];
+            b0 = std::min(b0, x);
+            b1 = std::min(b1, y);
+            b2 = std::max(b2, x);
+            b3 = std::max(b3, y);
+            // A point in the previous pixel changes nothing (and is no new
+            // extreme); selected without a branch.
+            const bool moved = py != previousY;
+            const long long dy = static_cast<long long>(py) - previousY;
+            last = moved ? k : last;
+            stepY = moved ? dy : stepY;
+            if (py > maxY) {
+                maxY = py;
+                maxK = k;
+            }
+            if (py < minY) {
+                minY = py;
+                minK = k;
+            }
+            previousY = py;
+        }
+        auto at = [&](int j) { return RunPoint{PixelPoint{b.x[j], b.y[j], b.depth[j]}, base + j, b.py[j]}; };
+        if (last >= 0)
+            runLast() = at(last);
+        if (maxK >= 0)
+            runMax_ = at(maxK);
+        if (minK >= 0)
+            runMin_ = at(minK);
+        previousY_ = previousY;
+        stepY_ = stepY;
+        bounds_[0] = b0, bounds_[1] = b1, bounds_[2] = b2, bounds_[3] = b3;
+        return k;
+    }
+
     // p with its integer pixel (px, py). The common cases inline: the pixel
     // of the previous point, and the next point of a pending column run.
     void emit(const PixelPoint& p, int index, int px, int py)
@@ -107,20 +176,26 @@ public:
         bounds_[2] = std::max(bounds_[2], p.x);
         bounds_[3] = std::max(bounds_[3], p.y);
         if (!gapPending_) [[likely]] {
-            if (hasPrevious_ && px == previousX_ && py == previousY_)
-                return;
             if (runPending_ && px == runColumn_) {
-                const RunPoint k{p, index, py};
+                // Without branching on whether the point left the previous
+                // pixel (py differs): it is written to the spare slot, which
+                // becomes the run's last point only then. A point in the
+                // previous pixel is no new extreme either.
+                const bool moved = py != previousY_;
+                RunPoint& spare = runSlots_[runCurrent_ ^ 1];
+                spare = RunPoint{p, index, py};
                 if (py > runMax_.py)
-                    runMax_ = k;
+                    runMax_ = spare;
                 if (py < runMin_.py)
-                    runMin_ = k;
-                runLast_ = k;
-                stepX_ = 0;
-                stepY_ = static_cast<long long>(py) - previousY_;
+                    runMin_ = spare;
+                runCurrent_ ^= static_cast<int>(moved);
+                const long long dy = static_cast<long long>(py) - previousY_;
+                stepY_ = moved ? dy : stepY_;   // stepX_ stays 0 in a run
                 previousY_ = py;
                 return;
             }
+            if (hasPrevious_ && px == previousX_ && py == previousY_)
+                return;
         }
         emitOther(p, index, px, py);
     }
@@ -152,7 +227,7 @@ private:
                     runMax_ = k;
                 if (py < runMin_.py)
                     runMin_ = k;
-                runLast_ = k;
+                runLast() = k;
                 previousY_ = py;
             } else {
                 flushRun();
@@ -176,7 +251,7 @@ private:
                 runMax_ = k;
             if (py < runMin_.py)
                 runMin_ = k;
-            runLast_ = k;
+            runLast() = k;
             previousY_ = py;
         } else {
             appendKept(p, index, px, py);
@@ -212,11 +287,11 @@ private:
             return;
         runPending_ = false;
         for (const RunPoint* extreme : {&runMax_, &runMin_})
-            if (extreme->py != runEntryY_ && extreme->py != runLast_.py)
+            if (extreme->py != runEntryY_ && extreme->py != runLast().py)
                 append(extreme->point, extreme->index);
-        append(runLast_.point, runLast_.index);
+        append(runLast().point, runLast().index);
         previousX_ = runColumn_;
-        previousY_ = runLast_.py;
+        previousY_ = runLast().py;
     }
 
     void appendKept(const PixelPoint& p, int index, int px, int py)
@@ -266,23 +341,48 @@ private:
     bool runPending_ = false;
     int runColumn_ = 0;
     int runEntryY_ = 0;
-    RunPoint runMin_{}, runMax_{}, runLast_{};
+    RunPoint runMin_{}, runMax_{};
+    RunPoint runSlots_[2]{};   // the run's last point and a spare
+    int runCurrent_ = 0;
+    RunPoint& runLast() { return runSlots_[runCurrent_]; }
 };
 
-// A block of mapped points: the pixel point, whether it is valid and, when
-// it is, its integer pixel.
-struct Block {
-    PixelPoint p[kBlock];
-    int px[kBlock];
-    int py[kBlock];
-    bool valid[kBlock];
+// The clip rectangle's sides as doubles (with no rectangle every valid point
+// counts as inside).
+struct ClipSides {
+    double left, top, right, bottom;
 };
+
+using Pair = double __attribute__((vector_size(16)));
+using Mask = long long __attribute__((vector_size(16)));   // a comparison of Pairs
+using Ints = int __attribute__((vector_size(8)));
+
+inline Pair load(const double* p)
+{
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+// 1/s when multiplying by it gives x/s for every x: s a power of two whose
+// reciprocal is a normal number.
+bool exactReciprocal(double s, double* r)
+{
+    int e = 0;
+    if (!finite(s) || std::frexp(s, &e) != 0.5 || e < -1020 || e > 1020)
+        return false;
+    *r = 1.0 / s;
+    return true;
+}
 
 // The forward mapping of a block of points. On linear axes the coordinates
-// are scaled and the render transform applied here in the forward mapping's
-// order of operations; a non-finite input makes the pixel non-finite, so one
-// finiteness test per point decides as the mapping's tests do. Log axes go
-// point by point through the shared mapping.
+// are scaled and the render transform applied here, two points at a time, in
+// the forward mapping's order of operations (so the same doubles); a
+// non-finite input makes the pixel non-finite, so one finiteness test per
+// point decides as the mapping's tests do. Log axes go point by point through
+// the shared mapping.
 class BlockMap {
 public:
     BlockMap(const ForwardMap& map, bool hasZ) : map_(map), hasZ_(hasZ)
@@ -290,9 +390,11 @@ public:
         const AxisTransforms* t = map.transforms;
         linear_ = map.logMode[0] == 0 && map.logMode[1] == 0 && map.logMode[2] == 0;
         std::memcpy(m_, t->renderTransform, sizeof m_);
+        multiply_ = true;
         for (int j = 0; j < 3; ++j) {
             scale_[j] = t->renderScale[j];
             offset_[j] = t->renderOffset[j];
+            multiply_ = exactReciprocal(scale_[j], &reciprocal_[j]) && multiply_;
         }
         // Without z data the third coordinate is the constant 0 scaled.
         const double v2 = 0.0 / scale_[2] - offset_[2];
@@ -300,75 +402,138 @@ public:
             zTerm_[r] = m_[8 + r] * v2;
         // w is the constant m[15] when nothing else reaches it (0 x finite
         // adds only zeros); w = 1 needs no division.
-        affine_ = m_[3] == 0.0 && m_[7] == 0.0 && (hasZ ? m_[11] == 0.0 : zTerm_[3] == 0.0) && m_[15] != 0.0 &&
-                  finite(m_[15]);
-        unitW_ = affine_ && m_[15] == 1.0;
+        const bool affine = m_[3] == 0.0 && m_[7] == 0.0 && (hasZ ? m_[11] == 0.0 : zTerm_[3] == 0.0) &&
+                            m_[15] != 0.0 && finite(m_[15]);
+        w_ = !affine ? 0 : m_[15] == 1.0 ? 1 : 2;
     }
 
-    void map(const double* x, const double* y, const double* z, int n, Block& b) const
+    void map(const double* x, const double* y, const double* z, int n, const ClipSides& clip, Block& b) const
     {
         if (!linear_) {
-            for (int k = 0; k < n; ++k)
-                b.valid[k] = map_.point(x[k], y[k], z ? z[k] : 0.0, &b.p[k]);
-        } else if (hasZ_) {
-            mapLinear<true>(x, y, z, n, b);
-        } else if (unitW_) {
-            mapLinear<false, 1>(x, y, z, n, b);
-        } else if (affine_) {
-            mapLinear<false, 2>(x, y, z, n, b);
-        } else {
-            mapLinear<false, 0>(x, y, z, n, b);
-        }
-        for (int k = 0; k < n; ++k) {
-            if (b.valid[k]) {
-                b.px[k] = pixelOf(b.p[k].x);
-                b.py[k] = pixelOf(b.p[k].y);
+            for (int k = 0; k < n; ++k) {
+                PixelPoint p;
+                const bool valid = map_.point(x[k], y[k], z ? z[k] : 0.0, &p);
+                b.x[k] = valid ? p.x : std::numeric_limits<double>::quiet_NaN();   // invalid: non-finite
+                b.y[k] = p.y;
+                b.depth[k] = p.depth;
             }
+        } else if (multiply_) {
+            dispatch<true>(x, y, z, n, b);
+        } else {
+            dispatch<false>(x, y, z, n, b);
+        }
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const Pair px = load(b.x + k), py = load(b.y + k), depth = load(b.depth + k);
+            const Mask ok = ((px - px) == 0.0) & ((py - py) == 0.0) & ((depth - depth) == 0.0);   // finite
+            const Mask in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
+            const Mask flags = (ok & kValid) | (ok & in & kInside);
+            b.flags[k] = static_cast<unsigned char>(flags[0]);
+            b.flags[k + 1] = static_cast<unsigned char>(flags[1]);
+            const Pair low{-kIntLimit, -kIntLimit}, high{kIntLimit, kIntLimit};
+            const Pair cx = px > low ? px : low, cy = py > low ? py : low;
+            const Ints ix = __builtin_convertvector(cx < high ? cx : high, Ints);
+            const Ints iy = __builtin_convertvector(cy < high ? cy : high, Ints);
+            b.px[k] = ix[0], b.px[k + 1] = ix[1];
+            b.py[k] = iy[0], b.py[k + 1] = iy[1];
+        }
+        for (; k < n; ++k) {
+            const double px = b.x[k], py = b.y[k];
+            const bool ok = finite(px) & finite(py) & finite(b.depth[k]);
+            const bool in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
+            b.flags[k] = static_cast<unsigned char>(ok ? kValid | (in ? kInside : 0) : 0);
+            b.px[k] = pixelOfAny(px);
+            b.py[k] = pixelOfAny(py);
         }
     }
 
 private:
-    // W: 0 the general w, 1 w = 1, 2 w = m[15].
-    template <bool HasZ, int W = 0>
-    void mapLinear(const double* x, const double* y, const double* z, int n, Block& b) const
+    // pixelOf, and the low limit for NaN (never read for an invalid point).
+    static int pixelOfAny(double v)
+    {
+        const double low = v > -kIntLimit ? v : -kIntLimit;
+        return static_cast<int>(low < kIntLimit ? low : kIntLimit);
+    }
+
+    template <bool Multiply>
+    void dispatch(const double* x, const double* y, const double* z, int n, Block& b) const
+    {
+        if (hasZ_)
+            mapLinear<Multiply, true, 0>(x, y, z, n, b);
+        else if (w_ == 1)
+            mapLinear<Multiply, false, 1>(x, y, z, n, b);
+        else if (w_ == 2)
+            mapLinear<Multiply, false, 2>(x, y, z, n, b);
+        else
+            mapLinear<Multiply, false, 0>(x, y, z, n, b);
+    }
+
+    // Scaled coordinate j: v / scale - offset (the product by an exact
+    // reciprocal is the same quotient).
+    template <bool Multiply, class V>
+    V scaled(V v, int j) const
+    {
+        if constexpr (Multiply)
+            return v * reciprocal_[j] - offset_[j];
+        else
+            return v / scale_[j] - offset_[j];
+    }
+
+    // W: 0 the general w, 1 w = 1, 2 w = m[15]. V is a double or a Pair.
+    template <bool Multiply, bool HasZ, int W, class V>
+    void mapPoints(V xv, V yv, V zv, V& ox, V& oy, V& od) const
     {
         const double* m = m_;
-        for (int k = 0; k < n; ++k) {
-            const double v0 = x[k] / scale_[0] - offset_[0];
-            const double v1 = y[k] / scale_[1] - offset_[1];
-            double t0, t1, t2, t3;
-            if constexpr (HasZ) {
-                const double v2 = z[k] / scale_[2] - offset_[2];
-                t0 = m[8] * v2, t1 = m[9] * v2, t2 = m[10] * v2, t3 = m[11] * v2;
-            } else {
-                t0 = zTerm_[0], t1 = zTerm_[1], t2 = zTerm_[2], t3 = zTerm_[3];
-            }
-            const double h0 = m[0] * v0 + m[4] * v1 + t0 + m[12];
-            const double h1 = m[1] * v0 + m[5] * v1 + t1 + m[13];
-            const double h2 = m[2] * v0 + m[6] * v1 + t2 + m[14];
-            PixelPoint p;
-            if constexpr (W == 1) {
-                p = PixelPoint{h0, h1, h2};
-            } else if constexpr (W == 2) {
-                p = PixelPoint{h0 / m[15], h1 / m[15], h2};
-            } else {
-                const double h3 = m[3] * v0 + m[7] * v1 + t3 + m[15];
-                p = PixelPoint{h0 / h3, h1 / h3, h2};
-            }
-            // h3 = 0 gives a non-finite x (or NaN) as well.
-            const bool ok = finite(p.x) && finite(p.y) && finite(p.depth);
-            b.valid[k] = ok;
-            b.p[k] = ok ? p : kGap;
+        const V v0 = scaled<Multiply>(xv, 0);
+        const V v1 = scaled<Multiply>(yv, 1);
+        // The z terms: per point with z data, else the constants (a double
+        // added to a Pair is added to both).
+        using T = std::conditional_t<HasZ, V, double>;
+        T t0, t1, t2, t3;
+        if constexpr (HasZ) {
+            const V v2 = scaled<Multiply>(zv, 2);
+            t0 = m[8] * v2, t1 = m[9] * v2, t2 = m[10] * v2, t3 = m[11] * v2;
+        } else {
+            t0 = zTerm_[0], t1 = zTerm_[1], t2 = zTerm_[2], t3 = zTerm_[3];
         }
+        const V h0 = m[0] * v0 + m[4] * v1 + t0 + m[12];
+        const V h1 = m[1] * v0 + m[5] * v1 + t1 + m[13];
+        od = m[2] * v0 + m[6] * v1 + t2 + m[14];
+        if constexpr (W == 1) {
+            ox = h0;
+            oy = h1;
+        } else if constexpr (W == 2) {
+            ox = h0 / m[15];
+            oy = h1 / m[15];
+        } else {
+            const V h3 = m[3] * v0 + m[7] * v1 + t3 + m[15];
+            ox = h0 / h3;   // h3 = 0 gives a non-finite x (or NaN) as well
+            oy = h1 / h3;
+        }
+    }
+
+    template <bool Multiply, bool HasZ, int W>
+    void mapLinear(const double* x, const double* y, const double* z, int n, Block& b) const
+    {
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            Pair ox, oy, od;
+            mapPoints<Multiply, HasZ, W>(load(x + k), load(y + k), HasZ ? load(z + k) : Pair{0.0, 0.0}, ox, oy, od);
+            store(b.x + k, ox);
+            store(b.y + k, oy);
+            store(b.depth + k, od);
+        }
+        for (; k < n; ++k)
+            mapPoints<Multiply, HasZ, W>(x[k], y[k], HasZ ? z[k] : 0.0, b.x[k], b.y[k], b.depth[k]);
     }
 
     const ForwardMap& map_;
     bool hasZ_;
     bool linear_ = false;
-    bool affine_ = false;
-    bool unitW_ = false;
+    bool multiply_ = false;
+    int w_ = 0;
     double m_[16];
-    double scale_[3], offset_[3];
+    double scale_[3], offset_[3], reciprocal_[3];
     double zTerm_[4];
 };
 
@@ -422,37 +587,44 @@ int gs_line_data_to_pixel(const double* x, const double* y, const double* z, GOb
     const ForwardMap map(axes);
     const BlockMap blockMap(map, z != nullptr);
     LineBuffer buffer(count, clip, thin);
-    // The clip rectangle's sides; a point on a side is inside.
-    const double left = clip ? clip->left : 0.0, top = clip ? clip->top : 0.0;
-    const double right = clip ? clip->right : 0.0, bottom = clip ? clip->bottom : 0.0;
-    bool previousValid = false;
-    bool previousInside = false;   // meaningful when previousValid
+    // A point on a side is inside; without a rectangle every point is.
+    constexpr double kAll = std::numeric_limits<double>::infinity();
+    const ClipSides sides = clip ? ClipSides{static_cast<double>(clip->left), static_cast<double>(clip->top),
+                                             static_cast<double>(clip->right), static_cast<double>(clip->bottom)}
+                                 : ClipSides{-kAll, -kAll, kAll, kAll};
+    // The previous point's flags (0: none valid since the last invalid one;
+    // kValid alone: valid, outside the rectangle).
+    unsigned char previousFlags = 0;
     PixelPoint previous{};
     Block block;
     for (int base = 0; base < count; base += kBlock) {
         const int m = std::min(kBlock, count - base);
-        blockMap.map(x + base, y + base, z ? z + base : nullptr, m, block);
+        blockMap.map(x + base, y + base, z ? z + base : nullptr, m, sides, block);
         for (int k = 0; k < m; ++k) {
+            if (previousFlags == (kValid | kInside) && buffer.inColumnRun()) {
+                const int end = buffer.columnRun(block, k, m, base);
+                if (end > k) {
+                    previous = PixelPoint{block.x[end - 1], block.y[end - 1], block.depth[end - 1]};
+                    k = end;
+                    if (k == m)
+                        break;
+                }
+            }
             const int i = base + k;
             buffer.setDataIndex(i);
-            if (!block.valid[k]) {
+            const unsigned char flags = block.flags[k];
+            if (!(flags & kValid)) [[unlikely]] {
                 buffer.invalidPoint();
-                previousValid = false;
+                previousFlags = 0;
                 continue;
             }
-            const PixelPoint& p = block.p[k];
-            if (!clip) {
-                buffer.emit(p, i, block.px[k], block.py[k]);
-            } else {
-                const bool in = left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
-                if (in && (!previousValid || previousInside))
-                    buffer.emit(p, i, block.px[k], block.py[k]);   // nothing to clip
-                else if (previousValid)
-                    clipSegment(buffer, previous, p, i, *clip);
-                previousInside = in;
-            }
+            const PixelPoint p{block.x[k], block.y[k], block.depth[k]};
+            if ((flags & kInside) && previousFlags != kValid)
+                buffer.emit(p, i, block.px[k], block.py[k]);   // nothing to clip
+            else if (previousFlags & kValid)
+                clipSegment(buffer, previous, p, i, *clip);
             previous = p;
-            previousValid = true;
+            previousFlags = flags;
         }
     }
     return buffer.finish(points, indices, bounds);

@@ -9,6 +9,9 @@
 //   P3  the same with 1e6 points;
 //   P8  the cold first frame: figure, axes and 1e5-point line made, then the
 //       first redraw (the figure is deleted after the timed part);
+//   P3 antialiased and P6, with the drawing stand-in's smoothing on: the P3
+//       redraw antialiased, and the redraw of a 1e5-point line 2 pixels wide,
+//       solid and dashed ("--");
 //   P1  the P2 frame beside its own drawing calls recorded once and replayed
 //       raw through QPainter into an 800x600 image (bench/painters_replay.h),
 //       as a QPicture and as a list of calls;
@@ -54,6 +57,8 @@
 #include "objects/builtins.h"
 #include "objects/gobject.h"
 #include "platform/nx.h"
+#include "platform/wm/smoothing.h"
+#include "platform/wm/text.h"   // wm_PixelsPerPoint
 #include "platform/wm/window.h"
 
 namespace {
@@ -73,8 +78,9 @@ std::vector<double> walk(size_t n)
     return y;
 }
 
-// A figure of 800 x 600 pixels, its default axes and the walk of n points.
-GObject* lineFigure(size_t n)
+// A figure of 800 x 600 pixels, its default axes and the walk of n points;
+// *line receives the line when given.
+GObject* lineFigure(size_t n, GObject** line = nullptr)
 {
     GObject* figure = bench::pixelFigure(800, 600);
     std::vector<double> x(n);
@@ -83,6 +89,8 @@ GObject* lineFigure(size_t n)
     nxArray* args[2] = {bench::rowOf(x), bench::rowOf(walk(n))};
     nxArray* l[1] = {nullptr};
     nxCallGateway(pxLine, 1, l, 2, args);
+    if (line)
+        *line = l[0] ? handle2pointer(nxGetScalar(l[0])) : nullptr;
     if (l[0])
         nxDestroyArray(l[0]);
     for (nxArray* a : args)
@@ -104,37 +112,74 @@ QPolygonF devicePolyline(size_t n)
     return p;
 }
 
+// The frame must show the line: some pixel inside the plot box differs from
+// the box's own colour next to its top-left corner.
+bool showsLine(GObject* figure)
+{
+    WindowRecord* w = gf_window(figure);
+    const long box = redrawSurfacePixel(w, 106, 47) & 0xFFFFFF;
+    for (int x = 110; x < 700; x += 3)
+        for (int y = 50; y < 530; ++y)
+            if ((redrawSurfacePixel(w, x, y) & 0xFFFFFF) != box)
+                return true;
+    return false;
+}
+
+// The figure drawn once and checked: false (the benchmark failed) when it
+// has no window or shows no line.
+bool firstFrame(benchmark::State& state, GObject* figure)
+{
+    if (!figure || !gf_window(figure)) {
+        state.SkipWithError("no figure window");
+        gFailed = true;
+        return false;
+    }
+    bench::settleWindows();
+    bench::redrawWhole(figure);
+    if (!showsLine(figure)) {
+        state.SkipWithError("the redraw shows no line");
+        gFailed = true;
+        HO_Delete(figure);
+        return false;
+    }
+    return true;
+}
+
 void BM_LineRedraw(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
     GObject* figure = lineFigure(n);
-    if (!figure || !gf_window(figure)) {
-        state.SkipWithError("no figure window");
-        gFailed = true;
+    if (!firstFrame(state, figure))
         return;
-    }
-    bench::settleWindows();
-    bench::redrawWhole(figure);
-    // The frame must show the line: some pixel inside the plot box differs
-    // from the box's own colour next to its top-left corner.
-    WindowRecord* w = gf_window(figure);
-    const long box = redrawSurfacePixel(w, 106, 47) & 0xFFFFFF;
-    bool line = false;
-    for (int x = 110; x < 700 && !line; x += 3)
-        for (int y = 50; y < 530 && !line; ++y)
-            line = (redrawSurfacePixel(w, x, y) & 0xFFFFFF) != box;
-    if (!line) {
-        state.SkipWithError("the redraw shows no line");
-        gFailed = true;
-        HO_Delete(figure);
-        return;
-    }
     gFigures[n == 100000 ? "P2.frame_s" : "P3.frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
     if (n == 100000)
         bench::replayRows(figure, "P1", 15, gFigures);
     HO_Delete(figure);
 }
 BENCHMARK(BM_LineRedraw)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
+
+// The smoothed redraws (the drawing stand-in's smoothing on): P3's 1e6-point
+// line antialiased (kind 0), and P6's 1e5-point line 2 pixels wide, solid
+// (1) and dashed (2).
+void BM_SmoothRedraw(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    GObject* line = nullptr;
+    GObject* figure = lineFigure(kind == 0 ? 1000000 : 100000, &line);
+    if (kind != 0 && figure && line && gf_window(figure)) {
+        bench::setProperty(line, "LineWidth", bench::rowOf({2.0 / wm_PixelsPerPoint(gf_window(figure))}));
+        if (kind == 2)
+            bench::setProperty(line, "LineStyle", nxCreateString("--"));
+    }
+    wmSetSmoothing(true);
+    if (firstFrame(state, figure)) {
+        const char* key = kind == 0 ? "P3.aa.frame_s" : kind == 1 ? "P6.solid.frame_s" : "P6.dashed.frame_s";
+        gFigures[key] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+        HO_Delete(figure);
+    }
+    wmSetSmoothing(false);
+}
+BENCHMARK(BM_SmoothRedraw)->DenseRange(0, 2)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
 void BM_ColdFirstFrame(benchmark::State& state)
 {
@@ -203,7 +248,7 @@ void BM_QPainterWide(benchmark::State& state)
     gFigures[key] = qpainterFrame(state, line, true, 2, dashed, chunk);
 }
 BENCHMARK(BM_QPainterWide)
-    ->ArgsProduct({{0, 1}, {0, 64, 256, 1024}})
+    ->ArgsProduct({{0, 1}, {0, 64, 128, 256, 512, 1024}})
     ->UseManualTime()
     ->MinTime(0.3)
     ->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/wm/drawing_private.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/text.h"   // wm_PixelsPerPoint
 
 namespace {
@@ -67,13 +68,31 @@ void cosmeticSegment(wmPixelWriter& px, const LinePattern& pattern, int64_t x0, 
     int64_t kTo = sMajor > 0 ? hi - major0 : major0 - lo;
     kFrom = std::max({kFrom, first, int64_t{0}});
     kTo = std::min({kTo, last, major});
+    if (kFrom > kTo)
+        return;
+    if (major == 0) {
+        if (on(pattern, entry))
+            px.put(x0, y0);
+        return;
+    }
+    // step(k) = (2 k minorD + major) / (2 major), carried from pixel to pixel
+    // with its remainder (2 minorD <= 2 major: at most one carry a step).
+    const int64_t twoMajor = 2 * major, twoMinor = 2 * minorD;
+    const int64_t start = twoMinor * kFrom + major;
+    int64_t step = start / twoMajor, rest = start % twoMajor;
+    const bool solid = isSolid(pattern);
+    int64_t a = major0 + sMajor * kFrom;
     for (int64_t k = kFrom; k <= kTo; ++k) {
-        if (!on(pattern, entry + k))
-            continue;
-        const int64_t step = major == 0 ? 0 : (2 * k * minorD + major) / (2 * major);
-        const int64_t a = major0 + sMajor * k;
-        const int64_t m = minor0 + sMinor * step;
-        px.put(xMajor ? a : m, xMajor ? m : a);
+        if (solid || on(pattern, entry + k)) {
+            const int64_t m = minor0 + sMinor * step;
+            px.put(xMajor ? a : m, xMajor ? m : a);
+        }
+        a += sMajor;
+        rest += twoMinor;
+        if (rest >= twoMajor) {
+            rest -= twoMajor;
+            ++step;
+        }
     }
 }
 
@@ -147,6 +166,8 @@ void wideStroke(WindowRecord* w, const std::vector<QPoint>& points, int64_t entr
 // shared and closing ends are drawn once. Answers the phase after the path.
 int64_t drawPath(WindowRecord* w, const QPoint* points, size_t n, int64_t entry, bool lineTo)
 {
+    if (wmSmoothApplies(w))
+        return wmSmoothPath(w, points, n, entry);
     const LinePattern& pattern = patternOf(w);
     int64_t total = 0;
     for (size_t i = 1; i < n; ++i)
@@ -242,7 +263,7 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
 {
     if (!ends || count <= 0)
         return;
-    if (!window || window->lineWidth > 1 || isNone(patternOf(window))) {
+    if (!window || window->lineWidth > 1 || isNone(patternOf(window)) || wmSmoothApplies(window)) {
         for (int i = 0; i < count; ++i) {
             wm_MoveTo(window, ends[2 * i].x, ends[2 * i].y);
             wm_LineTo(window, ends[2 * i + 1].x, ends[2 * i + 1].y);
@@ -303,7 +324,7 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         x1 = std::max(x1, wmClampCoordinate(points[i].x));
         y1 = std::max(y1, wmClampCoordinate(points[i].y));
     }
-    if (!wmFillPolyDirect(window, image, points, count, word)) {
+    if (wmSmoothApplies(window) || !wmFillPolyDirect(window, image, points, count, word)) {
         QPolygon polygon;
         polygon.reserve(count);
         for (int i = 0; i < count; ++i)

@@ -30,7 +30,8 @@ void wmShowDrawn(WindowRecord* window, const QRect& area);
 // The word a pixel is set to (normal mode: 0xFF000000 | RRGGBB of the
 // foreground) or exclusive-ored with (xor mode: foreground XOR background).
 uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
-// A QPainter on the target for one call: aliased, clipped to the window's
+// A QPainter on the target for one call: aliased (antialiased while
+// smoothing applies, platform/wm/smoothing.h), clipped to the window's
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/wm/smoothing.h"
 #include "platform/wm/window_frame.h"
 
 namespace {
@@ -62,7 +63,7 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)
 
 void wmPreparePainter(QPainter& painter, const WindowRecord* window)
 {
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, wmSmoothApplies(window));
     painter.setRenderHint(QPainter::TextAntialiasing, window->drawMode == wmDRAW_NORMAL);
     if (window->clipRegion)
         painter.setClipRegion(window->clipRegion->region);

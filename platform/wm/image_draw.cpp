@@ -181,9 +181,13 @@ inline int indexOf<double>(double v, int n, int mapping)
 // length and writes whole destination cache lines.
 constexpr int kStrip = 16;
 
-template <typename T, bool TrueColor, bool Plain8, typename Dest>
-void resampleTyped(const Source& s, const Words& w, int rows, const std::vector<int>& column,
-                   const std::vector<int>& row, int x0, int x1, int y0, int y1, Dest dest)
+// One strip: destination columns xs .. xs + count - 1 (Count > 0: exactly
+// Count), matrix columns at offset[j] in each plane; per destination row the
+// three planes' elements of its matrix row, so that each pixel reads
+// plane[offset] of each.
+template <typename T, bool TrueColor, bool Plain8, int Count, typename Dest>
+void resampleStrip(const Source& s, const Words& w, const int* rowOf, const size_t* offset, int xs, int count, int y0,
+                   int y1, const Dest& dest)
 {
     const T* const data = static_cast<const T*>(s.data);
     const size_t plane = s.plane;
@@ -193,34 +197,48 @@ void resampleTyped(const Source& s, const Words& w, int rows, const std::vector<
     const uint32_t* const green = w.green;
     const uint32_t* const blue = w.blue;
     const uint32_t* const entry = w.entry.data();
-    const int* const rowOf = row.data();
-    const T* base[kStrip];
+    const int columns = Count > 0 ? Count : count;
+    size_t o[kStrip];
+    for (int j = 0; j < columns; ++j)
+        o[j] = offset[j];
+    for (int y = y0; y < y1; ++y) {
+        const T* const r0 = data + static_cast<size_t>(rowOf[y]);
+        const T* const g0 = TrueColor ? r0 + plane : r0;
+        const T* const b0 = TrueColor ? g0 + plane : r0;
+        auto* const out = dest.row(y) + xs;
+#pragma GCC unroll 16
+        for (int j = 0; j < columns; ++j) {
+            if constexpr (Plain8) {
+                dest.put(out, j, xs + j, y, uint32_t(r0[o[j]]) << 16 | uint32_t(g0[o[j]]) << 8 | uint32_t(b0[o[j]]));
+            } else if constexpr (TrueColor) {
+                const int cr = channelOf<T>(r0[o[j]]), cg = channelOf<T>(g0[o[j]]), cb = channelOf<T>(b0[o[j]]);
+                if constexpr (std::is_same_v<T, double>) {
+                    if ((cr | cg | cb) < 0)
+                        continue;   // a NaN channel leaves the pixel
+                }
+                dest.put(out, j, xs + j, y, red[cr] | green[cg] | blue[cb]);
+            } else {
+                const int k = indexOf<T>(r0[o[j]], n, mapping);
+                if (k >= 0)
+                    dest.put(out, j, xs + j, y, entry[k]);
+            }
+        }
+    }
+}
+
+template <typename T, bool TrueColor, bool Plain8, typename Dest>
+void resampleTyped(const Source& s, const Words& w, int rows, const std::vector<int>& column,
+                   const std::vector<int>& row, int x0, int x1, int y0, int y1, Dest dest)
+{
+    size_t offset[kStrip];
     for (int xs = x0; xs < x1; xs += kStrip) {
         const int count = std::min(kStrip, x1 - xs);
         for (int j = 0; j < count; ++j)
-            base[j] = data + static_cast<size_t>(column[static_cast<size_t>(xs + j)]) * static_cast<size_t>(rows);
-        for (int y = y0; y < y1; ++y) {
-            const size_t r = static_cast<size_t>(rowOf[y]);
-            auto* out = dest.row(y) + xs;
-            for (int j = 0; j < count; ++j) {
-                const T* at = base[j] + r;
-                if constexpr (Plain8) {
-                    dest.put(out, j, xs + j, y,
-                             uint32_t(at[0]) << 16 | uint32_t(at[plane]) << 8 | uint32_t(at[2 * plane]));
-                } else if constexpr (TrueColor) {
-                    const int cr = channelOf<T>(at[0]), cg = channelOf<T>(at[plane]), cb = channelOf<T>(at[2 * plane]);
-                    if constexpr (std::is_same_v<T, double>) {
-                        if ((cr | cg | cb) < 0)
-                            continue;   // a NaN channel leaves the pixel
-                    }
-                    dest.put(out, j, xs + j, y, red[cr] | green[cg] | blue[cb]);
-                } else {
-                    const int k = indexOf<T>(*at, n, mapping);
-                    if (k >= 0)
-                        dest.put(out, j, xs + j, y, entry[k]);
-                }
-            }
-        }
+            offset[j] = static_cast<size_t>(column[static_cast<size_t>(xs + j)]) * static_cast<size_t>(rows);
+        if (count == kStrip)
+            resampleStrip<T, TrueColor, Plain8, kStrip>(s, w, row.data(), offset, xs, count, y0, y1, dest);
+        else
+            resampleStrip<T, TrueColor, Plain8, 0>(s, w, row.data(), offset, xs, count, y0, y1, dest);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/wm/drawing_private.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/text.h"
 
 namespace {
@@ -196,6 +197,8 @@ void wm_DrawMarkers(WindowRecord* window, const double (*points)[3], int count)
     wmRecordCall("wm_DrawMarkers %d", count);
     if (!window || !points || count < 1)
         return;
+    if (wmSmoothApplies(window))
+        return wmSmoothMarkers(window, points, count);
     const wmMarkerState& m = window->marker;
     if (m.kind < 0 || m.kind > 12 || (!m.fill && !m.frame))
         return;

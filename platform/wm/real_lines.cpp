@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/wm/drawing_private.h"
+#include "platform/wm/smoothing.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void wm_PolyLineRP3(WindowRecord* window, const double (*points)[3], int count)
     }
     if (!window || !points || count < 1)
         return;
+    if (wmSmoothApplies(window))
+        return wmSmoothPolyLineReal(window, points, count);
     std::vector<QPoint> path;
     path.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)

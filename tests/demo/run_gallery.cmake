@@ -8,6 +8,7 @@ if(NOT status EQUAL 0 OR NOT out MATCHES "--- done" OR out MATCHES "graphics sto
   message(FATAL_ERROR "the demo failed (${status})\n${out}\n${err}")
 endif()
 foreach(name lines.png loglog.png surface_zbuffer.png surface_painters.png patches.png image.png text.png
+    patches_painters.png
     rectangles_painters.png rectangles_zbuffer.png lit_surface.png lit_patch.png fill_truecolor.png
     controls.png erase.png)
   string(FIND "${out}" "wrote ${name} (640 by 480)" at)

@@ -4,8 +4,11 @@
 // the triangle was), a placement past the buffer writes nothing outside it and
 // keeps the cells of the part that stays, the index bytes under the palette
 // emulation are those pointIndex writes, and the indexed kind's imageRGB is empty.
+// The resampler behind the slots, on an image wider than its strips of
+// columns: every pixel the element the mapping of the visible window picks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +16,7 @@
 
 #include "platform/nx.h"
 #include "platform/wm/bitmap.h"
+#include "platform/wm/image_draw.h"
 #include "platform/wm/window.h"
 #include "render/zbuffer/renderbuffer.h"
 
@@ -249,4 +253,71 @@ TEST_F(ZbImage, IndexedBytesAreThoseThePointSlotWrites)
     c->ops.imageRGB(c, &p, &t);
     for (size_t k = 0; k < static_cast<size_t>(c->capacity); ++k)
         EXPECT_TRUE(unset(c, k));
+}
+
+// The resampler on its own: a 23 x 37 matrix (rows x columns) into 41 x 19
+// words, so that the destination's columns go in two whole strips and a part;
+// a fractional visible window, both directions each way; 8-bit true colour
+// (the plain path), double true colour with a NaN that leaves its pixels, and
+// 8-bit indices past the colormap. Each pixel is the element whose matrix
+// position the pixel's centre picks: first + f (last - first), truncated, f
+// from the left (x normal) or right, from the bottom (y normal) or top.
+TEST_F(ZbImage, TheResamplerPicksTheElementOfEachPixelCentre)
+{
+    constexpr int rows = 23, columns = 37, width = 41, height = 19;
+    const double visible[4] = {1.5, 0.25, 35.75, 22.5};
+    std::vector<uint8_t> bytes(3 * rows * columns);
+    std::vector<double> doubles(bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        bytes[k] = static_cast<uint8_t>((k * 37 + 11) & 0xFF);
+        doubles[k] = bytes[k] / 255.0;
+    }
+    doubles[5 + 7 * rows + rows * columns] = NAN;   // the green of element (5, 7)
+    TrueColorPixelInfo format{};
+    wm_GetTrueColorPixelInfo(fWindow, &format);
+    auto pick = [](int i, int count, double first, double last, bool fromFar, int size) {
+        double f = (i + 0.5) / count;
+        if (fromFar)
+            f = 1.0 - f;
+        const double at = first + f * (last - first);
+        return at >= size ? size - 1 : (at >= 0.0 ? static_cast<int>(at) : 0);
+    };
+    enum Form { Rgb8, RgbDouble, Index8 };
+    for (Form form : {Rgb8, RgbDouble, Index8})
+        for (int xDirection : {wmIMAGE_NORMAL, wmIMAGE_REVERSE})
+            for (int yDirection : {wmIMAGE_NORMAL, wmIMAGE_REVERSE}) {
+                std::vector<uint32_t> out(static_cast<size_t>(width + 3) * height, kUnset32);
+                const void* data = form == RgbDouble ? static_cast<const void*>(doubles.data()) : bytes.data();
+                ExtractSubMatrixAndInterpolateIntoPixmap(fWindow, out.data(), 4, width + 3, width, height, data,
+                                                         form == RgbDouble ? nxDOUBLE_CLASS : nxUINT8_CLASS,
+                                                         form == Index8 ? 0 : 1, 1, rows, columns, xDirection,
+                                                         yDirection, 0, fTable, visible);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width + 3; ++x) {
+                        const uint32_t got = out[static_cast<size_t>(y) * (width + 3) + x];
+                        if (x >= width) {
+                            ASSERT_EQ(got, kUnset32) << "past the width, row " << y;
+                            continue;
+                        }
+                        const int c = pick(x, width, visible[0], visible[2], xDirection == wmIMAGE_REVERSE, columns);
+                        const int r = pick(y, height, visible[1], visible[3], yDirection != wmIMAGE_REVERSE, rows);
+                        const size_t e = static_cast<size_t>(r) + static_cast<size_t>(c) * rows;
+                        const size_t plane = static_cast<size_t>(rows) * columns;
+                        uint32_t want = kUnset32;
+                        if (form == Index8) {
+                            const int k = std::min<int>(bytes[e], kColormap - 1);
+                            want = zbPackRGB(k / 5.0, 1.0 - k / 5.0, 0.2, &format);
+                        } else if (form == Rgb8) {
+                            want = zbPackRGB(bytes[e] / 255.0, bytes[e + plane] / 255.0, bytes[e + 2 * plane] / 255.0,
+                                             &format);
+                        } else if (!std::isnan(doubles[e + plane])) {
+                            auto level = [](double v) { return static_cast<int>(v * 255.0 + 0.5) / 255.0; };
+                            want = zbPackRGB(level(doubles[e]), level(doubles[e + plane]),
+                                             level(doubles[e + 2 * plane]), &format);
+                        }
+                        ASSERT_EQ(got, want) << "form " << form << ", directions " << xDirection << " "
+                                             << yDirection << " at " << x << "," << y << " (element " << r << ","
+                                             << c << ")";
+                    }
+            }
 }

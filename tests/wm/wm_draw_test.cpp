@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/wm/drawing_interp.h"
 #include "platform/wm/image_draw.h"
 #include "platform/wm/markers.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
@@ -222,6 +224,44 @@ TEST_F(WmDrawLines, MoveToStartsThePatternAgainAndLineToCarriesItOn)
         EXPECT_EQ(pixel(x, 8), x >= 4 ? kRed : kWhite) << "after the move, " << x;
 }
 
+// Random segments, partly off the surface, solid and dashed: pixel k of a
+// segment is k steps along the major axis and round(k minor / major) on the
+// minor axis (halves away from the start), dashed from phase 0 at the move.
+TEST_F(WmDrawLines, CosmeticSegmentsLieOnTheirRoundedPixels)
+{
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> xs(-15, 55), ys(-15, 45);
+    for (int code : {wmLINE_SOLID, wmLINE_DASHED}) {
+        const auto& pattern = lineStylePatterns[code];
+        wm_SetLineType(window, code);
+        for (int trial = 0; trial < 60; ++trial) {
+            const int x0 = xs(random), y0 = ys(random), x1 = xs(random), y1 = ys(random);
+            window->surface.fill(0xFFFFFFFF);
+            wm_MoveTo(window, x0, y0);
+            wm_LineTo(window, x1, y1);
+            std::vector<bool> want(40 * 30, false);
+            const long dx = x1 - x0, dy = y1 - y0;
+            const long major = std::max(std::labs(dx), std::labs(dy)), minor = std::min(std::labs(dx), std::labs(dy));
+            const bool xMajor = std::labs(dx) >= std::labs(dy);
+            for (long k = 0; k <= major; ++k) {
+                if (((pattern.mask >> (k % pattern.period)) & 1u) == 0)
+                    continue;
+                const long step = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
+                const long along = k * ((xMajor ? dx : dy) < 0 ? -1 : 1);
+                const long across = step * ((xMajor ? dy : dx) < 0 ? -1 : 1);
+                const long x = x0 + (xMajor ? along : across), y = y0 + (xMajor ? across : along);
+                if (x >= 0 && x < 40 && y >= 0 && y < 30)
+                    want[static_cast<size_t>(y * 40 + x)] = true;
+            }
+            int wrong = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    wrong += (pixel(x, y) == kRed) != want[static_cast<size_t>(y * 40 + x)];
+            EXPECT_EQ(wrong, 0) << "line type " << code << ", (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+        }
+    }
+}
+
 TEST_F(WmDrawLines, WidthInPointsAtNinetySixPixelsPerInch)
 {
     struct Case {
@@ -394,15 +434,18 @@ TEST_F(WmDrawLines, SegmentsAreMovesAndLines)
         int lineType;
         double width;
         bool xorMode;
+        bool smooth;
     };
     const Case cases[] = {
-        {"solid", wmLINE_SOLID, 0.5, false},
-        {"dashed", wmLINE_DASHED, 0.5, false},
-        {"exclusive-or", wmLINE_SOLID, 0.5, true},
-        {"wide", wmLINE_SOLID, 3.0, false},
+        {"solid", wmLINE_SOLID, 0.5, false, false},
+        {"dashed", wmLINE_DASHED, 0.5, false, false},
+        {"exclusive-or", wmLINE_SOLID, 0.5, true, false},
+        {"wide", wmLINE_SOLID, 3.0, false, false},
+        {"smoothed", wmLINE_SOLID, 0.5, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        wmSetSmoothing(c.smooth);
         std::vector<std::string> logs[2];
         QImage pictures[2];
         int pen[2][3];
@@ -434,6 +477,7 @@ TEST_F(WmDrawLines, SegmentsAreMovesAndLines)
         EXPECT_EQ(logs[0].size(), 8u);
         EXPECT_TRUE(pictures[0] == pictures[1]);
         EXPECT_EQ(std::vector<int>(pen[0], pen[0] + 3), std::vector<int>(pen[1], pen[1] + 3));
+        wmSetSmoothing(false);
     }
     // The first segment fills its row from column 2 to 30.
     wm_SetLineType(window, wmLINE_SOLID);

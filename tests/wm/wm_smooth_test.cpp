@@ -1,0 +1,311 @@
+// The drawing stand-in's smoothed drawing: antialiased edges where smoothing
+// is on (and none where it is off or in exclusive-or mode), and the dashes of
+// a wide smoothed polyline stroked in pieces running on across the pieces as
+// along one path. Red on white in a 260 by 220 pixel window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+#include "platform/nx.h"
+#include "platform/wm.h"
+#include "platform/wm/markers.h"
+#include "platform/wm/real_lines.h"
+#include "platform/wm/smoothing.h"
+#include "platform/wm/window_record.h"
+#include "platform/ws.h"
+
+namespace {
+
+constexpr unsigned kWhite = 0xFFFFFFu;
+constexpr unsigned kRed = 0xFF0000u;
+
+class WmSmooth : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ws_SetScreenPixelsPerPoint(96.0 / 72.0);
+        methods = wm_Create();
+        window = wr_Create(wrFIGURE_WINDOW, methods, nullptr, nullptr);
+        create_common_window(window, "wm smooth");
+        wm_SetWindowRect(window, Rect{100, 100, 320, 360});   // 260 by 220
+        ws_ProcessPendingEvents(-1);
+        red = create_ColorPtr();
+        set_ColorPtr_rgb(red, 1.0, 0.0, 0.0);
+        ASSERT_TRUE(wmEnsureSurface(window));
+        ASSERT_EQ(window->surface.width(), 260);
+        ASSERT_EQ(window->surface.height(), 220);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetFGColorPtr(window, red);
+    }
+    void TearDown() override
+    {
+        wmSetSmoothing(false);
+        destroy_ColorPtr(red);
+        wm_DestroyWindow(window);
+        wr_Destroy(window);
+        wm_Destroy(methods);
+        ws_ProcessPendingEvents(-1);
+    }
+    unsigned pixel(int x, int y) const { return window->surface.pixel(x, y) & 0xFFFFFFu; }
+    // Pixels that are neither the background nor the drawing colour.
+    int blended() const
+    {
+        int n = 0;
+        for (int y = 0; y < window->surface.height(); ++y)
+            for (int x = 0; x < window->surface.width(); ++x)
+                n += pixel(x, y) != kWhite && pixel(x, y) != kRed;
+        return n;
+    }
+    void dump(const std::string& name) const
+    {
+        if (const char* dir = std::getenv("TQPX_DUMP_DIR"))
+            window->surface.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+
+    WindowMethods* methods = nullptr;
+    WindowRecord* window = nullptr;
+    ColorPtr red = nullptr;
+};
+
+// ---- antialiased edges -------------------------------------------------------------------------
+
+struct Shape {
+    const char* name;
+    std::function<void(WindowRecord*)> draw;
+    int insideX, insideY;   // a pixel well inside the shape
+};
+
+const std::vector<Shape>& shapes()
+{
+    static const std::vector<Shape> s = {
+        {"cosmetic line", [](WindowRecord* w) {
+             const wmPoint p[] = {{10, 10}, {200, 70}};
+             wm_PolyLine(w, p, 2);
+         }, 10, 10},
+        {"4-pixel line", [](WindowRecord* w) {
+             wm_SetLineWidth(w, 3.0);
+             const wmPoint p[] = {{10, 10}, {200, 70}, {240, 200}};
+             wm_PolyLine(w, p, 3);
+         }, 200, 70},
+        {"real polyline", [](WindowRecord* w) {
+             const double p[3][3] = {{10.3, 10.7, 0}, {120.5, 90.2, 0}, {250.1, 30.9, 0}};
+             wm_PolyLineRP3(w, p, 3);
+         }, 120, 90},
+        {"triangle fill", [](WindowRecord* w) {
+             const wmPoint p[] = {{10, 10}, {250, 60}, {40, 200}};
+             wm_PaintPoly(w, p, 3);
+         }, 80, 80},
+        {"filled circle marker", [](WindowRecord* w) {
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 1.0, 0.0, 0.0);
+             wm_SetLineMarker(w, 1);
+             wm_SetMarkerSize(w, 30.0);
+             wm_SetLineMarkerFillColor(w, c);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[1][3] = {{100, 100, 0}};
+             wm_DrawMarkers(w, at, 1);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFillColor(w, nullptr);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }, 100, 100},
+        {"triangle outline marker", [](WindowRecord* w) {
+             ColorPtr c = create_ColorPtr();
+             set_ColorPtr_rgb(c, 1.0, 0.0, 0.0);
+             wm_SetLineMarker(w, 8);   // ^: its base on row 120
+             wm_SetMarkerSize(w, 30.0);
+             wm_SetLineMarkerFrameColor(w, c);
+             const double at[1][3] = {{100, 100, 0}};
+             wm_DrawMarkers(w, at, 1);
+             wm_SetLineMarker(w, 13);
+             wm_SetLineMarkerFrameColor(w, nullptr);
+             destroy_ColorPtr(c);
+         }, 100, 120},
+    };
+    return s;
+}
+
+TEST_F(WmSmooth, SmoothedShapesBlendTheirSlopedEdgesAndAliasedOnesDoNot)
+{
+    for (const Shape& s : shapes()) {
+        SCOPED_TRACE(s.name);
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(smooth ? "smoothed" : "aliased");
+            wmSetSmoothing(smooth);
+            window->surface.fill(0xFFFFFFFF);
+            wm_SetLineWidth(window, 0.5);
+            s.draw(window);
+            if (smooth)   // a thin line's pixel is mostly covered
+                EXPECT_LT((pixel(s.insideX, s.insideY) >> 8) & 0xFF, 128u);
+            else
+                EXPECT_EQ(pixel(s.insideX, s.insideY), kRed);
+            EXPECT_EQ(pixel(255, 215), kWhite);
+            if (smooth)
+                EXPECT_GT(blended(), 20);
+            else
+                EXPECT_EQ(blended(), 0);
+            dump(std::string("wm_smooth_") + (smooth ? "on_" : "off_") + std::to_string(&s - shapes().data()));
+        }
+    }
+}
+
+TEST_F(WmSmooth, AxisParallelLinesStayCrisp)
+{
+    // A 1-pixel line on row 20 and a 2-pixel one on rows 39 and 40 cover
+    // whole pixels: nothing to blend.
+    wmSetSmoothing(true);
+    const wmPoint thin[] = {{10, 20}, {200, 20}};
+    wm_PolyLine(window, thin, 2);
+    wm_SetLineWidth(window, 1.5);
+    const wmPoint wide[] = {{10, 40}, {200, 40}};
+    wm_PolyLine(window, wide, 2);
+    for (int y = 15; y < 45; ++y)
+        EXPECT_EQ(pixel(100, y), y == 20 || y == 39 || y == 40 ? kRed : kWhite) << "row " << y;
+}
+
+TEST_F(WmSmooth, ExclusiveOrDrawingStaysAliasedAndUndoesItself)
+{
+    wmSetSmoothing(true);
+    for (int i = 0; i < 260; i += 7)
+        window->surface.setPixel(i, (i * 3) % 220, 0xFF00FF00u);
+    const QImage before = window->surface.copy();
+    ColorPtr white = create_ColorPtr();
+    set_ColorPtr_rgb(white, 1.0, 1.0, 1.0);
+    wm_SetDrawMode(window, wmDRAW_XOR, white);
+    destroy_ColorPtr(white);
+    wm_SetLineWidth(window, 3.0);
+    const wmPoint p[] = {{10, 10}, {200, 70}, {240, 200}};
+    wm_PolyLine(window, p, 3);
+    EXPECT_NE(window->surface, before);
+    wm_PolyLine(window, p, 3);
+    EXPECT_EQ(window->surface, before);
+}
+
+// ---- dashes of a wide polyline in pieces ----------------------------------------------------------
+
+// The pattern of a line type as on/off runs of pixels from phase 0.
+bool patternOn(int code, double along)
+{
+    uint32_t mask = 0;
+    int period = 0;
+    wmLinePatternForTest(code, &mask, &period);
+    const double p = std::fmod(along, period);
+    return ((mask >> static_cast<int>(std::floor(p < 0 ? p + period : p))) & 1u) != 0;
+}
+
+// Distance from `along` to the nearest phase where the pattern turns.
+double toTurn(int code, double along)
+{
+    double best = 1e9;
+    for (double d = -3.0; d <= 3.0; d += 0.05)
+        if (patternOn(code, along + d) != patternOn(code, along))
+            best = std::min(best, std::fabs(d));
+    return best;
+}
+
+struct DashCase {
+    const char* name;
+    int lineType;
+    double dx, dy;   // the step between points
+};
+
+TEST_F(WmSmooth, DashesRunOnAcrossThePiecesOfAWidePolylineAsAlongOnePath)
+{
+    const DashCase cases[] = {
+        {"dashed, horizontal", wmLINE_DASHED, 0.25, 0.0},
+        {"dashed, diagonal", wmLINE_DASHED, 0.2, 0.2},
+        {"dash-dot, diagonal", wmLINE_DASHDOT, 0.2, 0.2},
+        {"dash-dot, slope one half", wmLINE_DASHDOT, 0.24, 0.12},
+        {"dash-dot, slope about two", wmLINE_DASHDOT, 0.1, 0.21},
+        {"solid, diagonal", wmLINE_SOLID, 0.2, 0.2},
+    };
+    const int n = 1000;   // several pieces
+    int pieces = 0;
+    wmSmoothPieces(n, [&](size_t, size_t) { ++pieces; });
+    ASSERT_GE(pieces, 3);
+    wmSetSmoothing(true);
+    for (const DashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineWidth(window, 1.5);   // 2 pixels
+        ASSERT_EQ(wm_GetLineWidthPixels(window), 2);
+        wm_SetLineType(window, c.lineType);
+        const double x0 = 5.5, y0 = 8.5;   // a pixel centre
+        std::vector<double> points(3 * n);
+        QPolygonF whole;
+        for (int i = 0; i < n; ++i) {
+            points[3 * i] = x0 + c.dx * i, points[3 * i + 1] = y0 + c.dy * i, points[3 * i + 2] = 0;
+            whole << QPointF(points[3 * i], points[3 * i + 1]);
+        }
+        wm_PolyLineRP3(window, reinterpret_cast<const double(*)[3]>(points.data()), n);
+        dump(std::string("wm_smooth_dash_") + std::to_string(&c - cases));
+
+        // One unchunked path of the same pattern, 2 pixels wide, antialiased:
+        // QPainter's dashes are in pen widths from the offset.
+        uint32_t mask = 0;
+        int period = 0;
+        wmLinePatternForTest(c.lineType, &mask, &period);
+        QImage reference(window->surface.size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(Qt::red, 2.0);
+            pen.setCapStyle(Qt::FlatCap);
+            if (c.lineType != wmLINE_SOLID) {
+                auto on = [&](int p) { return ((mask >> (p % period)) & 1u) != 0; };
+                int first = 0;   // the list starts at the first dash
+                while (!(on(first) && !on(first + period - 1)))
+                    ++first;
+                QList<qreal> runs;
+                for (int k = 0; k < period;) {
+                    int length = 0;
+                    for (const bool v = on(first + k); k < period && on(first + k) == v; ++k)
+                        ++length;
+                    runs << length / 2.0;
+                }
+                pen.setDashPattern(runs);
+                pen.setDashOffset((period - first) / 2.0);
+            }
+            painter.setPen(pen);
+            painter.drawPolyline(whole);
+        }
+
+        // Pixels whose centres lie within 0.3 of the line and not within 0.8
+        // of a turn of the pattern are on exactly where the pattern is.
+        const double len = std::hypot(c.dx, c.dy) * (n - 1);
+        const double ux = c.dx / std::hypot(c.dx, c.dy), uy = c.dy / std::hypot(c.dx, c.dy);
+        int checked = 0, wrong = 0, wrongReference = 0, onCount = 0;
+        for (int y = 0; y < 220; ++y)
+            for (int x = 0; x < 260; ++x) {
+                const double cx = x + 0.5 - x0, cy = y + 0.5 - y0;
+                const double along = cx * ux + cy * uy, across = std::fabs(-cx * uy + cy * ux);
+                if (across > 0.3 || along < 2.0 || along > len - 2.0 || toTurn(c.lineType, along) < 0.8)
+                    continue;
+                const bool expected = patternOn(c.lineType, along);
+                const bool ours = 255 - ((pixel(x, y) >> 8) & 0xFF) >= 128;
+                const bool theirs = 255 - qGreen(reference.pixel(x, y)) >= 128;
+                ++checked;
+                onCount += expected;
+                wrong += ours != expected;
+                wrongReference += theirs != expected;
+                if (ours != expected && wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " at " << along << " along the line";
+            }
+        EXPECT_GT(checked, 60);
+        EXPECT_GT(onCount, 40);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(wrongReference, 0) << "the one-path picture of the pattern";
+    }
+}
+
+} // namespace
