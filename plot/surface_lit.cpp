@@ -21,10 +21,26 @@ const double* normalsOf(const nxArray* a, size_t rows)
 
 void setPosition(const SurfaceLit& lit, double out[3], int i, int j)
 {
-    const double* z = nxGetPr(lit.d->zData);
-    out[0] = surfaceGridX(lit.d, i, j) / lit.ratio.x;
-    out[1] = surfaceGridY(lit.d, i, j) / lit.ratio.y;
-    out[2] = z[i + static_cast<size_t>(j) * lit.m] / lit.ratio.z;
+    const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+    const double x = lit.x ? lit.x[si * lit.xi + sj * lit.xj] : surfaceGridX(lit.d, i, j);
+    const double y = lit.y ? lit.y[si * lit.yi + sj * lit.yj] : surfaceGridY(lit.d, i, j);
+    out[0] = x / lit.ratio.x;
+    out[1] = y / lit.ratio.y;
+    out[2] = lit.z[si + sj * static_cast<size_t>(lit.m)] / lit.ratio.z;
+}
+
+// The steps of XData or YData through the grid: a matrix of the grid's size
+// is read at i + j m, anything else as a vector (along j for x, i for y).
+void gridSteps(const nxArray* a, const SurfaceClassData* d, bool alongRows, const double** data, size_t* si,
+               size_t* sj)
+{
+    if (!a)
+        return;
+    const size_t m = static_cast<size_t>(surfaceRows(d));
+    const bool matrix = nxGetM(a) == m && nxGetN(a) == static_cast<size_t>(surfaceColumns(d));
+    *data = nxGetPr(a);
+    *si = matrix ? 1 : (alongRows ? 1 : 0);
+    *sj = matrix ? m : (alongRows ? 0 : 1);
 }
 
 void setVertexNormal(const SurfaceLit& lit, double out[3], int i, int j)
@@ -103,6 +119,9 @@ bool surfaceLitBegin(SurfaceLit* lit, GObject* surface, GObject* axes, int m, in
     s.faceNormals = normalsOf(ggo_FaceNormals(surface), s.faces);
     s.faceLighting = ggo_FaceLighting(surface);
     s.edgeLighting = ggo_EdgeLighting(surface);
+    s.z = nxGetPr(d->zData);
+    gridSteps(d->xData, d, false, &s.x, &s.xi, &s.xj);
+    gridSteps(d->yData, d, true, &s.y, &s.yi, &s.yj);
     if (!s.viewer || !s.material || !s.triangle)
         return false;
     *lit = s;

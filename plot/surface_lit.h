@@ -26,6 +26,13 @@ struct SurfaceLit {
     const double* faceNormals = nullptr;     // 2 (m - 1)(n - 1) x 3, or null
     size_t faces = 0;
     int faceLighting = 0, edgeLighting = 0;
+    // The grid's data, read once: x of point (i, j) is x[i * xi + j * xj]
+    // (a vector XData: xi 0, xj 1), y likewise, z at i + j m; null x or y:
+    // through surfaceGridX and surfaceGridY.
+    const double* x = nullptr;
+    const double* y = nullptr;
+    const double* z = nullptr;
+    size_t xi = 0, xj = 0, yi = 0, yj = 0;
 };
 
 // Lit when the surface's axes has a light in its list: the records, the data

@@ -137,6 +137,46 @@ TEST_F(LitSurface, FacesCarryDividedPositionsAndNormalsMultipliedByTheAspectRati
     }
 }
 
+// Matrix XData and YData (every point its own x and y) and a row-vector
+// YData: the positions come from each grid point, divided by the ratio.
+TEST_F(LitSurface, MatrixAndVectorGridDataGiveEachCornersPosition)
+{
+    const double xm[2][3] = {{10, 21, 39}, {11, 19, 42}}, ym[2][3] = {{1, 1.5, 0.5}, {3, 2.5, 3.5}};
+    for (bool matrix : {true, false}) {
+        SCOPED_TRACE(matrix ? "matrices" : "vectors");
+        GObject* s = slope();
+        if (matrix) {
+            setProp(s, "XData", grid(2, 3, {xm[0][0], xm[0][1], xm[0][2], xm[1][0], xm[1][1], xm[1][2]}));
+            setProp(s, "YData", grid(2, 3, {ym[0][0], ym[0][1], ym[0][2], ym[1][0], ym[1][1], ym[1][2]}));
+        } else {
+            setProp(s, "YData", num({1, 3}));   // a row vector of m values
+        }
+        setProp(s, "FaceColor", num({1, 0, 0}));
+        setProp(s, "EdgeColor", str("none"));
+        setProp(s, "FaceLighting", str("gouraud"));
+        giveLights(s);
+        GOTransformResult* r = transform(s);
+        RenderBuffer* b = recording(s);
+        keepLitSlots(b);
+        draw(s, r, b);
+        ASSERT_EQ(seen().size(), 4u);
+        const double xs[3] = {10, 20, 40}, ys[2] = {1, 3};
+        const double zs[2][3] = {{0, 8, 8}, {2, 4, 16}};
+        for (int q = 0; q < 2; ++q) {
+            const int corners[2][3][2] = {{{0, q}, {1, q}, {1, q + 1}}, {{0, q}, {1, q + 1}, {0, q + 1}}};
+            for (int k = 0; k < 2; ++k) {
+                const LitSeen& c = seen()[2 * q + k];
+                for (int v = 0; v < 3; ++v) {
+                    const int ci = corners[k][v][0], cj = corners[k][v][1];
+                    EXPECT_DOUBLE_EQ(c.t.positions[v][0], matrix ? xm[ci][cj] : xs[cj]) << q << k << v;
+                    EXPECT_DOUBLE_EQ(c.t.positions[v][1], (matrix ? ym[ci][cj] : ys[ci]) / 2) << q << k << v;
+                    EXPECT_DOUBLE_EQ(c.t.positions[v][2], zs[ci][cj] / 4) << q << k << v;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LitSurface, WithoutFaceNormalsTheFirstCornersVertexNormalServes)
 {
     GObject* s = slope();
