@@ -413,42 +413,49 @@ public:
             for (int k = 0; k < n; ++k) {
                 PixelPoint p;
                 const bool valid = map_.point(x[k], y[k], z ? z[k] : 0.0, &p);
-                b.x[k] = valid ? p.x : std::numeric_limits<double>::quiet_NaN();   // invalid: non-finite
-                b.y[k] = p.y;
-                b.depth[k] = p.depth;
+                // An invalid point is made non-finite.
+                put(b, k, valid ? p.x : std::numeric_limits<double>::quiet_NaN(), p.y, p.depth, clip);
             }
         } else if (multiply_) {
-            dispatch<true>(x, y, z, n, b);
+            dispatch<true>(x, y, z, n, clip, b);
         } else {
-            dispatch<false>(x, y, z, n, b);
-        }
-        int k = 0;
-        for (; k + 2 <= n; k += 2) {
-            const Pair px = load(b.x + k), py = load(b.y + k), depth = load(b.depth + k);
-            const Mask ok = ((px - px) == 0.0) & ((py - py) == 0.0) & ((depth - depth) == 0.0);   // finite
-            const Mask in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
-            const Mask flags = (ok & kValid) | (ok & in & kInside);
-            b.flags[k] = static_cast<unsigned char>(flags[0]);
-            b.flags[k + 1] = static_cast<unsigned char>(flags[1]);
-            const Pair low{-kIntLimit, -kIntLimit}, high{kIntLimit, kIntLimit};
-            const Pair cx = px > low ? px : low, cy = py > low ? py : low;
-            const Ints ix = __builtin_convertvector(cx < high ? cx : high, Ints);
-            const Ints iy = __builtin_convertvector(cy < high ? cy : high, Ints);
-            b.px[k] = ix[0], b.px[k + 1] = ix[1];
-            b.py[k] = iy[0], b.py[k + 1] = iy[1];
-        }
-        for (; k < n; ++k) {
-            const double px = b.x[k], py = b.y[k];
-            const bool ok = finite(px) & finite(py) & finite(b.depth[k]);
-            const bool in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
-            b.flags[k] = static_cast<unsigned char>(ok ? kValid | (in ? kInside : 0) : 0);
-            b.px[k] = pixelOfAny(px);
-            b.py[k] = pixelOfAny(py);
+            dispatch<false>(x, y, z, n, clip, b);
         }
     }
 
 private:
-    // pixelOf, and the low limit for NaN (never read for an invalid point).
+    // Point k (or k and k + 1) of the block with its flags and integer pixel
+    // (pixelOf, and the low limit for NaN: never read for an invalid point).
+    static void put(Block& b, int k, double px, double py, double depth, const ClipSides& clip)
+    {
+        b.x[k] = px;
+        b.y[k] = py;
+        b.depth[k] = depth;
+        const bool ok = finite(px) & finite(py) & finite(depth);
+        const bool in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
+        b.flags[k] = static_cast<unsigned char>(ok ? kValid | (in ? kInside : 0) : 0);
+        b.px[k] = pixelOfAny(px);
+        b.py[k] = pixelOfAny(py);
+    }
+
+    static void put(Block& b, int k, Pair px, Pair py, Pair depth, const ClipSides& clip)
+    {
+        store(b.x + k, px);
+        store(b.y + k, py);
+        store(b.depth + k, depth);
+        const Mask ok = ((px - px) == 0.0) & ((py - py) == 0.0) & ((depth - depth) == 0.0);   // finite
+        const Mask in = (clip.left <= px) & (px <= clip.right) & (clip.top <= py) & (py <= clip.bottom);
+        const Mask flags = (ok & kValid) | (ok & in & kInside);
+        b.flags[k] = static_cast<unsigned char>(flags[0]);
+        b.flags[k + 1] = static_cast<unsigned char>(flags[1]);
+        const Pair low{-kIntLimit, -kIntLimit}, high{kIntLimit, kIntLimit};
+        const Pair cx = px > low ? px : low, cy = py > low ? py : low;
+        const Ints ix = __builtin_convertvector(cx < high ? cx : high, Ints);
+        const Ints iy = __builtin_convertvector(cy < high ? cy : high, Ints);
+        b.px[k] = ix[0], b.px[k + 1] = ix[1];
+        b.py[k] = iy[0], b.py[k + 1] = iy[1];
+    }
+
     static int pixelOfAny(double v)
     {
         const double low = v > -kIntLimit ? v : -kIntLimit;
@@ -456,16 +463,16 @@ private:
     }
 
     template <bool Multiply>
-    void dispatch(const double* x, const double* y, const double* z, int n, Block& b) const
+    void dispatch(const double* x, const double* y, const double* z, int n, const ClipSides& clip, Block& b) const
     {
         if (hasZ_)
-            mapLinear<Multiply, true, 0>(x, y, z, n, b);
+            mapLinear<Multiply, true, 0>(x, y, z, n, clip, b);
         else if (w_ == 1)
-            mapLinear<Multiply, false, 1>(x, y, z, n, b);
+            mapLinear<Multiply, false, 1>(x, y, z, n, clip, b);
         else if (w_ == 2)
-            mapLinear<Multiply, false, 2>(x, y, z, n, b);
+            mapLinear<Multiply, false, 2>(x, y, z, n, clip, b);
         else
-            mapLinear<Multiply, false, 0>(x, y, z, n, b);
+            mapLinear<Multiply, false, 0>(x, y, z, n, clip, b);
     }
 
     // Scaled coordinate j: v / scale - offset (the product by an exact
@@ -513,18 +520,19 @@ private:
     }
 
     template <bool Multiply, bool HasZ, int W>
-    void mapLinear(const double* x, const double* y, const double* z, int n, Block& b) const
+    void mapLinear(const double* x, const double* y, const double* z, int n, const ClipSides& clip, Block& b) const
     {
         int k = 0;
         for (; k + 2 <= n; k += 2) {
             Pair ox, oy, od;
             mapPoints<Multiply, HasZ, W>(load(x + k), load(y + k), HasZ ? load(z + k) : Pair{0.0, 0.0}, ox, oy, od);
-            store(b.x + k, ox);
-            store(b.y + k, oy);
-            store(b.depth + k, od);
+            put(b, k, ox, oy, od, clip);
         }
-        for (; k < n; ++k)
-            mapPoints<Multiply, HasZ, W>(x[k], y[k], HasZ ? z[k] : 0.0, b.x[k], b.y[k], b.depth[k]);
+        for (; k < n; ++k) {
+            double ox, oy, od;
+            mapPoints<Multiply, HasZ, W>(x[k], y[k], HasZ ? z[k] : 0.0, ox, oy, od);
+            put(b, k, ox, oy, od, clip);
+        }
     }
 
     const ForwardMap& map_;

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,18 @@ void BM_LineRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_LineRedraw)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
+// The colours inside the plot box (at most 64 counted): an aliased frame
+// shows the box's and the line's, a smoothed one the blends at the line's edges.
+size_t plotBoxColours(GObject* figure)
+{
+    WindowRecord* w = gf_window(figure);
+    std::set<long> colours;
+    for (int y = 50; y < 530 && colours.size() < 64; ++y)
+        for (int x = 110; x < 700 && colours.size() < 64; ++x)
+            colours.insert(redrawSurfacePixel(w, x, y) & 0xFFFFFF);
+    return colours.size();
+}
+
 // The smoothed redraws (the drawing stand-in's smoothing on): P3's 1e6-point
 // line antialiased (kind 0), and P6's 1e5-point line 2 pixels wide, solid
 // (1) and dashed (2).
@@ -173,8 +186,13 @@ void BM_SmoothRedraw(benchmark::State& state)
     }
     wmSetSmoothing(true);
     if (firstFrame(state, figure)) {
-        const char* key = kind == 0 ? "P3.aa.frame_s" : kind == 1 ? "P6.solid.frame_s" : "P6.dashed.frame_s";
-        gFigures[key] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+        if (plotBoxColours(figure) < 16) {
+            state.SkipWithError("the smoothed redraw shows no blended pixels");
+            gFailed = true;
+        } else {
+            const char* key = kind == 0 ? "P3.aa.frame_s" : kind == 1 ? "P6.solid.frame_s" : "P6.dashed.frame_s";
+            gFigures[key] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+        }
         HO_Delete(figure);
     }
     wmSetSmoothing(false);

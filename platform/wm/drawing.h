@@ -86,6 +86,9 @@ int wm_GetLineJoin(const WindowRecord* window);   // 1 without a window
 // exclusive-or drawing of an outline that does not cross itself undoes itself. Nothing for fewer than 1 point; 1 point is one dot. The pen
 // is left at the last point.
 void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count);
+// For each of the count segments (ends 2i and 2i + 1): wm_MoveTo to its first
+// end, then wm_LineTo to its second (the same pixels, pen and recorded calls).
+void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count);
 // Fills the polygon of count points (even-odd rule) in the foreground colour:
 // the pixels whose centres lie inside it, each once. The outline (wm_PolyLine)
 // covers its edge pixels.

@@ -259,6 +259,38 @@ void wm_LineTo(WindowRecord* window, int x, int y)
     window->dashPhase = static_cast<int>(drawPath(window, segment, 2, window->dashPhase, true));
 }
 
+void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
+{
+    if (!ends || count <= 0)
+        return;
+    if (!window || window->lineWidth > 1 || isNone(patternOf(window)) || wmSmoothApplies(window)) {
+        for (int i = 0; i < count; ++i) {
+            wm_MoveTo(window, ends[2 * i].x, ends[2 * i].y);
+            wm_LineTo(window, ends[2 * i + 1].x, ends[2 * i + 1].y);
+        }
+        return;
+    }
+    // Cosmetic lines: one pixel writer for all of them.
+    const LinePattern& pattern = patternOf(window);
+    wmPixelWriter px(window);
+    for (int i = 0; i < count; ++i) {
+        const wmPoint& a = ends[2 * i];
+        const wmPoint& b = ends[2 * i + 1];
+        wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
+        wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        const QPoint from(wmClampCoordinate(a.x), wmClampCoordinate(a.y));
+        const QPoint to(wmClampCoordinate(b.x), wmClampCoordinate(b.y));
+        const int64_t major = majorOf(from.x(), from.y(), to.x(), to.y());
+        if (px.ok())
+            cosmeticSegment(px, pattern, from.x(), from.y(), to.x(), to.y(), 0, 0, major);
+        window->penX = to.x();
+        window->penY = to.y();
+        window->dashPhase = static_cast<int>(major % pattern.period);
+    }
+    if (px.ok())
+        wmShowDrawn(window, px.touched());
+}
+
 void wm_PolyLine(WindowRecord* window, const wmPoint* points, int count)
 {
     if (wmRecordingForTest())

@@ -11,6 +11,7 @@
 
 #include "platform/wm/drawing.h"
 #include "platform/wm/drawing_private.h"
+#include "platform/wm/smoothing.h"
 
 namespace {
 
@@ -173,12 +174,16 @@ void frame(WindowRecord* window, const Rect& r, const Shape& s)
 void wm_PaintOval(WindowRecord* window, Rect rect)
 {
     wmRecordCall("wm_PaintOval %d %d %d %d", rect.top, rect.left, rect.bottom, rect.right);
+    if (wmSmoothApplies(window) && wmSmoothShape(window, rect, 0, 0, true, false))
+        return;
     paint(window, rect, shapeOf(rect, 0, 0, true));
 }
 
 void wm_FrameOval(WindowRecord* window, Rect rect)
 {
     wmRecordCall("wm_FrameOval %d %d %d %d", rect.top, rect.left, rect.bottom, rect.right);
+    if (wmSmoothApplies(window) && wmSmoothShape(window, rect, 0, 0, true, true))
+        return;
     frame(window, rect, shapeOf(rect, 0, 0, true));
 }
 
@@ -186,6 +191,8 @@ void wm_PaintRoundRect(WindowRecord* window, Rect rect, int cornerWidth, int cor
 {
     wmRecordCall("wm_PaintRoundRect %d %d %d %d %d %d", rect.top, rect.left, rect.bottom, rect.right, cornerWidth,
                  cornerHeight);
+    if (wmSmoothApplies(window) && wmSmoothShape(window, rect, cornerWidth, cornerHeight, false, false))
+        return;
     paint(window, rect, shapeOf(rect, cornerWidth, cornerHeight, false));
 }
 
@@ -193,5 +200,7 @@ void wm_FrameRoundRect(WindowRecord* window, Rect rect, int cornerWidth, int cor
 {
     wmRecordCall("wm_FrameRoundRect %d %d %d %d %d %d", rect.top, rect.left, rect.bottom, rect.right, cornerWidth,
                  cornerHeight);
+    if (wmSmoothApplies(window) && wmSmoothShape(window, rect, cornerWidth, cornerHeight, false, true))
+        return;
     frame(window, rect, shapeOf(rect, cornerWidth, cornerHeight, false));
 }

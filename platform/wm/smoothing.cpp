@@ -281,3 +281,43 @@ void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count)
     }
     wmShowDrawn(window, touched.intersected(image->rect()));
 }
+
+bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int cornerHeight, bool oval, bool frame)
+{
+    if (!window || rect.right < rect.left || rect.bottom < rect.top)
+        return false;
+    if (frame && window->lineType == wmLINE_NONE)
+        return true;
+    if (frame && window->lineType != wmLINE_SOLID)
+        return false;
+    QImage* image = wmDrawTarget(window);
+    if (!image)
+        return true;
+    // The shape lies from (left, top) to (right + 1, bottom + 1) of pixel edges.
+    const QRectF area(QPointF(rect.left, rect.top), QPointF(rect.right + 1.0, rect.bottom + 1.0));
+    auto shape = [&](const QRectF& r, double inset) {
+        QPainterPath path;
+        const QRectF in = r.adjusted(inset, inset, -inset, -inset);
+        if (in.width() <= 0 || in.height() <= 0)
+            return path;
+        if (oval) {
+            path.addEllipse(in);
+        } else {
+            const double rx = std::clamp(cornerWidth / 2.0, 0.0, r.width() / 2.0) - inset;
+            const double ry = std::clamp(cornerHeight / 2.0, 0.0, r.height() / 2.0) - inset;
+            path.addRoundedRect(in, std::max(0.0, rx), std::max(0.0, ry));
+        }
+        return path;
+    };
+    QPainterPath path = shape(area, 0.0);
+    if (frame)
+        path.addPath(shape(area, std::max(1, window->lineWidth)));
+    path.setFillRule(Qt::OddEvenFill);
+    {
+        QPainter painter(image);
+        wmPreparePainter(painter, window);
+        painter.fillPath(path, colourOf(window));
+    }
+    wmShowDrawn(window, area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image->rect()));
+    return true;
+}

@@ -14,8 +14,9 @@
 //   length of the line from piece to piece, so the dashes are those of one path;
 // - the dash pattern of a line type is its pixel pattern, measured along the
 //   line's length (the aliased pen counts steps along the major axis);
-// - polygon fills cover pixels by their area inside, markers are drawn by
-//   QPainter in the same shapes and colours.
+// - polygon, oval and rounded-rectangle fills cover pixels by their area
+//   inside (solid outlines of ovals too), markers are drawn by QPainter in
+//   the same shapes and colours.
 // Integer points stand for their pixels: a pixel's centre for odd widths, its
 // top-left corner for even ones (as the aliased wide pen). The real points of
 // wm_PolyLineRP3 are drawn where they lie, not truncated.
@@ -26,6 +27,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "objects/valuetypes.h"   // Rect
 
 struct WindowRecord;
 
@@ -52,6 +55,11 @@ int64_t wmSmoothPath(WindowRecord* window, const QPoint* points, size_t n, int64
 void wmSmoothPolyLineReal(WindowRecord* window, const double (*points)[3], int count);
 // wm_DrawMarkers smoothed.
 void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count);
+// The ovals and rounded rectangles of platform/wm/drawing_ovals.h smoothed
+// (corner sizes ignored for an oval): true when drawn, false for the aliased
+// drawing to do it (an outline in a broken line type, a rectangle whose right
+// or bottom lies before its left or top).
+bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int cornerHeight, bool oval, bool frame);
 // The pieces a wide smoothed polyline of n points is stroked in, for tests:
 // calls piece(first, last) for each (indices of its first and last point).
 template <typename F>

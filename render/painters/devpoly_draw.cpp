@@ -63,6 +63,19 @@ void drawEdges(WindowRecord* w, const DevicePoly* poly)
             wm_PolyLine(w, poly->points, n);
             break;
         }
+        if (n <= 16) {
+            // The visible edges as segments, drawn in one call.
+            wmPoint ends[32];
+            int segments = 0;
+            for (int i = 0; i < last; ++i)
+                if (edges->visibility[i]) {
+                    ends[2 * segments] = poly->points[i];
+                    ends[2 * segments + 1] = poly->points[(i + 1) % n];
+                    ++segments;
+                }
+            wm_DrawSegments(w, ends, segments);
+            break;
+        }
         for (int i = 0; i < last; ++i)
             if (edges->visibility[i]) {
                 const wmPoint& b = poly->points[(i + 1) % n];

@@ -432,8 +432,16 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb)
         if (det == 0.0)
             continue;   // a degenerate fan triangle holds nothing
         const double wx = px - x0, wy = py - y0;
-        const double l1 = (wx * vy - wy * vx) / det;
-        const double l2 = (ux * wy - uy * wx) / det;
+        const double n1 = wx * vy - wy * vx, n2 = ux * wy - uy * wx;
+        // A numerator of the other sign than det, too large for its quotient
+        // to round to zero, makes that quotient negative: no division needed.
+        const double least = std::fabs(det) * 0x1p-900;
+        if ((n1 < 0) != (det < 0) && n1 != 0 && std::fabs(n1) >= least)
+            continue;
+        if ((n2 < 0) != (det < 0) && n2 != 0 && std::fabs(n2) >= least)
+            continue;
+        const double l1 = n1 / det;
+        const double l2 = n2 / det;
         if (l1 >= 0 && l2 >= 0 && l1 + l2 <= 1)
             return true;
     }

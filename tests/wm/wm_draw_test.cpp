@@ -24,6 +24,7 @@
 #include "platform/wm/drawing_interp.h"
 #include "platform/wm/image_draw.h"
 #include "platform/wm/markers.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/window_frame.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
@@ -420,6 +421,71 @@ TEST_F(WmDrawPoly, DirectFillStepsAsideForARegionAndForXor)
     wm_PaintPoly(window, p, 3);
     EXPECT_EQ(wmDirectFillsForTest(), before);
     wm_SetDrawMode(window, wmDRAW_NORMAL, white);
+}
+
+// Segments drawn in one call are the moves and lines they stand for: the same
+// pixels (a shared pixel twice in exclusive-or mode), pen, dash phase and
+// recorded calls, for solid, dashed and wide lines.
+TEST_F(WmDrawLines, SegmentsAreMovesAndLines)
+{
+    const wmPoint ends[] = {{2, 3}, {30, 3}, {30, 3}, {12, 25}, {0, 0}, {39, 29}, {5, 20}, {5, 20}};
+    struct Case {
+        const char* name;
+        int lineType;
+        double width;
+        bool xorMode;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"solid", wmLINE_SOLID, 0.5, false, false},
+        {"dashed", wmLINE_DASHED, 0.5, false, false},
+        {"exclusive-or", wmLINE_SOLID, 0.5, true, false},
+        {"wide", wmLINE_SOLID, 3.0, false, false},
+        {"smoothed", wmLINE_SOLID, 0.5, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wmSetSmoothing(c.smooth);
+        std::vector<std::string> logs[2];
+        QImage pictures[2];
+        int pen[2][3];
+        for (int way = 0; way < 2; ++way) {
+            window->surface.fill(0xFFFFFFFF);
+            wm_SetLineType(window, c.lineType);
+            wm_SetLineWidth(window, c.width);
+            if (c.xorMode)
+                wm_SetDrawMode(window, wmDRAW_XOR, white);
+            wmClearRecordForTest();
+            wmSetRecordingForTest(true);
+            if (way == 0) {
+                wm_DrawSegments(window, ends, 4);
+            } else {
+                for (int i = 0; i < 4; ++i) {
+                    wm_MoveTo(window, ends[2 * i].x, ends[2 * i].y);
+                    wm_LineTo(window, ends[2 * i + 1].x, ends[2 * i + 1].y);
+                }
+            }
+            wmSetRecordingForTest(false);
+            for (int i = 0; i < wmRecordCountForTest(); ++i)
+                logs[way].emplace_back(wmRecordForTest(i));
+            if (c.xorMode)
+                wm_SetDrawMode(window, wmDRAW_NORMAL, white);
+            pictures[way] = window->surface.copy();
+            pen[way][0] = window->penX, pen[way][1] = window->penY, pen[way][2] = window->dashPhase;
+        }
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(logs[0].size(), 8u);
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+        EXPECT_EQ(std::vector<int>(pen[0], pen[0] + 3), std::vector<int>(pen[1], pen[1] + 3));
+        wmSetSmoothing(false);
+    }
+    // The first segment fills its row from column 2 to 30.
+    wm_SetLineType(window, wmLINE_SOLID);
+    wm_SetLineWidth(window, 0.5);
+    window->surface.fill(0xFFFFFFFF);
+    wm_DrawSegments(window, ends, 1);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(pixel(x, 3), x >= 2 && x <= 30 ? kRed : kWhite) << x;
 }
 
 // ---- the canvas repaint after drawing ---------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "platform/nx.h"
 #include "platform/wm.h"
+#include "platform/wm/drawing_ovals.h"
 #include "platform/wm/markers.h"
 #include "platform/wm/real_lines.h"
 #include "platform/wm/smoothing.h"
@@ -65,6 +66,15 @@ protected:
                 n += pixel(x, y) != kWhite && pixel(x, y) != kRed;
         return n;
     }
+    // Pixels at least half covered by the drawing colour.
+    int covered() const
+    {
+        int n = 0;
+        for (int y = 0; y < window->surface.height(); ++y)
+            for (int x = 0; x < window->surface.width(); ++x)
+                n += ((pixel(x, y) >> 8) & 0xFF) < 128;
+        return n;
+    }
     void dump(const std::string& name) const
     {
         if (const char* dir = std::getenv("TQPX_DUMP_DIR"))
@@ -104,6 +114,13 @@ const std::vector<Shape>& shapes()
              const wmPoint p[] = {{10, 10}, {250, 60}, {40, 200}};
              wm_PaintPoly(w, p, 3);
          }, 80, 80},
+        {"filled oval", [](WindowRecord* w) { wm_PaintOval(w, Rect{20, 20, 120, 200}); }, 110, 70},
+        {"4-pixel oval outline", [](WindowRecord* w) {
+             wm_SetLineWidth(w, 3.0);
+             wm_FrameOval(w, Rect{20, 20, 120, 200});   // its top edge on row 20
+         }, 110, 21},
+        {"filled rounded rectangle", [](WindowRecord* w) { wm_PaintRoundRect(w, Rect{130, 20, 200, 200}, 40, 40); },
+         100, 160},
         {"filled circle marker", [](WindowRecord* w) {
              ColorPtr c = create_ColorPtr();
              set_ColorPtr_rgb(c, 1.0, 0.0, 0.0);
@@ -138,6 +155,7 @@ TEST_F(WmSmooth, SmoothedShapesBlendTheirSlopedEdgesAndAliasedOnesDoNot)
 {
     for (const Shape& s : shapes()) {
         SCOPED_TRACE(s.name);
+        int aliasedCovered = 0;
         for (bool smooth : {false, true}) {
             SCOPED_TRACE(smooth ? "smoothed" : "aliased");
             wmSetSmoothing(smooth);
@@ -153,6 +171,11 @@ TEST_F(WmSmooth, SmoothedShapesBlendTheirSlopedEdgesAndAliasedOnesDoNot)
                 EXPECT_GT(blended(), 20);
             else
                 EXPECT_EQ(blended(), 0);
+            // The same geometry: about as many pixels at least half covered.
+            if (!smooth)
+                aliasedCovered = covered();
+            else
+                EXPECT_NEAR(covered(), aliasedCovered, 0.05 * aliasedCovered + 10);
             dump(std::string("wm_smooth_") + (smooth ? "on_" : "off_") + std::to_string(&s - shapes().data()));
         }
     }
