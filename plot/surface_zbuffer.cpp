@@ -63,7 +63,17 @@ struct Draw {
     RenderVertex vertex(int i, int j) const
     {
         const PixelPoint& p = points[i + static_cast<size_t>(j) * m];
-        return RenderVertex{utRound(p.x), utRound(p.y), p.depth};
+        return RenderVertex{utRound(settled(p.x)), utRound(settled(p.y)), p.depth};
+    }
+    // A device coordinate held to 2^-20 of a pixel before it is rounded. Grid
+    // points that are one point in the data but were computed apart (the two
+    // edges of a closed surface's seam, sin(2 pi) against 0) land 1e-13 on
+    // either side of a half pixel; rounded as they are they fall one pixel
+    // apart and leave a row of background between the faces that meet there.
+    static double settled(double v)
+    {
+        constexpr double kGrid = 1048576.0;
+        return std::fabs(v) < 1e9 ? std::nearbyint(v * kGrid) / kGrid : v;
     }
     ColorPtr colorOf(const SurfaceCell& c)
     {
