@@ -14,6 +14,7 @@
 #include "objects/forward_calls.h"
 #include "objects/propengine.h"
 #include "objects/units.h"
+#include "platform/sv.h"
 #include "platform/wm/text.h"
 #include "plot/text.h"
 
@@ -201,6 +202,30 @@ void axes_label_apply_position(AxisRenderData* data, int label, const double pix
 
 // ---- placement ------------------------------------------------------------------------------------
 
+// Placements are offsets from the plot box's lower-left corner, while a text's
+// pixel Position is taken against the axes' Position rectangle. The two differ
+// when the plot box is fitted inside that rectangle (DataAspectRatio and the
+// like): the shift from the one corner to the other keeps the labels and the
+// title where the plot box is. It is 0 when the plot box fills the rectangle.
+namespace {
+
+struct PixelShift {
+    int x = 0, y = 0;
+};
+
+PixelShift plotBoxShift(const AxisRenderData* data)
+{
+    const Rect& box = data->plotBox;
+    const Rect& position = data->position;
+    const int grown = svIsFeatureEnabled("CorrectMath") ? 0 : 1;   // the plot box's widened bottom
+    PixelShift s;
+    s.x = box.left - position.left;
+    s.y = (position.bottom + grown) - box.bottom;
+    return s;
+}
+
+} // namespace
+
 void axes_place_axis_label(AxisRenderData* data, int a, const Rect* b)
 {
     if (!data || a < 0 || a > 2 || !b || !labelOf(data, a))
@@ -272,8 +297,9 @@ void axes_place_axis_label(AxisRenderData* data, int a, const Rect* b)
     if (hidden)
         p.visible = 0;
     const Rect& box = data->plotBox;
-    p.position[0] = x - box.left;
-    p.position[1] = box.bottom - y;
+    const PixelShift shift = plotBoxShift(data);
+    p.position[0] = x - box.left + shift.x;
+    p.position[1] = box.bottom - y + shift.y;
     p.position[2] = 0.0;
     applyAll(data, a, p, d->axisColor[a]);
 }
@@ -292,17 +318,18 @@ void axes_place_title(AxisRenderData* data)
     const Rect& box = data->plotBox;
     const int boxHeight = box.bottom - box.top;
     Placement p;
-    p.position[0] = (box.right - box.left) / 2;
+    const PixelShift shift = plotBoxShift(data);
+    p.position[0] = (box.right - box.left) / 2 + shift.x;
     const bool xAtTop = layout_view(data).twoD && d->xAxisLocation == 0;
     GObject* xlabel = labelOf(data, 0);
     if (!xAtTop) {
-        p.position[1] = boxHeight + h / 2;
+        p.position[1] = boxHeight + h / 2 + shift.y;
     } else if (xlabel) {
         Rect extent{0, 0, 0, 0};
         text_ComputePixelExtent(xlabel, &extent);
-        p.position[1] = (box.bottom - extent.top) + h / 2;
+        p.position[1] = (box.bottom - extent.top) + h / 2 + shift.y;
     } else {
-        p.position[1] = boxHeight + h;
+        p.position[1] = boxHeight + h + shift.y;
     }
     axes_label_apply_position(data, 3, p.position);
     axes_label_apply_halign(data, 3, 1);

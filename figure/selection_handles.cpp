@@ -302,6 +302,7 @@ void SelectionHandles::draw(WindowRecord* window)
     }
     if (frameOn) {
         wm_SetLineType(window, wmLINE_DASHED);
+        wm_SetLineWidth(window, 0.0);   // the cosmetic pen, whatever the last object drew with
         wm_FrameRect(window, frame);
     }
     wm_SetDrawMode(window, saved, background);

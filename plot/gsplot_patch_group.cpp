@@ -12,7 +12,8 @@ namespace {
 // one patch is taken as a column.
 void checkC(GsPatchGroup* g)
 {
-    if (nxGetNumberOfElements(g->c) == 1)
+    // One value, or one true colour (1-by-1-by-3), colours every patch.
+    if (g->cR == 1 && g->cC == 1)
         return;
     if (g->cR == 1) {
         if (g->m == 1) {

@@ -119,13 +119,22 @@ void wm_FrameRect(WindowRecord* window, Rect rect)
     if (w <= 0 || h <= 0)
         return;
     const Pattern& pattern = patternOf(window->lineType);
-    // Clockwise from the top-left corner; each pixel of the ring once.
-    run(pen, pattern, rect.left, rect.top, 1, 0, 0, w - 1, 0);                        // top
-    run(pen, pattern, rect.right, rect.top, 0, 1, 1, h - 1, w - 1);                   // right
-    if (h > 1)
-        run(pen, pattern, rect.right, rect.bottom, -1, 0, 1, w - 1, (w - 1) + (h - 1));   // bottom
-    if (w > 1)
-        run(pen, pattern, rect.left, rect.bottom, 0, -1, 1, h - 2, 2 * (w - 1) + (h - 1));   // left
+    // The pen's width as rings inside the rectangle, outermost first, as the
+    // rounded frames draw it; rings stop where the rectangle is used up, so
+    // that no pixel is drawn twice (exclusive-or stays undoable).
+    const int64_t rings = std::min<int64_t>(std::max(1, window->lineWidth), (std::min(w, h) + 1) / 2);
+    for (int64_t k = 0; k < rings; ++k) {
+        const int64_t left = rect.left + k, top = rect.top + k;
+        const int64_t right = static_cast<int64_t>(rect.right) - k, bottom = static_cast<int64_t>(rect.bottom) - k;
+        const int64_t rw = w - 2 * k, rh = h - 2 * k;
+        // Clockwise from the top-left corner; each pixel of the ring once.
+        run(pen, pattern, left, top, 1, 0, 0, rw - 1, 0);                              // top
+        run(pen, pattern, right, top, 0, 1, 1, rh - 1, rw - 1);                        // right
+        if (rh > 1)
+            run(pen, pattern, right, bottom, -1, 0, 1, rw - 1, (rw - 1) + (rh - 1));   // bottom
+        if (rw > 1)
+            run(pen, pattern, left, bottom, 0, -1, 1, rh - 2, 2 * (rw - 1) + (rh - 1));   // left
+    }
     wmShowDrawn(window, pen.touched());
 }
 

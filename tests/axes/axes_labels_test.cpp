@@ -141,6 +141,40 @@ TEST_F(AxesLabels, TitleSitsHalfItsHeightAboveTheBoxOrTheTopXLabel)
     EXPECT_LT(py, tickLabelBounds(0).top);
 }
 
+TEST_F(AxesLabels, AFittedPlotBoxKeepsTheLabelsAndTitleOnIt)
+{
+    // DataAspectRatio [1 1 1] over equal limits fits a square plot box inside
+    // the wider Position rectangle: the labels follow the box, not the
+    // rectangle's corner. Both directions of fitting, one table.
+    struct Case {
+        const char* what;
+        double position[4];   // pixels of the 400-by-300 figure
+    };
+    const Case cases[] = {{"wide", {20, 40, 360, 220}}, {"tall", {40, 20, 200, 260}}};
+    for (const Case& c : cases) {
+        setProp(axes, "Units", str("pixels"));
+        setProp(axes, "Position", num({c.position[0], c.position[1], c.position[2], c.position[3]}));
+        setProp(axes, "XLim", num({-1, 1}));
+        setProp(axes, "YLim", num({-1, 1}));
+        setProp(axes, "DataAspectRatio", num({1, 1, 1}));
+        GObject* t = label(3);
+        GObject* x = label(0);
+        GObject* y = label(1);
+        const Rect b = box();
+        ASSERT_LT(std::abs((b.right - b.left) - (b.bottom - b.top)), 3) << c.what << ": the box is square";
+        int px, py;
+        pixel(t, &px, &py);
+        EXPECT_TRUE(within1(px, b.left + (b.right - b.left) / 2)) << c.what;
+        EXPECT_TRUE(within1(py, b.top - titleHeight() / 2)) << c.what;
+        pixel(x, &px, &py);
+        EXPECT_LE(std::abs(px - (b.left + b.right) / 2), 1) << c.what;
+        EXPECT_TRUE(within1(py, tickLabelBounds(0).bottom + 6)) << c.what;
+        pixel(y, &px, &py);
+        EXPECT_TRUE(within1(px, tickLabelBounds(1).left - 6)) << c.what;
+        EXPECT_LE(std::abs(py - (b.top + b.bottom) / 2), 1) << c.what;
+    }
+}
+
 TEST_F(AxesLabels, ThreeDViewsUseTheEllipseAnchorsAndHideZFromAbove)
 {
     setProp(axes, "View", num({-37.5, 30}));

@@ -176,6 +176,44 @@ TEST_F(WindowsRects, OutlineTouchesEachRingPixelOnce)
     }
 }
 
+TEST_F(WindowsRects, AWidePenFramesInsideTheRectangleOnce)
+{
+    // The pen's width in pixels becomes that many rings inside the Rect; a
+    // Rect thinner than two widths is covered whole, each pixel once.
+    paintBackdrop();
+    const std::vector<long> before = snapshot();
+    wm_SetDrawMode(window, wmDRAW_XOR, rgb(1, 1, 1));
+    wm_SetFGColorPtr(window, rgb(0, 0, 0));
+    struct Case {
+        Rect rect;
+        double pixels;   // the pen width asked for
+        int width;       // pixels of the frame
+    };
+    const Case cases[] = {
+        {{4, 4, 20, 30}, 3, 3},
+        {{4, 4, 20, 30}, 0.5, 1},
+        {{4, 4, 8, 30}, 4, 3},   // five rows: rings 0..2, the third is the middle row
+        {{4, 4, 7, 30}, 6, 2},   // four rows: two rings cover them
+    };
+    for (const Case& c : cases) {
+        wm_SetLineWidth(window, c.pixels / wm_PixelsPerPoint(window));
+        ASSERT_EQ(wm_GetLineWidthPixels(window), std::max(1, static_cast<int>(c.pixels)));
+        wm_FrameRect(window, c.rect);
+        const std::vector<long> now = snapshot();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(y * kWidth + x);
+                const bool inside = x >= c.rect.left && x <= c.rect.right && y >= c.rect.top && y <= c.rect.bottom;
+                const int edge = std::min({x - c.rect.left, c.rect.right - x, y - c.rect.top, c.rect.bottom - y});
+                EXPECT_EQ(now[i], inside && edge < c.width ? (before[i] ^ 0xFFFFFF) : before[i])
+                    << c.pixels << " pt at " << x << "," << y;
+            }
+        wm_FrameRect(window, c.rect);
+        EXPECT_EQ(changed(before, snapshot()), 0) << c.pixels;
+    }
+    wm_SetLineWidth(window, 0.0);
+}
+
 TEST_F(WindowsRects, LineTypesPatternTheOutline)
 {
     wm_SetFGColorPtr(window, rgb(0, 0, 0));
