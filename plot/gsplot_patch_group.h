@@ -12,7 +12,7 @@ struct GsPatchGroup {
     const nxArray* x = nullptr;
     const nxArray* y = nullptr;
     const nxArray* z = nullptr;      // fill3 and 3-D patch only
-    ColorPtr specColor = nullptr;    // the spec's colour, owned
+    ColorPtr specColor = nullptr;    // the colour of the group's LineSpec, owned
     const nxArray* c = nullptr;      // the colour data, when given instead of a spec
     size_t cR = 0, cC = 0;           // C's rows and columns (a row for one patch is taken as a column)
     size_t m = 0, r = 0;             // patches, vertices per patch
