@@ -280,8 +280,8 @@ int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const Subob
 {
     int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
     triangleSides(pa, pb, sideA);
-    triangleSides(pb, pa, sideB);
-    if (!separatedBy(sideA, triangleTurn(pa)) && !separatedBy(sideB, triangleTurn(pb))) {
+    // b's sides are only needed when no edge line of a separates the two.
+    if (!separatedBy(sideA, triangleTurn(pa)) && (triangleSides(pb, pa, sideB), !separatedBy(sideB, triangleTurn(pb)))) {
         for (int ea = 0; ea < 3; ++ea) {
             const int a0 = ea == 0 ? 2 : ea - 1;
             for (int eb = 0; eb < 3; ++eb) {
