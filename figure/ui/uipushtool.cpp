@@ -44,19 +44,10 @@ char* copyText(const char* text)
     return copy;
 }
 
-void replaceCallback(MCallback** slot, void* value)
-{
-    MCallback* copy = value ? CopyMCallback(static_cast<MCallback*>(value)) : nullptr;
-    if (value && !copy)
-        nxErrMsg(18);
-    DestroyMCallback(*slot);
-    *slot = copy;
-}
-
 // ---- getters and setters (valid for both tool classes) ------------------------------------
 
 void* get_ClickedCallback(GObject* o, const PropRecord*) { return T(o)->clickedCallback; }
-void set_ClickedCallback(GObject* o, void* v, const PropRecord*) { replaceCallback(&T(o)->clickedCallback, v); }
+void set_ClickedCallback(GObject* o, void* v, const PropRecord*) { toolReplaceCallback(&T(o)->clickedCallback, v); }
 
 void* get_CData(GObject* o, const PropRecord*) { return T(o)->cdata; }
 void set_CData(GObject* o, void* v, const PropRecord*)
@@ -89,20 +80,6 @@ void set_Separator(GObject* o, int v, const PropRecord*) { T(o)->separator = v !
 int get_Visible(GObject* o, const PropRecord*) { return ggo_visible(o) ? 1 : 0; }
 void set_Visible(GObject* o, int v, const PropRecord*) { sgo_visiblebit(o, v != 0); }
 
-// The class's Destroy slot: the record is taken apart by the destructor.
-void classDestroy(GObject*) {}
-bool neverInRect(GObject*, const Rect*) { return false; }
-
-void setUpClass()
-{
-    if (gClassFcns)
-        return;
-    GOClassFcns* t = newClassFcnTable();
-    sfn_Destroy(t, classDestroy);
-    sfn_ObjectInRect(t, neverInRect);
-    gClassFcns = t;
-}
-
 ClassPropTable* classTable()
 {
     if (!gClassTable.records)
@@ -112,17 +89,7 @@ ClassPropTable* classTable()
 
 void destroyTool(GObject* object)
 {
-    UipushtoolObject* t = T(object);
-    std::exception_ptr raised;
-    try {
-        goDestroyObject(object);
-    } catch (...) {
-        raised = std::current_exception();
-    }
-    toolFreeFields(t);
-    utFree(t);
-    if (raised)
-        std::rethrow_exception(raised);
+    toolDestroy(object, [](GObject* o) { toolFreeFields(T(o)); });
 }
 
 GObject* defaultParent(void* toolbar) { return uipushtool_DefaultParent(toolbar); }
@@ -179,43 +146,8 @@ UipushtoolObject* uipushtoolRecord(GObject* object)
 
 void* uipushtool_Create()
 {
-    auto* t = static_cast<UipushtoolObject*>(utMallocWithCheck(sizeof(UipushtoolObject)));
-    std::memset(t, 0, sizeof(UipushtoolObject));
-    GObject* tool = &t->object;
-    tool->propOps = &goHOPropertyOps;
-    try {
-        goConstructGObject(tool);
-    } catch (...) {
-        utFree(t);
-        throw;
-    }
-    // The framework's table is filled by the first construction: copy it now.
-    gOps = goHOPropertyOps;
-    gOps.DestroyObject = destroyTool;
-    tool->propOps = &gOps;
-    try {
-        setUpClass();
-        goSetClassAndInterface(tool, UIPUSHTOOL_object);
-        t->enable = 1;
-        tool->ownProps = uipushtoolRecords;
-        tool->ownPropCount = kUipushtoolRecordCount;
-        tool->classFcns = gClassFcns;
-        goAttachClassTable(tool, classTable());
-        sgo_is2D(tool, true);
-        sgo_subobjcount(tool, 1);
-    } catch (...) {
-        if (!gClassFcns || tool->classFcns != gClassFcns) {
-            static const GOClassFcns quiet = [] {
-                GOClassFcns q = *goFallbackClassFcns();
-                q.Destroy = [](GObject*) {};
-                return q;
-            }();
-            tool->classFcns = &quiet;
-        }
-        destroyTool(tool);
-        throw;
-    }
-    return tool;
+    return toolCreate(sizeof(UipushtoolObject), {UIPUSHTOOL_object, &gClassFcns, &gOps, destroyTool, classTable,
+                                                 uipushtoolRecords, kUipushtoolRecordCount});
 }
 
 void uipushtool_RegisterClass()
@@ -251,28 +183,7 @@ GObject* uipushtool_DefaultParent(void* toolbar)
 
 void uipushtoolAttachButton(OXInterface* iface, wsToolbar* toolbar, WindowRecord* window)
 {
-    GObject* tool = iface && !oxiIsDestroyed(iface) ? oxiGetObject(iface) : nullptr;
-    UipushtoolObject* t = uipushtoolRecord(tool);
-    if (!t || !toolbar)
-        return;
-    ToolDisplayRecord* r = toolAttachListeners(tool);
-    if (!r)
-        return;
-    r->window = window;
-    if (r->button)
-        return;
-    wsToolButton* b = toolbar->addPushButton();
-    if (!b)
-        return;
-    r->button = b;
-    b->setClickHandler(uipushtoolClickHandler, r);
-    b->setUserData(r);
-    b->setEnabled(t->enable != 0);
-    b->setTooltip(t->tooltipString ? t->tooltipString : "");
-    b->setSeparator(t->separator != 0);
-    b->setVisible(ggo_visible(tool));
-    if (t->cdata && !nxIsEmpty(t->cdata))
-        toolButtonSetImage(r, t->cdata);
+    toolAttachButton(iface, toolbar, window, false);
 }
 
 void uipushtoolClickHandler(void* record)
@@ -285,16 +196,8 @@ void uipushtoolClickHandler(void* record)
 
 void uipushtoolClicked(GObject* tool)
 {
-    UipushtoolObject* t = uipushtoolRecord(tool);
-    if (!t || !t->clickedCallback)
-        return;
-    MCallbackReference* reference = GetMCallbackReference(t->clickedCallback);
-    struct Release {
-        MCallbackReference* r;
-        ~Release() { DestroyMCallbackReference(r); }
-    } release{reference};
-    if (reference)
-        goCallCallback(tool, MCallbackOfReference(reference), "ClickedCallback", nullptr, nullptr, nullptr);
+    if (UipushtoolObject* t = uipushtoolRecord(tool))
+        toolRunCallback(tool, t->clickedCallback, "ClickedCallback");
 }
 
 void uipushtoolUpdateImage(double handle, const nxArray* cdata)

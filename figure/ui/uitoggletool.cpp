@@ -31,19 +31,10 @@ HOPropertyOps gOps = {};
 
 UitoggletoolObject* G(GObject* o) { return reinterpret_cast<UitoggletoolObject*>(o); }
 
-void replaceCallback(MCallback** slot, void* value)
-{
-    MCallback* copy = value ? CopyMCallback(static_cast<MCallback*>(value)) : nullptr;
-    if (value && !copy)
-        nxErrMsg(18);
-    DestroyMCallback(*slot);
-    *slot = copy;
-}
-
 void* get_OnCallback(GObject* o, const PropRecord*) { return G(o)->onCallback; }
-void set_OnCallback(GObject* o, void* v, const PropRecord*) { replaceCallback(&G(o)->onCallback, v); }
+void set_OnCallback(GObject* o, void* v, const PropRecord*) { toolReplaceCallback(&G(o)->onCallback, v); }
 void* get_OffCallback(GObject* o, const PropRecord*) { return G(o)->offCallback; }
-void set_OffCallback(GObject* o, void* v, const PropRecord*) { replaceCallback(&G(o)->offCallback, v); }
+void set_OffCallback(GObject* o, void* v, const PropRecord*) { toolReplaceCallback(&G(o)->offCallback, v); }
 int get_State(GObject* o, const PropRecord*) { return G(o)->state; }
 void set_State(GObject* o, int v, const PropRecord*) { G(o)->state = v != 0 ? 1 : 0; }
 
@@ -55,19 +46,6 @@ PropRecord gRecords[kUitoggletoolRecordCount] = {
     {.name = "State", .get = get_State, .set = set_State, .flags = 0x3ff, .dataType = pdtEnum, .factoryInt = 0,
      .enumStrs = &goOnOffEnumStrs},
 };
-
-void classDestroy(GObject*) {}
-bool neverInRect(GObject*, const Rect*) { return false; }
-
-void setUpClass()
-{
-    if (gClassFcns)
-        return;
-    GOClassFcns* t = newClassFcnTable();
-    sfn_Destroy(t, classDestroy);
-    sfn_ObjectInRect(t, neverInRect);
-    gClassFcns = t;
-}
 
 ClassPropTable* classTable()
 {
@@ -81,34 +59,12 @@ ClassPropTable* classTable()
 
 void destroyTool(GObject* object)
 {
-    UitoggletoolObject* t = G(object);
-    std::exception_ptr raised;
-    try {
-        goDestroyObject(object);
-    } catch (...) {
-        raised = std::current_exception();
-    }
-    toolFreeFields(&t->tool);
-    DestroyMCallback(t->onCallback);
-    DestroyMCallback(t->offCallback);
-    utFree(t);
-    if (raised)
-        std::rethrow_exception(raised);
-}
-
-// Runs a callback of the tool through a reference (the callback may replace
-// itself while it runs).
-void runCallback(GObject* tool, const MCallback* callback, const char* name)
-{
-    if (!callback)
-        return;
-    MCallbackReference* reference = GetMCallbackReference(callback);
-    struct Release {
-        MCallbackReference* r;
-        ~Release() { DestroyMCallbackReference(r); }
-    } release{reference};
-    if (reference)
-        goCallCallback(tool, MCallbackOfReference(reference), name, nullptr, nullptr, nullptr);
+    toolDestroy(object, [](GObject* o) {
+        UitoggletoolObject* t = G(o);
+        toolFreeFields(&t->tool);
+        DestroyMCallback(t->onCallback);
+        DestroyMCallback(t->offCallback);
+    });
 }
 
 } // namespace
@@ -123,42 +79,8 @@ UitoggletoolObject* uitoggletoolRecord(GObject* object)
 
 void* uitoggletool_Create()
 {
-    auto* t = static_cast<UitoggletoolObject*>(utMallocWithCheck(sizeof(UitoggletoolObject)));
-    std::memset(t, 0, sizeof(UitoggletoolObject));
-    GObject* tool = &t->tool.object;
-    tool->propOps = &goHOPropertyOps;
-    try {
-        goConstructGObject(tool);
-    } catch (...) {
-        utFree(t);
-        throw;
-    }
-    gOps = goHOPropertyOps;
-    gOps.DestroyObject = destroyTool;
-    tool->propOps = &gOps;
-    try {
-        setUpClass();
-        goSetClassAndInterface(tool, UITOGGLETOOL_object);
-        t->tool.enable = 1;
-        tool->ownProps = gRecords;
-        tool->ownPropCount = kUitoggletoolRecordCount;
-        tool->classFcns = gClassFcns;
-        goAttachClassTable(tool, classTable());
-        sgo_is2D(tool, true);
-        sgo_subobjcount(tool, 1);
-    } catch (...) {
-        if (!gClassFcns || tool->classFcns != gClassFcns) {
-            static const GOClassFcns quiet = [] {
-                GOClassFcns q = *goFallbackClassFcns();
-                q.Destroy = [](GObject*) {};
-                return q;
-            }();
-            tool->classFcns = &quiet;
-        }
-        destroyTool(tool);
-        throw;
-    }
-    return tool;
+    return toolCreate(sizeof(UitoggletoolObject), {UITOGGLETOOL_object, &gClassFcns, &gOps, destroyTool, classTable,
+                                                   gRecords, kUitoggletoolRecordCount});
 }
 
 void uitoggletool_RegisterClass()
@@ -169,29 +91,7 @@ void uitoggletool_RegisterClass()
 
 void uitoggletoolAttachButton(OXInterface* iface, wsToolbar* toolbar, WindowRecord* window)
 {
-    GObject* tool = iface && !oxiIsDestroyed(iface) ? oxiGetObject(iface) : nullptr;
-    UitoggletoolObject* t = uitoggletoolRecord(tool);
-    if (!t || !toolbar)
-        return;
-    ToolDisplayRecord* r = toolAttachListeners(tool);
-    if (!r)
-        return;
-    r->window = window;
-    if (r->button)
-        return;
-    wsToolButton* b = toolbar->addToggleButton();
-    if (!b)
-        return;
-    r->button = b;
-    b->setClickHandler(uitoggletoolClickHandler, r);
-    b->setUserData(r);
-    b->setEnabled(t->tool.enable != 0);
-    b->setState(t->state != 0);
-    b->setTooltip(t->tool.tooltipString ? t->tool.tooltipString : "");
-    b->setSeparator(t->tool.separator != 0);
-    b->setVisible(ggo_visible(tool));
-    if (t->tool.cdata && !nxIsEmpty(t->tool.cdata))
-        toolButtonSetImage(r, t->tool.cdata);
+    toolAttachButton(iface, toolbar, window, true);
 }
 
 // State follows the button through the property engine (its listener runs
@@ -221,9 +121,9 @@ void uitoggletoolStateChanged(GObject* tool)
     if (!t)
         return;
     if (t->state)
-        runCallback(tool, t->onCallback, "OnCallback");
+        toolRunCallback(tool, t->onCallback, "OnCallback");
     else
-        runCallback(tool, t->offCallback, "OffCallback");
+        toolRunCallback(tool, t->offCallback, "OffCallback");
 }
 
 void uitoggletoolUpdateImage(double handle, const nxArray* cdata) { uipushtoolUpdateImage(handle, cdata); }

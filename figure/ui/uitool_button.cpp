@@ -4,6 +4,7 @@
 // event, taking the button down, and the button image from CData.
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "figure/displaymgr.h"
@@ -13,11 +14,15 @@
 #include "include/tqpx_objects.h"
 #include "include/tqpx_startup.h"
 #include "objects/bridge/pxbridge.h"
+#include "objects/callback_executor.h"
+#include "objects/classproptable.h"
 #include "objects/bridge/pxlisteners.h"
 #include "objects/commonprops.h"
+#include "objects/defaults.h"
 #include "objects/propengine.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
+#include "platform/wm/callback.h"
 #include "platform/wm/window.h"
 #include "platform/ws.h"
 
@@ -134,7 +139,127 @@ void destroyed(PXInterface* source, void* userData, void*, int)
     oxdDeleteListener(self);   // this listener is running: nothing of it is used afterwards
 }
 
+// The class's Destroy slot: the record is taken apart by the destructor.
+void classDestroy(GObject*) {}
+bool neverInRect(GObject*, const Rect*) { return false; }
+
+void setUpClass(GOClassFcns** slot)
+{
+    if (*slot)
+        return;
+    GOClassFcns* t = newClassFcnTable();
+    sfn_Destroy(t, classDestroy);
+    sfn_ObjectInRect(t, neverInRect);
+    *slot = t;
+}
+
 } // namespace
+
+void toolReplaceCallback(MCallback** slot, void* value)
+{
+    MCallback* copy = value ? CopyMCallback(static_cast<MCallback*>(value)) : nullptr;
+    if (value && !copy)
+        nxErrMsg(18);
+    DestroyMCallback(*slot);
+    *slot = copy;
+}
+
+void toolRunCallback(GObject* tool, const MCallback* callback, const char* name)
+{
+    if (!callback)
+        return;
+    MCallbackReference* reference = GetMCallbackReference(callback);
+    struct Release {
+        MCallbackReference* r;
+        ~Release() { DestroyMCallbackReference(r); }
+    } release{reference};
+    if (reference)
+        goCallCallback(tool, MCallbackOfReference(reference), name, nullptr, nullptr, nullptr);
+}
+
+void toolDestroy(GObject* object, void (*freeFields)(GObject*))
+{
+    std::exception_ptr raised;
+    try {
+        goDestroyObject(object);
+    } catch (...) {
+        raised = std::current_exception();
+    }
+    freeFields(object);
+    utFree(object);
+    if (raised)
+        std::rethrow_exception(raised);
+}
+
+GObject* toolCreate(size_t size, const ToolClass& cls)
+{
+    auto* t = static_cast<UipushtoolObject*>(utMallocWithCheck(size));
+    std::memset(t, 0, size);
+    GObject* tool = &t->object;
+    tool->propOps = &goHOPropertyOps;
+    try {
+        goConstructGObject(tool);
+    } catch (...) {
+        utFree(t);
+        throw;
+    }
+    // The framework's table is filled by the first construction: copy it now.
+    *cls.ops = goHOPropertyOps;
+    cls.ops->DestroyObject = cls.destroy;
+    tool->propOps = cls.ops;
+    try {
+        setUpClass(cls.classFcns);
+        goSetClassAndInterface(tool, cls.classNumber);
+        t->enable = 1;
+        tool->ownProps = cls.records;
+        tool->ownPropCount = cls.recordCount;
+        tool->classFcns = *cls.classFcns;
+        goAttachClassTable(tool, cls.table());
+        sgo_is2D(tool, true);
+        sgo_subobjcount(tool, 1);
+    } catch (...) {
+        if (!*cls.classFcns || tool->classFcns != *cls.classFcns) {
+            static const GOClassFcns quiet = [] {
+                GOClassFcns q = *goFallbackClassFcns();
+                q.Destroy = [](GObject*) {};
+                return q;
+            }();
+            tool->classFcns = &quiet;
+        }
+        cls.destroy(tool);
+        throw;
+    }
+    return tool;
+}
+
+void toolAttachButton(OXInterface* iface, wsToolbar* toolbar, WindowRecord* window, bool toggle)
+{
+    GObject* tool = iface && !oxiIsDestroyed(iface) ? oxiGetObject(iface) : nullptr;
+    UitoggletoolObject* g = toggle ? uitoggletoolRecord(tool) : nullptr;
+    UipushtoolObject* t = toggle ? (g ? &g->tool : nullptr) : uipushtoolRecord(tool);
+    if (!t || !toolbar)
+        return;
+    ToolDisplayRecord* r = toolAttachListeners(tool);
+    if (!r)
+        return;
+    r->window = window;
+    if (r->button)
+        return;
+    wsToolButton* b = toggle ? toolbar->addToggleButton() : toolbar->addPushButton();
+    if (!b)
+        return;
+    r->button = b;
+    b->setClickHandler(toggle ? uitoggletoolClickHandler : uipushtoolClickHandler, r);
+    b->setUserData(r);
+    b->setEnabled(t->enable != 0);
+    if (g)
+        b->setState(g->state != 0);
+    b->setTooltip(t->tooltipString ? t->tooltipString : "");
+    b->setSeparator(t->separator != 0);
+    b->setVisible(ggo_visible(tool));
+    if (t->cdata && !nxIsEmpty(t->cdata))
+        toolButtonSetImage(r, t->cdata);
+}
 
 GObject* toolFigure(GObject* object)
 {

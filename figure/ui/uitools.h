@@ -27,6 +27,9 @@
 #include "objects/gobject.h"
 #include "objects/proprecord.h"
 
+struct ClassPropTable;
+struct GOClassFcns;
+struct HOPropertyOps;
 struct MCallback;
 struct nxArray;
 struct WindowRecord;
@@ -136,3 +139,30 @@ nxArray* toolCDataWithoutNaN(const nxArray* cdata);
 GObject* toolFigure(GObject* object);
 // Frees a tool's own fields (the destructors of both classes).
 void toolFreeFields(UipushtoolObject* tool);
+// Replaces the owned copy of a callback property (error 18 when the value
+// cannot be copied; the old callback stays then).
+void toolReplaceCallback(MCallback** slot, void* value);
+// Runs a callback of the tool through a reference (the callback may replace
+// itself while it runs); nothing for a null callback.
+void toolRunCallback(GObject* tool, const MCallback* callback, const char* name);
+// The destructor of both classes: the base object, then freeFields on the
+// tool's own fields, then the record; an error of the base is rethrown last.
+void toolDestroy(GObject* object, void (*freeFields)(GObject*));
+// What a tool class gives the shared creation steps.
+struct ToolClass {
+    int32_t classNumber;
+    GOClassFcns** classFcns;      // the class's function table, made on first use
+    HOPropertyOps* ops;           // the class's copy of the base property operations
+    void (*destroy)(GObject*);    // its DestroyObject
+    ClassPropTable* (*table)();   // the class property table, built on first use
+    PropRecord* records;          // the class's own property records
+    int recordCount;
+};
+// Makes a tool record of `size` bytes (a UipushtoolObject first) of the class:
+// constructed, with the class's operations, function table and records, and
+// Enable on. On an error the record is taken apart and the error rethrown.
+GObject* toolCreate(size_t size, const ToolClass& cls);
+// Brings up the tool's native button on the toolbar: a toggle button for a
+// uitoggletool when `toggle`, else a push button; set from the tool's
+// properties. Nothing when the tool is not of the kind or has its button.
+void toolAttachButton(OXInterface* iface, wsToolbar* toolbar, WindowRecord* window, bool toggle);

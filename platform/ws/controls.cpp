@@ -157,6 +157,8 @@ QWidget* makeWidget(GObject* control, QWidget* parent)
         auto* s = new QScrollBar(parent);
         s->setRange(0, kSliderSteps);
         s->setTracking(false);
+        // Right, Up and Page Up raise Value (a scroll bar's default runs them the other way).
+        s->setInvertedControls(false);
         QObject::connect(s, &QScrollBar::valueChanged, s, [s](int position) {
             deliver(s, 1, [position](GObject* c) {
                 const double lo = gX->minimum(c), hi = gX->maximum(c);

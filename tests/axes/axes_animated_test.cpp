@@ -19,6 +19,9 @@
 #include "axes_probe_child.h"
 #include "figure/selection_handles.h"
 #include "include/tqpx_animated.h"
+#include "include/tqpx_framework.h"
+#include "include/tqpx_handles.h"
+#include "objects/builtins.h"
 #include "platform/wm/window_record.h"
 
 namespace {
@@ -57,6 +60,7 @@ public:
 
 using EraseModeWalk = AnimatedFixture;
 using EraseModePieces = AnimatedFixture;
+using EraseModeSet = AnimatedFixture;
 
 } // namespace
 
@@ -201,4 +205,61 @@ TEST_F(EraseModeWalk, ASelectedObjectKeepsItsHandlesAndItsPlainBounds)
     EXPECT_EQ(all.bottom, std::max(plain.bottom, handles.bottom));
     EXPECT_EQ(all.right, std::max(plain.right, handles.right));
     EXPECT_GT(all.right, plain.right) << "the handle lies beyond the object";
+}
+
+// A line set in place: right after `set(h,'YData',...)` of an xor, background
+// or none line the new place is already drawn on the window, and nothing is
+// left for an expose (no drawnow comes between).
+TEST_F(EraseModeSet, SetYDataDrawsAtOnceWithNoExposePending)
+{
+    setProp(axes, "Units", str("normalized"));
+    setProp(axes, "Position", num({0, 0, 1, 1}));
+    setProp(axes, "Color", num({0.5, 0.5, 0.5}));
+    setProp(axes, "XTick", num({}));
+    setProp(axes, "YTick", num({}));
+    setProp(axes, "XLim", num({0, 10}));
+    setProp(axes, "YLim", num({0, 1}));
+    const int mid = kWidth / 2;
+    constexpr long kYellow = 0xFFFF00, kGrey = 0x808080;
+    // The row of the line in the column mid, -1 when there is none.
+    auto yellowRow = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            if (px(mid, y) == kYellow)
+                return y;
+        return -1;
+    };
+    struct Row {
+        const char* mode;
+        long oldPlace;
+    };
+    for (const Row& row : {Row{"xor", kGrey}, Row{"background", kGrey}, Row{"none", kYellow}}) {
+        SCOPED_TRACE(row.mode);
+        nxArray* out[1] = {nullptr};
+        nxArray* args[] = {num({0, 10}), num({0.25, 0.25}), str("Color"), num({1, 1, 0}), str("EraseMode"),
+                           str(row.mode)};
+        nxCallGateway(pxLine, 1, out, 6, args);
+        for (nxArray* a : args)
+            nxDestroyArray(a);
+        ASSERT_NE(out[0], nullptr);
+        const double hh = nxGetScalar(out[0]);
+        GObject* h = handle2pointer(hh);
+        nxDestroyArray(out[0]);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);   // as drawnow
+        ASSERT_FALSE(wm_IsExposePending(window));
+        const int low = yellowRow(kHeight / 2, kHeight);
+        ASSERT_GE(low, 0) << "the line at y = 0.25 is drawn";
+        ASSERT_EQ(yellowRow(0, kHeight / 2), -1);
+        nxArray* setArgs[] = {nxCreateDoubleScalar(hh), str("YData"), num({0.75, 0.75})};
+        nxCallGateway(pxSet, 0, nullptr, 3, setArgs);   // set(h,'YData',y2)
+        for (nxArray* a : setArgs)
+            nxDestroyArray(a);
+        EXPECT_FALSE(wm_IsExposePending(window)) << "drawn in place, not left for an expose";
+        EXPECT_EQ(gf_UpdateRegion(figure), nullptr) << "nor for the deferred update";
+        EXPECT_GE(yellowRow(0, kHeight / 2), 0) << "the new place is drawn before any drawnow";
+        EXPECT_EQ(px(mid, low), row.oldPlace) << "the old place";
+        oxdDeleteObject(h);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+    }
 }

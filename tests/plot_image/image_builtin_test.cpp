@@ -1,7 +1,8 @@
 // The `image` built-in: the argument errors with their messages (no image
 // left, the interrupt state as it was), the axes set-up of the high-level
 // form under NextPlot replace and add, "newplot" called with the image when a
-// Parent came with data, and a "newplot" that deletes the image.
+// Parent came with data, a "newplot" that deletes the image, and the interrupt
+// state kept through that and through a factory out of memory.
 #include <string>
 #include <vector>
 
@@ -60,6 +61,44 @@ TEST_F(ImageBuiltin, ArgumentErrorsLeaveNoImageAndTheInterruptStateAsItWas)
             EXPECT_EQ(utIsInterruptEnabled(), enabled) << c.name;
             utSetInterruptEnabled(true);
         }
+    }
+}
+
+TEST_F(ImageBuiltin, CreationFailuresLeaveTheInterruptStateAsItWas)
+{
+    GObject* axes = get_default_parent_axes();
+    // The factory finds no memory: the host allocator (the factory picture,
+    // made with the process's first image: before any image is made here)
+    // and then the utilities' (the image's record and what it holds).
+    for (void (*fail)(long) : {nxSetAllocationFailureForTest, utSetAllocationFailureForTest})
+        for (bool enabled : {true, false}) {
+            const char* which = fail == nxSetAllocationFailureForTest ? "host" : "utilities";
+            nxArray* parent = GObject_to_Matrix(axes);
+            utSetInterruptEnabled(enabled);
+            fail(0);
+            const std::string memory = errorOf([&] { callImage({str("Parent"), parent}); });
+            fail(-1);
+            const bool after = utIsInterruptEnabled();
+            utSetInterruptEnabled(true);
+            EXPECT_EQ(memory, "Out of memory.") << which << ", " << enabled;
+            EXPECT_EQ(after, enabled) << "out of memory, " << which << ", " << enabled;
+            EXPECT_EQ(imagesUnderRoot(), 0) << which << ", " << enabled;
+        }
+    // A "newplot" that deletes the image it was called with.
+    newplotHook() = [&](int, nxArray**, int nrhs, nxArray** prhs) {
+        if (nrhs == 1)
+            if (GObject* o = handle2pointer(nxGetScalar(prhs[0])))
+                oxdDeleteObject(o);
+    };
+    for (bool enabled : {true, false}) {
+        utSetInterruptEnabled(enabled);
+        const std::string destroyed =
+            errorOf([&] { callImage({matrix(1, 2, {1, 2}), str("Parent"), GObject_to_Matrix(axes)}); });
+        const bool after = utIsInterruptEnabled();
+        utSetInterruptEnabled(true);
+        EXPECT_EQ(destroyed, "image destroyed during creation") << enabled;
+        EXPECT_EQ(after, enabled) << "destroyed during creation, " << enabled;
+        EXPECT_EQ(imagesUnderRoot(), 0) << enabled;
     }
 }
 

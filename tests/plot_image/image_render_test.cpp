@@ -4,7 +4,9 @@
 // by painters into the figure window's surface and by the Z-buffer into a
 // render buffer of the figure's size; every pixel of both pictures is the
 // colour its cell decides (white outside the image and where a value leaves
-// the pixel alone), so the two pictures are equal pixel for pixel.
+// the pixel alone), so the two pictures are equal pixel for pixel. A change of
+// CDataMapping after a drawn frame is seen in the figure's update region.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -425,4 +427,37 @@ TEST_F(ImagePixels, DrawingLeavesTheCallersClipInstalled)
     EXPECT_EQ(wmSurfacePixelForTest(window, box.left + 1, box.top + 1), kSix[0]);
     wm_SetClipRegion(window, nullptr);
     ws_DestroyRegion(clip);
+}
+
+TEST_F(ImagePixels, CDataMappingAddsToTheUpdateRegionOnlyForIndexedImages)
+{
+    auto drawnFrame = [&] {
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
+        for (int i = 0; i < 3; ++i)
+            ws_ProcessPendingEvents(-1);
+    };
+    setProp(image, "CData", rgb(1, 1, {1}, {0}, {0}));
+    drawnFrame();
+    ASSERT_EQ(gf_UpdateRegion(figure), nullptr);
+    setProp(image, "CDataMapping", str("scaled"));
+    EXPECT_EQ(gf_UpdateRegion(figure), nullptr) << "a true-colour image does not read the mapping";
+
+    setProp(image, "CData", matrix(2, 3, {1, 2, 3, 4, 5, 6}));
+    drawnFrame();
+    ASSERT_EQ(gf_UpdateRegion(figure), nullptr);
+    setProp(image, "CDataMapping", str("direct"));
+    const wsRegion* r = gf_UpdateRegion(figure);
+    ASSERT_NE(r, nullptr) << "an indexed image is redrawn";
+    // The image's bounds, cut to its axes' as it clips.
+    const Rect ib = ggo_bounds(image), ab = ggo_bounds(axes);
+    const Rect b{std::max(ib.top, ab.top), std::max(ib.left, ab.left), std::min(ib.bottom, ab.bottom),
+                 std::min(ib.right, ab.right)};
+    ASSERT_GT(b.right, b.left);
+    ASSERT_GT(b.bottom, b.top);
+    const Rect e = ws_RegionBounds(r);
+    EXPECT_EQ((std::vector<int>{e.left, e.top, e.right, e.bottom}),
+              (std::vector<int>{b.left, b.top, b.right, b.bottom}))
+        << "the image's own rectangle";
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "axes/axes.h"
 #include "axes/axes_accessors.h"
@@ -167,25 +168,35 @@ TEST_F(LightTest, AxesGathersItsVisibleLightsDividedByTheAspectRatio)
     };
     // Sibling order: the newest child first.
     const Want want[2] = {{-1, 0.5, 0.5, 0, 0.5, 1, 1}, {2, 2, 2, 1, 0, 0, 0}};
-    for (int k = 0; k < 2; ++k) {
-        const LightSource& s = list->lights[k];
-        EXPECT_DOUBLE_EQ(s.x, want[k].x) << k;
-        EXPECT_DOUBLE_EQ(s.y, want[k].y) << k;
-        EXPECT_DOUBLE_EQ(s.z, want[k].z) << k;
-        ASSERT_NE(s.color, nullptr);
-        EXPECT_EQ(get_ColorPtr_rgb(s.color)[0], want[k].r) << k;
-        EXPECT_EQ(get_ColorPtr_rgb(s.color)[1], want[k].g) << k;
-        EXPECT_EQ(get_ColorPtr_rgb(s.color)[2], want[k].b) << k;
-        EXPECT_EQ(s.local, want[k].local) << k;
-    }
-    // A stored count other than the lights there are: never more records than were made.
+    auto expectRecord = [&](const LightSource& s, int k, const std::string& where) {
+        EXPECT_DOUBLE_EQ(s.x, want[k].x) << where;
+        EXPECT_DOUBLE_EQ(s.y, want[k].y) << where;
+        EXPECT_DOUBLE_EQ(s.z, want[k].z) << where;
+        ASSERT_NE(s.color, nullptr) << where;
+        EXPECT_EQ(get_ColorPtr_rgb(s.color)[0], want[k].r) << where;
+        EXPECT_EQ(get_ColorPtr_rgb(s.color)[1], want[k].g) << where;
+        EXPECT_EQ(get_ColorPtr_rgb(s.color)[2], want[k].b) << where;
+        EXPECT_EQ(s.local, want[k].local) << where;
+    };
+    for (int k = 0; k < 2; ++k)
+        expectRecord(list->lights[k], k, "record " + std::to_string(k));
+    // A stored count other than the lights there are: never more records than
+    // were made. The records come zeroed, so a record past the filled count
+    // still all zero was never written (the hidden light is not in it).
     RenderBuffer* buffer = CreateRgbRenderBuffer(120, 90, figure_get_ColortablePtr(figure));
     buffer->window = gf_window(figure);
     for (auto [stored, filled] : {std::pair{3, 2}, std::pair{1, 1}, std::pair{2, 2}}) {
         set_axis_numLights(axes, stored);
         axes_ZbufferRender(axes, nullptr, buffer);
-        EXPECT_EQ(get_axis_lightList(axes)->count, filled) << stored;
-        EXPECT_DOUBLE_EQ(get_axis_lightList(axes)->lights[0].x, -1) << stored;
+        const LightList* l = get_axis_lightList(axes);
+        ASSERT_EQ(l->count, filled) << stored;
+        for (int k = 0; k < filled; ++k)
+            expectRecord(l->lights[k], k, "stored " + std::to_string(stored) + ", record " + std::to_string(k));
+        for (int k = filled; k < stored; ++k) {
+            const LightSource& s = l->lights[k];
+            EXPECT_TRUE(s.x == 0 && s.y == 0 && s.z == 0 && s.color == nullptr && s.local == 0)
+                << "stored " << stored << ": record " << k << " past the filled count was written";
+        }
     }
     buffer->ops.destroy(buffer);
 }

@@ -275,6 +275,54 @@ TEST_F(PatchTest, VertexDataFollowsTheColourAndAlphaModes)
     EXPECT_EQ(red, -7);
 }
 
+TEST_F(PatchTest, VertexDataReadsElementIJInTheFaceVertexModes)
+{
+    // Two 4-column faces over four vertices. The setters take only columns of
+    // 1 or 3, so face-vertex data (rows and columns of Faces, 1 or 3 pages) is
+    // put in place as a renderer outside the library would find it.
+    GObject* p = make(mat({{1, 2, 3, 4}, {1, 3, 4, 2}}), mat({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    PatchClassData* d = patchData(p);
+    ASSERT_NE(d, nullptr);
+    auto install = [](nxArray** slot, size_t pages) {
+        const size_t dims[3] = {2, 4, pages};
+        nxArray* a = nxCreateNumericArray(pages == 1 ? 2 : 3, dims, nxDOUBLE_CLASS, nxREAL);
+        // Element (i, j) of page k holds its own offset i + 2j + 8k, plus 1.
+        for (size_t k = 0; k < 8 * pages; ++k)
+            nxGetPr(a)[k] = double(k + 1);
+        nxArray* old = *slot;
+        *slot = nxCreateSharedCopyNotOnArrayList(a);
+        nxDestroyArray(old);
+        nxDestroyArray(a);
+    };
+    const std::vector<double> map = getNumbers(figure, "Colormap");
+    const size_t n = map.size() / 3;
+    auto entry = [&](size_t k) { return std::vector<double>{map[k], map[k + n], map[k + 2 * n]}; };
+    const struct {
+        const char* what;
+        size_t pages;
+        int face, position;
+        std::vector<double> rgb;
+    } rows[] = {
+        // Faces(2, 3) is vertex 4: per face would read 2, per vertex 4.
+        {"0x24 per face-vertex indexed", 1, 1, 2, entry(5)},
+        {"0x24 first face, last column", 1, 0, 3, entry(6)},
+        // The three pages of element (2, 3), 8 apart.
+        {"0x14 per face-vertex RGB", 3, 1, 2, {6, 14, 22}},
+        {"0x14 first face, first column", 3, 0, 0, {1, 9, 17}},
+    };
+    for (const auto& r : rows) {
+        install(&d->faceVertexCData, r.pages);
+        double x, y, z, red = -7, green = -7, blue = -7, alpha = -7;
+        EXPECT_EQ(getPatchVertexData(p, r.face, r.position, &x, &y, &z, &red, &green, &blue, &alpha), 0) << r.what;
+        EXPECT_EQ((std::vector<double>{red, green, blue}), r.rgb) << r.what;
+    }
+    // Alpha per face-vertex: element (i, j).
+    install(&d->faceVertexAlphaData, 1);
+    double x, y, z, red, green, blue, alpha = -7;
+    ASSERT_EQ(getPatchVertexData(p, 1, 2, &x, &y, &z, &red, &green, &blue, &alpha), 0);
+    EXPECT_EQ(alpha, 6);
+}
+
 TEST_F(PatchTest, CountedColumnsBecomeRowData)
 {
     GObject* p = callPatch();

@@ -158,17 +158,35 @@ TEST_F(PatchZbufferTest, TriangleListsAndTheCornersRemoved)
 TEST_F(PatchZbufferTest, AnInvalidVertexLeavesItsFaceUnfilledAndItsOtherEdgesDrawn)
 {
     // Two squares side by side sharing an edge; vertex 6 (the right square's
-    // top-right corner) is invalid.
-    GObject* p = patchAt({{1, 2, 5, 4}, {2, 3, 6, 5}}, {{2, 2}, {18, 2}, {34, 2}, {2, 18}, {18, 18}, {34, 18}});
+    // top-right corner) is invalid. A third face names vertex 9 of 7, so it
+    // has no vertices at all; vertex 7 is named by that face only.
+    GObject* p = patchAt({{1, 2, 5, 4}, {2, 3, 6, 5}, {7, 1, 9, 4}},
+                         {{2, 2}, {18, 2}, {34, 2}, {2, 18}, {18, 18}, {34, 18}, {10, 30}});
     setArray(p, "EdgeColor", num({0, 0, 1}));
+    setArray(p, "Marker", str("o"));
     GOTransformResult* t = transform(p);
     static_cast<PixelPoint*>(t->points)[5].x = kInvalidPixel;
     RenderBuffer* b = buffer();
+    // The circle markers are recorded instead of drawn.
+    recordSlot(&b->ops, slotIndex("circleRGB"));
+    recordedCalls().clear();
+    WarningLog log;
     patch_ZbufferRender(p, t, b);
     dump(b, "patch_invalid_vertex");
     EXPECT_TRUE(set(b, 10, 10)) << "the left face";
     EXPECT_FALSE(set(b, 26, 10)) << "the right face stays unfilled";
     EXPECT_TRUE(set(b, 26, 2)) << "the right face's top edge between valid vertices";
+    EXPECT_EQ(log.count("Value (9) of Patch Faces element (3,3) exceeds Vertices length (7)"), 1u);
+    // Markers at the valid vertices of the two drawn faces: none at the
+    // invalid vertex 6, none at vertex 7 of the face with no vertices.
+    std::vector<std::pair<double, double>> markers;
+    for (const SlotCall& c : recordedCalls())
+        if (c.slot == slotIndex("circleRGB"))
+            markers.emplace_back(c.numbers[0], c.numbers[1]);
+    recordedCalls().clear();
+    std::sort(markers.begin(), markers.end());
+    EXPECT_EQ(markers,
+              (std::vector<std::pair<double, double>>{{2, 2}, {2, 18}, {18, 2}, {18, 18}, {34, 2}}));
 }
 
 TEST_F(PatchZbufferTest, OffsetsHoldDuringTheCallOnly)

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "platform/ws.h"
@@ -63,6 +65,71 @@ TEST_F(Actions, SliderStepsStayWithinMinAndMaxBySliderStep)
     EXPECT_DOUBLE_EQ(vs[1], 3.5);
     EXPECT_DOUBLE_EQ(vs[2], 10.0);
     EXPECT_DOUBLE_EQ(vs[3], 0.0);
+}
+
+// The same steps from real input: keys on the focused scroll bar and clicks on
+// its arrow and trough. The Callback itself records each Value, the step it
+// moved by since the last call, and whether it left [Min, Max].
+TEST_F(Actions, SliderKeysAndClicksStepByLineAndPageWithinMinAndMax)
+{
+    ok("vs = []; ds = []; out = 0; last = 2;"
+       "h = uicontrol('Style','slider','Position',[10 10 150 20],'Min',2,'Max',12,'Value',2,"
+       "'SliderStep',[0.1 0.25],'Callback',"
+       "'v = get(h,''Value''); vs = [vs v]; ds = [ds v - last]; last = v; out = out + (v < 2 || v > 12);');");
+    auto* s = widgetAs<QScrollBar>("h");
+    ASSERT_NE(s, nullptr);
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Right);      // a line step up
+    QTest::keyClick(s, Qt::Key_PageUp);     // a page step up
+    QTest::keyClick(s, Qt::Key_PageDown);   // a page step down
+    QTest::keyClick(s, Qt::Key_End);        // to Max
+    QTest::keyClick(s, Qt::Key_Right);      // at Max: nothing moves, nothing runs
+    QTest::keyClick(s, Qt::Key_PageUp);
+    QTest::keyClick(s, Qt::Key_Home);       // to Min
+    QTest::keyClick(s, Qt::Key_Left);       // at Min: the same
+    QTest::keyClick(s, Qt::Key_PageDown);
+    EXPECT_EQ(numbers("vs"), (std::vector<double>{3, 5.5, 3, 12, 2}));
+    const std::vector<double> ds = numbers("ds");
+    const std::vector<double> want{1, 2.5, -2.5, 9, -10};
+    ASSERT_EQ(ds.size(), want.size()) << ::testing::PrintToString(ds);
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(ds[i], want[i], 1e-9) << "step " << i;
+    EXPECT_EQ(number("out"), 0) << "no Value outside [Min, Max]";
+
+    // The mouse: the add arrow is a line step, the trough beyond the thumb a page step.
+    ok("vs = []; ds = []; set(h,'Value',11); last = 11;");
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = s->sliderPosition();
+    opt.sliderValue = s->value();
+    opt.singleStep = s->singleStep();
+    opt.pageStep = s->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect addLine = s->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, s);
+    const QRect subPage = s->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSubPage, s);
+    ASSERT_FALSE(addLine.isEmpty());
+    ASSERT_FALSE(subPage.isEmpty());
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, addLine.center());   // 11 -> 12
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, addLine.center());   // at Max: nothing
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, subPage.center());   // 12 -> 9.5
+    EXPECT_EQ(numbers("vs"), (std::vector<double>{12, 9.5}));
+    EXPECT_EQ(numbers("ds"), (std::vector<double>{1, -2.5}));
+    EXPECT_EQ(number("out"), 0);
+
+    // Upright, with Max at the top: Up and Page Up raise Value too.
+    ok("vv = []; v = uicontrol('Style','slider','Position',[200 10 20 150],'Min',0,'Max',10,'Value',5,"
+       "'SliderStep',[0.1 0.25],'Callback','vv = [vv get(v,''Value'')];');");
+    auto* u = widgetAs<QScrollBar>("v");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->orientation(), Qt::Vertical);
+    u->setFocus();
+    QTest::keyClick(u, Qt::Key_Up);
+    QTest::keyClick(u, Qt::Key_PageUp);
+    QTest::keyClick(u, Qt::Key_Down);
+    EXPECT_EQ(numbers("vv"), (std::vector<double>{6, 8.5, 7.5}));
 }
 
 TEST_F(Actions, TypedEditTextIsTheStringInsideTheCallback)
