@@ -236,27 +236,15 @@ int crossingOrder(const SubobjPoly* a, const PaintersPrepared& pa, int a0, int a
 void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
 {
     const int64_t qx[3] = {q.x[0], q.x[1], q.x[2]}, qy[3] = {q.y[0], q.y[1], q.y[2]};
-    const int64_t px[3] = {p.x[0], p.x[1], p.x[2]}, py[3] = {p.y[0], p.y[1], p.y[2]};
 #pragma GCC unroll 3
     for (int e = 0; e < 3; ++e) {
-        const int e0 = e == 0 ? 2 : e - 1;
-        const int64_t dx = px[e] - px[e0], dy = py[e] - py[e0];
-        const int64_t c = dy * px[e0] - dx * py[e0];   // side = dx y - dy x + c
+        const int64_t dx = p.dx[e], dy = p.dy[e], c = p.c[e];
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const int64_t v = dx * qy[k] - dy * qx[k] + c;
             side[e][k] = (v > 0) - (v < 0);
         }
     }
-}
-
-// The sign of the triangle's area: the side every vertex lies on of the
-// lines of the other two's edge.
-int triangleTurn(const PaintersPrepared& p)
-{
-    const int64_t v = (static_cast<int64_t>(p.x[1]) - p.x[0]) * (static_cast<int64_t>(p.y[2]) - p.y[0]) -
-                      (static_cast<int64_t>(p.y[1]) - p.y[0]) * (static_cast<int64_t>(p.x[2]) - p.x[0]);
-    return (v > 0) - (v < 0);
 }
 
 // True when the line of one of p's edges has all of q on its far side or on
@@ -280,8 +268,8 @@ int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const Subob
 {
     int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
     triangleSides(pa, pb, sideA);
-    triangleSides(pb, pa, sideB);
-    if (!separatedBy(sideA, triangleTurn(pa)) && !separatedBy(sideB, triangleTurn(pb))) {
+    // b's sides are only needed when no edge line of a separates the two.
+    if (!separatedBy(sideA, pa.turn) && (triangleSides(pb, pa, sideB), !separatedBy(sideB, pb.turn))) {
         for (int ea = 0; ea < 3; ++ea) {
             const int a0 = ea == 0 ? 2 : ea - 1;
             for (int eb = 0; eb < 3; ++eb) {
@@ -365,6 +353,22 @@ bool preparedInside(const SubobjPoly* a, const PaintersPrepared& pa, const Subob
 
 } // namespace
 
+// The edge lines of a prepared triangle (edge e from vertex e - 1, or 2 for
+// e = 0, to vertex e) and the sign of its area.
+static void prepareTriangleLines(PaintersPrepared& p)
+{
+    for (int e = 0; e < 3; ++e) {
+        const int e0 = e == 0 ? 2 : e - 1;
+        const int64_t dx = static_cast<int64_t>(p.x[e]) - p.x[e0], dy = static_cast<int64_t>(p.y[e]) - p.y[e0];
+        p.dx[e] = static_cast<int32_t>(dx);
+        p.dy[e] = static_cast<int32_t>(dy);
+        p.c[e] = dy * p.x[e0] - dx * p.y[e0];
+    }
+    const int64_t v = (static_cast<int64_t>(p.x[1]) - p.x[0]) * (static_cast<int64_t>(p.y[2]) - p.y[0]) -
+                      (static_cast<int64_t>(p.y[1]) - p.y[0]) * (static_cast<int64_t>(p.x[2]) - p.x[0]);
+    p.turn = (v > 0) - (v < 0);
+}
+
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
 {
     out->count = -1;
@@ -381,6 +385,8 @@ void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
         out->x[i] = static_cast<int32_t>(x);
         out->y[i] = static_cast<int32_t>(y);
     }
+    if (n == 3)
+        prepareTriangleLines(*out);
     out->count = n;
 }
 

@@ -63,6 +63,11 @@ constexpr int kPaintersPreparedMax = 4;
 struct PaintersPrepared {
     int32_t count;
     int32_t x[kPaintersPreparedMax], y[kPaintersPreparedMax];
+    // Triangles (count 3): edge e's line from vertex e - 1 (2 for e = 0) to
+    // vertex e, side = dx y - dy x + c, and the sign of the area.
+    int32_t dx[3], dy[3];
+    int64_t c[3];
+    int32_t turn;
 };
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out);
 // paintersPolyOverlap on two prepared polygons (the plain test when either
