@@ -11,16 +11,12 @@
 
 #include "objects/commonprops.h"
 #include "platform/nx.h"
+#include "plot/normals_common.h"
 #include "plot/patch.h"
 
 namespace {
 
-struct V3 {
-    double x, y, z;
-};
-V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-bool finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+using V3 = NormalV3;
 
 // Fills the nv-by-3 vertex normals and the nf-by-3 face normals (both zeroed).
 void computeInto(const PatchClassData* d, double* vn, size_t nv, double* fn, size_t nf)
@@ -32,14 +28,8 @@ void computeInto(const PatchClassData* d, double* vn, size_t nv, double* fn, siz
         const size_t row = static_cast<size_t>(r);
         return V3{v[row], v[row + nv], vc == 3 ? v[row + 2 * nv] : 0.0};
     };
-    std::vector<int> counts(nv, 0);
-    auto add = [&](int r, V3 n) {
-        const size_t row = static_cast<size_t>(r);
-        vn[row] += n.x;
-        vn[row + nv] += n.y;
-        vn[row + 2 * nv] += n.z;
-        ++counts[row];
-    };
+    VertexNormalSums sums(vn, nv);
+    auto add = [&](int r, V3 n) { sums.add(static_cast<size_t>(r), n); };
     std::vector<int> face;
     for (size_t i = 0; i < nf; ++i) {
         const int n = patch_CountFaceVertices(static_cast<int>(i), static_cast<int>(nf), static_cast<int>(k), f,
@@ -51,7 +41,7 @@ void computeInto(const PatchClassData* d, double* vn, size_t nv, double* fn, siz
         for (int j = 0; j < n && usable; ++j) {
             const int r = static_cast<int>(f[i + static_cast<size_t>(j) * nf]) - 1;
             face.push_back(r);
-            usable = finite(at(r));
+            usable = normalFinite(at(r));
         }
         if (!usable)
             continue;
@@ -61,7 +51,7 @@ void computeInto(const PatchClassData* d, double* vn, size_t nv, double* fn, siz
             const int a = face[m - 1], b = face[m];
             if (b == a || b == face[0])
                 continue;
-            const V3 normal = cross(sub(at(b), p0), sub(at(a), p0));
+            const V3 normal = normalCross(normalSub(at(b), p0), normalSub(at(a), p0));
             fn[i] = normal.x;
             fn[i + nf] = normal.y;
             fn[i + 2 * nf] = normal.z;
@@ -73,9 +63,7 @@ void computeInto(const PatchClassData* d, double* vn, size_t nv, double* fn, siz
             add(b, normal);
         }
     }
-    for (size_t r = 0; r < nv; ++r)
-        for (size_t c = 0; c < 3; ++c)
-            vn[r + c * nv] = counts[r] ? vn[r + c * nv] / counts[r] : NAN;
+    sums.finish();
 }
 
 } // namespace
@@ -87,25 +75,11 @@ void patch_ComputeNormals(GObject* o)
         return;
     const size_t nv = d->vertices ? nxGetM(d->vertices) : 0;
     const size_t nf = d->faces ? nxGetM(d->faces) : 0;
-    const int mode = ggo_NormalMode(o);
-    nxArray* vertex = nxCreateDoubleMatrix(nv, 3);
-    nxArray* face = nullptr;
-    try {
-        face = nxCreateDoubleMatrix(nf, 3);
+    storeNormals(o, nv, nf, [&](nxArray* vertex, nxArray* face) {
         if (d->vertices && d->faces && nv > 0 && nxGetN(d->vertices) >= 2 && nxGetN(d->vertices) <= 3)
             computeInto(d, nxGetPr(vertex), nv, nxGetPr(face), nf);
         else
             for (size_t e = 0; e < nv * 3; ++e)
                 nxGetPr(vertex)[e] = NAN;
-        // The vertex normals first: storing them drops the face normals.
-        sgo_VertexNormals(o, vertex);
-        sgo_FaceNormals(o, face);
-        sgo_NormalModeRaw(o, mode);
-    } catch (...) {
-        nxDestroyArray(vertex);
-        nxDestroyArray(face);
-        throw;
-    }
-    nxDestroyArray(vertex);
-    nxDestroyArray(face);
+    });
 }

@@ -7,16 +7,12 @@
 
 #include "objects/commonprops.h"
 #include "platform/nx.h"
+#include "plot/normals_common.h"
 #include "plot/surface_internal.h"
 
 namespace {
 
-struct V3 {
-    double x, y, z;
-};
-V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-bool finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+using V3 = NormalV3;
 
 } // namespace
 
@@ -29,36 +25,26 @@ void surface_ComputeNormals(GObject* o)
     const size_t points = m * n;
     const size_t faces = static_cast<size_t>(surfaceSubobjCount(static_cast<int>(m), static_cast<int>(n)));
     // 1.
-    const int mode = ggo_NormalMode(o);
-    nxArray* vertex = nxCreateDoubleMatrix(points, 3);
-    nxArray* face = nullptr;
-    try {
-        face = nxCreateDoubleMatrix(faces, 3);
-        double* vn = nxGetPr(vertex);
+    storeNormals(o, points, faces, [&](nxArray* vertex, nxArray* face) {
         double* fn = nxGetPr(face);
-        std::vector<int> counts(points, 0);
+        VertexNormalSums sums(nxGetPr(vertex), points);
         // 2.
         if (d->xData && d->yData && m > 1 && n > 1 && surfaceDimensionsAgree(d->xData, d->yData, d->zData)) {
             const double* z = nxGetPr(d->zData);
             auto at = [&](size_t i, size_t j) {
                 return V3{surfaceGridX(d, int(i), int(j)), surfaceGridY(d, int(i), int(j)), z[i + j * m]};
             };
-            auto add = [&](size_t k, V3 v) {
-                vn[k] += v.x;
-                vn[k + points] += v.y;
-                vn[k + 2 * points] += v.z;
-                ++counts[k];
-            };
+            auto add = [&](size_t k, V3 v) { sums.add(k, v); };
             size_t q = 0;
             for (size_t j = 0; j + 1 < n; ++j)
                 for (size_t i = 0; i + 1 < m; ++i) {
                     const V3 p00 = at(i, j), p10 = at(i + 1, j), p11 = at(i + 1, j + 1), p01 = at(i, j + 1);
-                    if (!finite(p00) || !finite(p10) || !finite(p11) || !finite(p01)) {
+                    if (!normalFinite(p00) || !normalFinite(p10) || !normalFinite(p11) || !normalFinite(p01)) {
                         ++q;
                         continue;
                     }
-                    const V3 d1 = sub(p10, p00), d2 = sub(p11, p00), d3 = sub(p01, p00);
-                    const V3 n1 = cross(d2, d1), n2 = cross(d3, d2);
+                    const V3 d1 = normalSub(p10, p00), d2 = normalSub(p11, p00), d3 = normalSub(p01, p00);
+                    const V3 n1 = normalCross(d2, d1), n2 = normalCross(d3, d2);
                     const size_t r1 = 2 * q, r2 = 2 * q + 1;
                     fn[r1] = n1.x, fn[r1 + faces] = n1.y, fn[r1 + 2 * faces] = n1.z;
                     fn[r2] = n2.x, fn[r2 + faces] = n2.y, fn[r2 + 2 * faces] = n2.z;
@@ -70,19 +56,8 @@ void surface_ComputeNormals(GObject* o)
                 }
         }
         // 3.
-        for (size_t k = 0; k < points; ++k)
-            for (size_t c = 0; c < 3; ++c)
-                vn[k + c * points] = counts[k] ? vn[k + c * points] / counts[k] : NAN;
+        sums.finish();
         const size_t dims[3] = {m, n, 3};
         nxSetDimensions(vertex, dims, 3);
-        sgo_VertexNormals(o, vertex);
-        sgo_FaceNormals(o, face);
-        sgo_NormalModeRaw(o, mode);
-    } catch (...) {
-        nxDestroyArray(vertex);
-        nxDestroyArray(face);
-        throw;
-    }
-    nxDestroyArray(vertex);
-    nxDestroyArray(face);
+    });
 }
