@@ -16,6 +16,8 @@
 #include "platform/wm/colormap_color.h"
 #include "plot/patch.h"
 #include "plot/patch_render.h"
+#include "plot/poly_records.h"
+#include "plot/render_transform.h"
 #include "plot/surface.h"   // ClampToShortMargin
 #include "render/painters/devpoly.h"
 
@@ -128,17 +130,11 @@ void patch_PaintFace(GObject* o, int f, int n, GOTransformResult* result)
         r.face = DevicePolyFace{};
         switch (fc) {
         case pcEXPLICIT:
-            r.face.kind = devFACE_FLAT;
-            r.face.color = d->faceColor.color;
-            face = r.face.color != nullptr;
+            face = polyColorFace(r.face, d->faceColor.color);
             break;
         case pcFLAT:
             if (!missing(0)) {
-                if (!r.faceColor)
-                    r.faceColor = create_ColorPtr();
-                wm_ColormapIndex2ColorPtr(table, indices[0], r.faceColor);
-                r.face.kind = devFACE_FLAT;
-                r.face.color = r.faceColor;
+                polyColormapFace(r.face, &r.faceColor, table, indices[0]);
                 face = true;
             }
             break;
@@ -147,9 +143,7 @@ void patch_PaintFace(GObject* o, int f, int n, GOTransformResult* result)
             for (int m = 0; m < n && all; ++m)
                 all = !missing(m);
             if (all) {
-                r.face.kind = devFACE_INTERP;
-                r.face.values = r.indices.data();
-                r.face.valueTable = table;
+                polyInterpFace(r.face, r.indices.data(), table);
                 face = true;
             }
             break;
@@ -174,58 +168,27 @@ void patch_PaintFace(GObject* o, int f, int n, GOTransformResult* result)
                 vis[m] = 0;
             anyEdgeHidden = anyEdgeHidden || !vis[m];
         }
-        r.edges = DevicePolyEdges{};
-        r.edges.width = d->lineWidth;
-        r.edges.lineType = d->lineStyle;
-        r.edges.visibility = anyEdgeHidden ? vis : nullptr;
-        if (ec == pcEXPLICIT) {
-            r.edges.kind = devEDGES_FLAT;
-            r.edges.color = d->edgeColor.color;
-        } else if (ec == pcFLAT) {
-            r.edges.kind = devEDGES_PER_EDGE;
+        polyEdgesRecord(r.edges, ec, d->edgeColor.color, d->lineWidth, d->lineStyle, anyEdgeHidden ? vis : nullptr,
+                        r.edgeColors.data(), r.indices.data(), table);
+        if (ec == pcFLAT) {
             for (int m = 0; m < n; ++m) {
                 if (!r.visibility[m] || missing(m) || !entries)
                     continue;
                 r.edgeColors[m] = create_ColorPtr();
                 wm_ColormapIndex2ColorPtr(table, indices[m], r.edgeColors[m]);
             }
-            r.edges.colors = r.edgeColors.data();
-        } else {
-            r.edges.kind = devEDGES_INTERP;
-            r.edges.values = r.indices.data();
-            r.edges.table = table;
         }
     }
     poly.edges = edges ? &r.edges : nullptr;
 
     // 5. The markers.
-    const int me = d->markerEdgeColor.value, mf = d->markerFaceColor.value;
-    const bool edgeByVertex = me == pcFLAT || (me == pcAUTO && vertexColored(ec));
-    const bool faceByVertex = mf == pcFLAT;
+    const int me = d->markerEdgeColor.value;
     const bool edgeNone = me == pcNONE || (me == pcAUTO && !vertexColored(ec) && !(ec == pcEXPLICIT && d->edgeColor.color)) ||
                           (me == pcEXPLICIT && !d->markerEdgeColor.color);
-    const bool faceNone = mf == pcNONE || (mf == pcEXPLICIT && !d->markerFaceColor.color);
+    const PolyMarkerColors markerColors{me, d->markerEdgeColor.color, d->markerFaceColor.value, d->markerFaceColor.color,
+                                  ec, d->edgeColor.color, edgeNone};
     const bool markers =
-        d->marker != mkNONE && !(edgeNone && faceNone) && (entries || !(edgeByVertex || faceByVertex));
-    if (markers) {
-        r.markers = DevicePolyMarkers{};
-        r.markers.size = d->markerSize;
-        r.markers.lineWidth = d->lineWidth;
-        r.markers.clipToPlotBox = ggo_clipping(o) ? 1 : 0;
-        r.markers.marker = d->marker;
-        if (!edgeNone) {
-            if (edgeByVertex)
-                r.markers.edge.indices = r.indices.data();
-            else
-                r.markers.edge.color = me == pcEXPLICIT ? d->markerEdgeColor.color : d->edgeColor.color;
-        }
-        if (!faceNone) {
-            if (faceByVertex)
-                r.markers.face.indices = r.indices.data();
-            else
-                r.markers.face.color = mf == pcEXPLICIT ? d->markerFaceColor.color : GO_BackgroundColor(o);
-        }
-    }
+        polyMarkersRecord(r.markers, o, d->marker, d->markerSize, d->lineWidth, markerColors, entries, r.indices.data());
     poly.markers = markers ? &r.markers : nullptr;
     poly.visibility = anyHidden ? r.visibility.data() : nullptr;
     if (!poly.face && !poly.edges && !poly.markers)
@@ -272,30 +235,16 @@ void patch_RenderFaces(GObject* o, int face, GOTransformResult* result)
     // RGB colour data have no painters drawing (OkToRender refuses them there).
     if (d->faceVertexCData && nxGetN(d->faceVertexCData) == 3)
         return;
-    GOTransformResult* own = nullptr;
-    if (!result) {
-        if (!patch_OkToRender(o, 1))
+    renderWithTransform(o, face, result, patch_OkToRender, patch_Transform, [&](int sub, GOTransformResult* r) {
+        if (sub >= 0) {
+            patch_RenderFace(o, sub, r);
             return;
-        own = patch_Transform(o, -1, nullptr);
-        result = own;
-        face = -1;
-    }
-    if (!result)
-        return;
-    try {
-        if (face >= 0) {
-            patch_RenderFace(o, face, result);
-        } else {
-            const int nf = static_cast<int>(nxGetM(d->faces));
-            for (int f = 0; f < nf; ++f) {
-                if (utIsInterruptPending())
-                    break;
-                patch_RenderFace(o, f, result);
-            }
         }
-    } catch (...) {
-        GO_FreeTransformResult(own);
-        throw;
-    }
-    GO_FreeTransformResult(own);
+        const int nf = static_cast<int>(nxGetM(d->faces));
+        for (int f = 0; f < nf; ++f) {
+            if (utIsInterruptPending())
+                break;
+            patch_RenderFace(o, f, r);
+        }
+    });
 }

@@ -17,6 +17,8 @@
 #include "objects/objservices.h"
 #include "platform/ut.h"
 #include "platform/wm/colormap_color.h"
+#include "plot/poly_records.h"
+#include "plot/render_transform.h"
 #include "plot/surface_internal.h"
 #include "render/painters/devpoly.h"
 
@@ -104,28 +106,17 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
     bool face = false;
     switch (fc) {
     case sfEXPLICIT:
-        r.face = DevicePolyFace{};
-        r.face.kind = devFACE_FLAT;
-        r.face.color = d->faceColor.color;
-        face = r.face.color != nullptr;
+        face = polyColorFace(r.face, d->faceColor.color);
         break;
     case sfFLAT:
         if (entries && has(cc, 0)) {
-            if (!r.faceColor)
-                r.faceColor = create_ColorPtr();
-            wm_ColormapIndex2ColorPtr(table, c[0], r.faceColor);
-            r.face = DevicePolyFace{};
-            r.face.kind = devFACE_FLAT;
-            r.face.color = r.faceColor;
+            polyColormapFace(r.face, &r.faceColor, table, c[0]);
             face = true;
         }
         break;
     case sfINTERP:
         if (entries && has(cc, 0) && has(cc, 1) && has(cc, 2)) {
-            r.face = DevicePolyFace{};
-            r.face.kind = devFACE_INTERP;
-            r.face.values = r.colors;
-            r.face.valueTable = table;
+            polyInterpFace(r.face, r.colors, table);
             face = true;
         }
         break;
@@ -184,14 +175,7 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
                 if (!has(cc, e) || !has(cc, (e + 1) % 3))
                     vis[e] = 0;
         }
-        r.edges = DevicePolyEdges{};
-        r.edges.width = d->lineWidth;
-        r.edges.lineType = d->lineStyle;
-        r.edges.visibility = vis;
-        if (ec == sfEXPLICIT) {
-            r.edges.kind = devEDGES_FLAT;
-            r.edges.color = d->edgeColor.color;
-        } else if (ec == sfFLAT) {
+        if (ec == sfFLAT) {
             ColorPtr scratch[3];
             devPolyScratchColors(scratch, &r.scratch[0], &r.scratch[1], &r.scratch[2]);
             for (int e = 0; e < 3; ++e) {
@@ -199,43 +183,21 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
                 if (vis[e])
                     wm_ColormapIndex2ColorPtr(table, c[e], scratch[e]);
             }
-            r.edges.kind = devEDGES_PER_EDGE;
-            r.edges.colors = r.edgeColors;
-        } else {
-            r.edges.kind = devEDGES_INTERP;
-            r.edges.values = r.colors;
-            r.edges.table = table;
         }
+        polyEdgesRecord(r.edges, ec, d->edgeColor.color, d->lineWidth, d->lineStyle, vis, r.edgeColors, r.colors,
+                        table);
         edges = vis[0] || vis[1] || vis[2];
     }
     poly.edges = edges ? &r.edges : nullptr;
 
     // The markers.
-    const int me = d->markerEdgeColor.value, mf = d->markerFaceColor.value;
-    const bool edgeByVertex = me == sfFLAT || (me == sfAUTO && vertexColored(ec));
-    const bool faceByVertex = mf == sfFLAT;
+    const int me = d->markerEdgeColor.value;
     const bool edgeNone = me == sfNONE || (me == sfAUTO && ec != sfEXPLICIT && !vertexColored(ec)) ||
                           (me == sfEXPLICIT && !d->markerEdgeColor.color);
-    const bool faceNone = mf == sfNONE || (mf == sfEXPLICIT && !d->markerFaceColor.color);
-    bool markers = d->marker != mkNONE && !(edgeNone && faceNone) && (entries || !(edgeByVertex || faceByVertex));
+    const PolyMarkerColors markerColors{me, d->markerEdgeColor.color, d->markerFaceColor.value, d->markerFaceColor.color,
+                                  ec, d->edgeColor.color, edgeNone};
+    bool markers = polyMarkersRecord(r.markers, o, d->marker, d->markerSize, d->lineWidth, markerColors, entries, r.colors);
     if (markers) {
-        r.markers = DevicePolyMarkers{};
-        r.markers.size = d->markerSize;
-        r.markers.lineWidth = d->lineWidth;
-        r.markers.clipToPlotBox = ggo_clipping(o) ? 1 : 0;
-        r.markers.marker = d->marker;
-        if (!edgeNone) {
-            if (edgeByVertex)
-                r.markers.edge.indices = r.colors;
-            else
-                r.markers.edge.color = me == sfEXPLICIT ? d->markerEdgeColor.color : d->edgeColor.color;
-        }
-        if (!faceNone) {
-            if (faceByVertex)
-                r.markers.face.indices = r.colors;
-            else
-                r.markers.face.color = mf == sfEXPLICIT ? d->markerFaceColor.color : GO_BackgroundColor(o);
-        }
         uint8_t* vis = r.visibility;
         if (!xorMode) {
             vis[0] = vis[1] = vis[2] = 1;
@@ -375,36 +337,21 @@ void surface_Render(GObject* o, int subobject, GOTransformResult* result, int)
     SurfaceClassData* d = surfaceData(o);
     if (!d)
         return;
-    GOTransformResult* own = nullptr;
-    if (!result) {
-        if (!surface_OkToRender(o, 1))
-            return;
-        own = surface_Transform(o, -1, nullptr);
-        result = own;
-        subobject = -1;
-    }
-    if (!result) 
-        return;
-    try {
-        if (subobject >= 0) {
-            surface_RenderFaces(o, subobject, result);
-        } else {
-            const int m = surfaceRows(d), n = surfaceColumns(d);
-            const int c = m * (n - 1) - 1;
-            for (int j = 0; j + 1 < n; ++j)
-                for (int i = 0; i + 1 < m; ++i) {
-                    if (utIsInterruptPending()) {
-                        GO_FreeTransformResult(own);
-                        return;
-                    }
-                    const int q = i + j * m;
-                    surface_RenderFaces(o, q, result);
-                    surface_RenderFaces(o, c + q, result);
-                }
-        }
-    } catch (...) {
-        GO_FreeTransformResult(own);
-        throw;
-    }
-    GO_FreeTransformResult(own);
+    renderWithTransform(o, subobject, result, surface_OkToRender, surface_Transform,
+                        [&](int sub, GOTransformResult* r) {
+                            if (sub >= 0) {
+                                surface_RenderFaces(o, sub, r);
+                                return;
+                            }
+                            const int m = surfaceRows(d), n = surfaceColumns(d);
+                            const int c = m * (n - 1) - 1;
+                            for (int j = 0; j + 1 < n; ++j)
+                                for (int i = 0; i + 1 < m; ++i) {
+                                    if (utIsInterruptPending())
+                                        return;
+                                    const int q = i + j * m;
+                                    surface_RenderFaces(o, q, r);
+                                    surface_RenderFaces(o, c + q, r);
+                                }
+                        });
 }
