@@ -230,14 +230,18 @@ void GO_FreeTransformResult(GOTransformResult* result)
     nxFree(result);
 }
 
+// The record and its coordinate arrays share one block (one allocation per
+// polygon); freeSubobjPoly still frees arrays a caller put in their place.
+static_assert(sizeof(SubobjPoly) % alignof(double) == 0, "the arrays follow the record");
 SubobjPoly* newSubobjPoly(int32_t count)
 {
-    auto* p = static_cast<SubobjPoly*>(utMallocWithCheck(sizeof(SubobjPoly)));
-    std::memset(p, 0, sizeof(SubobjPoly));
+    const size_t values = count > 0 ? 3 * static_cast<size_t>(count) : 0;
+    const size_t bytes = sizeof(SubobjPoly) + sizeof(double) * values;
+    auto* p = static_cast<SubobjPoly*>(utMallocWithCheck(bytes));
+    std::memset(p, 0, bytes);
     if (count > 0) {
         p->count = count;
-        p->x = static_cast<double*>(utMallocWithCheck(sizeof(double) * 3 * static_cast<size_t>(count)));
-        std::memset(p->x, 0, sizeof(double) * 3 * static_cast<size_t>(count));
+        p->x = reinterpret_cast<double*>(p + 1);
         p->y = p->x + count;
         p->z = p->y + count;
     }
@@ -248,7 +252,8 @@ void freeSubobjPoly(SubobjPoly* poly)
 {
     if (!poly)
         return;
-    utFree(poly->x);
+    if (poly->x != reinterpret_cast<double*>(poly + 1))
+        utFree(poly->x);
     utFree(poly);
 }
 
