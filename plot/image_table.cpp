@@ -13,6 +13,7 @@
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "plot/image.h"
+#include "plot/property_setters.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ ImageObjectRecord* R(GObject* o) { return reinterpret_cast<ImageObjectRecord*>(o
 
 bool isTrueColor(const nxArray* a) { return a && nxGetNumberOfDimensions(a) == 3; }
 
-void replaceArray(nxArray** slot, const nxArray* value)
-{
-    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
-    nxArray* old = *slot;
-    *slot = copy;
-    nxDestroyArray(old);
-}
+using plotSetters::replaceArray;
 
 // ---- CData and AlphaData ---------------------------------------------------------------------
 

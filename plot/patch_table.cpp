@@ -10,8 +10,8 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/window.h"
 #include "plot/patch.h"
+#include "plot/property_setters.h"
 
 namespace {
 
@@ -160,17 +160,7 @@ void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
 void storeColor(GObject* o, ColorOrEnum* slot, const ColorOrEnum* value)
 {
-    ColorPtr copy = (value->value == pcEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = patchColorWindow(o);
-    if (w && slot->color)
-        wm_DeallocateFixedColors(w, &slot->color, 1);
-    destroy_ColorPtr(slot->color);
-    slot->value = value->value;
-    slot->color = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, &slot->color, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColorOrEnum(o, slot, value, pcEXPLICIT, patchColorWindow);
 }
 
 void set_Color(GObject* o, void* v, const PropRecord* r)
@@ -185,18 +175,12 @@ RealOrEnum* alphaSlot(PatchClassData* d, const PropRecord* r)
 void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 void set_Alpha(GObject* o, void* v, const PropRecord* r)
 {
-    const auto* value = static_cast<const RealOrEnum*>(v);
-    GO_InvalObject(o);
-    *alphaSlot(D(o), r) = *value;
-    sgo_Transparent(o, !(value->value == paNUMBER && value->number == 1.0));
-    GO_MarkDirty(o, 1);
+    plotSetters::setAlpha(o, alphaSlot(D(o), r), static_cast<const RealOrEnum*>(v), paNUMBER);
 }
 
 ColorOrEnum* explicitColor(double r, double g, double b)
 {
-    ColorPtr c = create_ColorPtr();
-    set_ColorPtr_rgb(c, r, g, b);
-    return new ColorOrEnum{pcEXPLICIT, c};
+    return new ColorOrEnum{pcEXPLICIT, plotSetters::rgbColor(r, g, b)};
 }
 void init_Black(PropRecord* r)
 {
@@ -224,15 +208,7 @@ void init_AlphaOne(PropRecord* r)
     r->factoryPointer = &one;
 }
 
-nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
-{
-    nxArray* a = nxCreateDoubleMatrix(m, n);
-    nxSetArrayScope(a, 0);
-    double* p = nxGetPr(a);
-    for (double v : values)
-        *p++ = v;
-    return a;
-}
+using plotSetters::persistentMatrix;
 void init_Faces(PropRecord* r)
 {
     static nxArray* faces = persistentMatrix(1, 3, {1, 2, 3});
@@ -260,56 +236,22 @@ int* intSlot(PatchClassData* d, const PropRecord* r)
 }
 int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
 // AlphaDataMapping and CDataMapping: nothing when unchanged.
-void set_Mapping(GObject* o, int v, const PropRecord* r)
-{
-    int* slot = intSlot(D(o), r);
-    if (*slot == v)
-        return;
-    GO_InvalObject(o);
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Mapping(GObject* o, int v, const PropRecord* r) { plotSetters::setIntUnlessSame(o, intSlot(D(o), r), v); }
 // Marker and LineStyle.
-void set_Style(GObject* o, int v, const PropRecord* r)
-{
-    GO_InvalObject(o);
-    *intSlot(D(o), r) = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Style(GObject* o, int v, const PropRecord* r) { plotSetters::setInt(o, intSlot(D(o), r), v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    PatchClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
-void set_MarkerSize(GObject* o, double v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->markerSize = v;
-    GO_MarkDirty(o, 1);
-}
+void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
 double* offsetSlot(PatchClassData* d, const PropRecord* r)
 {
     return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
 }
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
-// No invalidation: the offsets change only the Z-buffer's depths.
-void set_Offset(GObject* o, double v, const PropRecord* r)
-{
-    double* slot = offsetSlot(D(o), r);
-    if (*slot == v)
-        return;
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
 
 } // namespace

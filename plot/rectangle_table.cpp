@@ -13,7 +13,7 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/window.h"
+#include "plot/property_setters.h"
 #include "plot/rectangle.h"
 
 namespace {
@@ -80,15 +80,7 @@ void init_Curvature(PropRecord* r)
 void setColor(GObject* o, ColorPtr* slot, void* v)
 {
     ColorPtr copy = v ? copy_ColorPtr(static_cast<ColorPtr>(v)) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = rectangleColorWindow(o);
-    if (w && *slot)
-        wm_DeallocateFixedColors(w, slot, 1);
-    destroy_ColorPtr(*slot);
-    *slot = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, slot, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColor(o, slot, copy, rectangleColorWindow);
 }
 
 void* get_FaceColor(GObject* o, const PropRecord*) { return D(o)->faceColor; }
@@ -98,11 +90,7 @@ void set_EdgeColor(GObject* o, void* v, const PropRecord*) { setColor(o, &D(o)->
 
 void init_Black(PropRecord* r)
 {
-    static ColorPtr black = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 0.0, 0.0, 0.0);
-        return c;
-    }();
+    static ColorPtr black = plotSetters::rgbColor(0.0, 0.0, 0.0);
     r->factoryPointer = black;
 }
 
@@ -112,24 +100,11 @@ int get_EraseMode(GObject* o, const PropRecord*) { return ggo_EraseMode(o); }
 void set_EraseMode(GObject* o, int v, const PropRecord*) { sgo_EraseMode(o, v); }
 
 int get_LineStyle(GObject* o, const PropRecord*) { return D(o)->lineStyle; }
-void set_LineStyle(GObject* o, int v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->lineStyle = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineStyle(GObject* o, int v, const PropRecord*) { plotSetters::setInt(o, &D(o)->lineStyle, v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
 // Nothing happens for a change within the double's precision of the new value.
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    RectangleClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 // ---- Position -------------------------------------------------------------------------------
 

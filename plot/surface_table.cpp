@@ -12,6 +12,7 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
+#include "plot/property_setters.h"
 #include "plot/surface_internal.h"
 
 namespace {
@@ -61,13 +62,7 @@ double nanOr(double v, bool ok) { return ok ? v : std::numeric_limits<double>::q
 
 // ---- arrays ------------------------------------------------------------------------------------
 
-void replaceArray(nxArray** slot, const nxArray* value)
-{
-    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
-    nxArray* old = *slot;
-    *slot = copy;
-    nxDestroyArray(old);
-}
+using plotSetters::replaceArray;
 
 nxArray** arraySlot(SurfaceClassData* d, const PropRecord* r)
 {
@@ -173,19 +168,8 @@ void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
 void set_Color(GObject* o, void* v, const PropRecord* r)
 {
-    ColorOrEnum* slot = colorSlot(D(o), r);
-    const auto* value = static_cast<const ColorOrEnum*>(v);
-    ColorPtr copy = (value->value == sfEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = surfaceColorWindow(o);
-    if (w && slot->color)
-        wm_DeallocateFixedColors(w, &slot->color, 1);
-    destroy_ColorPtr(slot->color);
-    slot->value = value->value;
-    slot->color = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, &slot->color, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColorOrEnum(o, colorSlot(D(o), r), static_cast<const ColorOrEnum*>(v), sfEXPLICIT,
+                                surfaceColorWindow);
 }
 
 RealOrEnum* alphaSlot(SurfaceClassData* d, const PropRecord* r)
@@ -197,21 +181,12 @@ void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 
 void set_Alpha(GObject* o, void* v, const PropRecord* r)
 {
-    RealOrEnum* slot = alphaSlot(D(o), r);
-    const auto* value = static_cast<const RealOrEnum*>(v);
-    GO_InvalObject(o);
-    *slot = *value;
-    sgo_Transparent(o, !(value->value == saNUMBER && value->number == 1.0));
-    GO_MarkDirty(o, 1);
+    plotSetters::setAlpha(o, alphaSlot(D(o), r), static_cast<const RealOrEnum*>(v), saNUMBER);
 }
 
 void init_Black(PropRecord* r)
 {
-    static ColorOrEnum black = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 0.0, 0.0, 0.0);
-        return ColorOrEnum{sfEXPLICIT, c};
-    }();
+    static ColorOrEnum black{sfEXPLICIT, plotSetters::rgbColor(0.0, 0.0, 0.0)};
     r->factoryPointer = &black;
 }
 void init_FlatColor(PropRecord* r)
@@ -235,15 +210,7 @@ void init_AlphaOne(PropRecord* r)
     r->factoryPointer = &one;
 }
 
-nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
-{
-    nxArray* a = nxCreateDoubleMatrix(m, n);
-    nxSetArrayScope(a, 0);
-    double* p = nxGetPr(a);
-    for (double v : values)
-        *p++ = v;
-    return a;
-}
+using plotSetters::persistentMatrix;
 
 void init_One(PropRecord* r)
 {
@@ -287,53 +254,23 @@ int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
 // LineStyle, MeshStyle, CDataMapping, AlphaDataMapping: nothing when unchanged.
 void set_IntUnlessSame(GObject* o, int v, const PropRecord* r)
 {
-    int* slot = intSlot(D(o), r);
-    if (*slot == v)
-        return;
-    GO_InvalObject(o);
-    *slot = v;
-    GO_MarkDirty(o, 1);
+    plotSetters::setIntUnlessSame(o, intSlot(D(o), r), v);
 }
 
-void set_Marker(GObject* o, int v, const PropRecord* r)
-{
-    GO_InvalObject(o);
-    *intSlot(D(o), r) = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Marker(GObject* o, int v, const PropRecord* r) { plotSetters::setInt(o, intSlot(D(o), r), v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    SurfaceClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
-void set_MarkerSize(GObject* o, double v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->markerSize = v;
-    GO_MarkDirty(o, 1);
-}
+void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
 double* offsetSlot(SurfaceClassData* d, const PropRecord* r)
 {
     return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
 }
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
-void set_Offset(GObject* o, double v, const PropRecord* r)
-{
-    double* slot = offsetSlot(D(o), r);
-    if (*slot == v)
-        return;
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
 
 } // namespace

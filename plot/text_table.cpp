@@ -19,6 +19,7 @@
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "platform/ws.h"
+#include "plot/property_setters.h"
 #include "plot/text.h"
 
 namespace {
@@ -72,11 +73,7 @@ void* get_Color(GObject* o, const PropRecord*) { return D(o)->color; }
 void set_Color(GObject* o, void* v, const PropRecord*) { set_text_Color(o, static_cast<ColorPtr>(v)); }
 void init_White(PropRecord* r)
 {
-    static ColorPtr white = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1.0, 1.0, 1.0);
-        return c;
-    }();
+    static ColorPtr white = plotSetters::rgbColor(1.0, 1.0, 1.0);
     r->factoryPointer = white;
 }
 
