@@ -435,6 +435,7 @@ TEST_F(LitSurface, FaceTowardTheLightIsBrighter)
 
 } // namespace
 
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "objects/objservices.h"
@@ -449,13 +450,7 @@ protected:
         SurfaceZbufferTest::SetUp();
         wsSetScreenPixelsPerInchForTest(96);
     }
-    void drawnow(GObject* figure)
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow(GObject* figure) { backbuffer::drawnow(figure); }
 };
 
 TEST_F(LitSurfaceFigure, MeshLinesUnderALightShowTheModelsColour)
