@@ -21,10 +21,7 @@ namespace {
 constexpr int N = utENUM_NORMAL;
 
 constexpr EnumStrsEntry kMarkerColor[] = {{"none", lcNONE, N, nullptr}, {"auto", lcAUTO, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 const EnumStrs kMarkerColorStrs = {2, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 
 CurveClassData* D(GObject* o) { return static_cast<CurveClassData*>(o->classData); }
 
@@ -101,10 +98,7 @@ void set_Color(GObject* o, void* v, const PropRecord*)
     plotSetters::setColor(o, &D(o)->color, copy_ColorPtr(static_cast<ColorPtr>(v)), curveColorWindow);
 }
 
-ColorOrEnum* markerColorSlot(CurveClassData* d, const PropRecord* r)
-{
-    return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-}
+using plotSetters::markerColorSlot;
 
 void* get_MarkerColor(GObject* o, const PropRecord* r) { return markerColorSlot(D(o), r); }
 
@@ -178,7 +172,7 @@ void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLi
 PropRecord lineRecords[kLineRecordCount] = {
     {.name = "Color", .get = get_Color, .getConvert = ColorProp_to_Matrix, .set = set_Color,
      .setConvert = Matrix_to_ColorProp, .flags = 0x3ff, .dataType = pdtColor, .factoryInit = init_White},
-    LN_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    LN_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     {.name = "LineStyle", .get = get_LineStyle, .set = set_LineStyle, .setConvert = Matrix_to_LineStyleProp,
      .flags = 0x3ff, .dataType = pdtEnum, .factoryInt = lsSOLID, .enumStrs = &goLineStyleEnumStrs},
     LN_POSITIVE(LineWidth, get_LineWidth, set_LineWidth, 0.5),

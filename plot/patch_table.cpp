@@ -21,30 +21,15 @@ constexpr int N = utENUM_NORMAL;
 // Derived records: settable and visible to the framework only.
 constexpr int kDerived = propSETTABLE | propREAD_ONLY;
 
-constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
-constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
 constexpr EnumStrsEntry kAlpha[] = {{"flat", paFLAT, N, nullptr}, {"interp", paINTERP, N, nullptr}};
 constexpr EnumStrsEntry kColor[] = {
     {"none", pcNONE, N, nullptr}, {"flat", pcFLAT, N, nullptr}, {"interp", pcINTERP, N, nullptr}};
 constexpr EnumStrsEntry kMarkerColor[] = {
     {"none", pcNONE, N, nullptr}, {"auto", pcAUTO, N, nullptr}, {"flat", pcFLAT, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
-constexpr EnumStrsEntry kLighting[] = {
-    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
-constexpr EnumStrsEntry kBackFaceLighting[] = {
-    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
-constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
 
-const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
-const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
 const EnumStrs kAlphaStrs = {2, kAlpha};
 const EnumStrs kColorStrs = {3, kColor};
 const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
-const EnumStrs kLightingStrs = {4, kLighting};
-const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
-const EnumStrs kNormalModeStrs = {2, kNormalMode};
 
 PatchClassData* D(GObject* o) { return static_cast<PatchClassData*>(o->classData); }
 
@@ -147,14 +132,7 @@ void set_Data(GObject* o, void* v, const PropRecord* r)
 
 // ---- colours and alphas ----------------------------------------------------------------------------
 
-ColorOrEnum* colorSlot(PatchClassData* d, const PropRecord* r)
-{
-    switch (r->name[0]) {
-    case 'E': return &d->edgeColor;
-    case 'F': return &d->faceColor;
-    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-    }
-}
+using plotSetters::colorSlot;
 
 void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
@@ -168,10 +146,7 @@ void set_Color(GObject* o, void* v, const PropRecord* r)
     storeColor(o, colorSlot(D(o), r), static_cast<const ColorOrEnum*>(v));
 }
 
-RealOrEnum* alphaSlot(PatchClassData* d, const PropRecord* r)
-{
-    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
-}
+using plotSetters::alphaSlot;
 void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 void set_Alpha(GObject* o, void* v, const PropRecord* r)
 {
@@ -246,10 +221,7 @@ void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLi
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
 void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
-double* offsetSlot(PatchClassData* d, const PropRecord* r)
-{
-    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
-}
+using plotSetters::offsetSlot;
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
 void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
@@ -285,14 +257,14 @@ void set_patch_FaceColor(GObject* o, int mode, ColorPtr color)
      .flags = propALL, .status = statusValue, .dataType = pdtReal, .factoryDouble = factory}
 
 PropRecord patchRecords[kPatchRecordCount] = {
-    PT_ENUM(AlphaDataMapping, get_Int, set_Mapping, 1, &kAlphaDataMappingStrs),
+    PT_ENUM(AlphaDataMapping, get_Int, set_Mapping, 1, &goAlphaDataMappingEnumStrs),
     PT_DERIVED(CData, Matrix_to_patchCData),
-    PT_ENUM(CDataMapping, get_Int, set_Mapping, 1, &kCDataMappingStrs),
+    PT_ENUM(CDataMapping, get_Int, set_Mapping, 1, &goDataMappingEnumStrs),
     PT_ARRAY(FaceVertexAlphaData, get_FVAlpha, set_FVAlpha, Matrix_to_patchFVAlpha, nullptr),
     PT_ARRAY(FaceVertexCData, get_FVCData, set_FVCData, Matrix_to_patchFVCData, nullptr),
     PT_ALPHA(EdgeAlpha),
     PT_COLOR(EdgeColor, &kColorStrs, init_Black),
-    PT_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    PT_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     PT_ALPHA(FaceAlpha),
     PT_COLOR(FaceColor, &kColorStrs, init_White),
     PT_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
@@ -309,9 +281,9 @@ PropRecord patchRecords[kPatchRecordCount] = {
     PT_DERIVED(XData, Matrix_to_patchData),
     PT_DERIVED(YData, Matrix_to_patchData),
     PT_DERIVED(ZData, Matrix_to_patchData),
-    PT_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
-    PT_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
-    PT_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    PT_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &lightingStrs),
+    PT_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &lightingStrs),
+    PT_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &backFaceLightingStrs),
     PT_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
     PT_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
     PT_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
@@ -321,5 +293,5 @@ PropRecord patchRecords[kPatchRecordCount] = {
             Matrix_to_UnitRealProp, 1.0, propNORMAL),
     {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayCopyProp_to_Matrix,
      .set = set_VertexNormals, .setConvert = Matrix_to_NumericArrayProp, .flags = propALL, .dataType = pdtArray},
-    PT_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+    PT_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &normalModeStrs),
 };

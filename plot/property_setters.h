@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "objects/proprecord.h"
 #include "objects/valuetypes.h"
 #include "platform/wm/color.h"
 
@@ -17,6 +18,37 @@ struct WindowRecord;
 struct nxArray;
 
 namespace plotSetters {
+
+// The field a record names, in the class data of an object with the usual
+// field names (lines have the marker colours; patches and surfaces all).
+// MarkerEdgeColor, MarkerFaceColor.
+template <class Data>
+ColorOrEnum* markerColorSlot(Data* d, const PropRecord* r)
+{
+    return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
+}
+// EdgeColor, FaceColor and the marker colours.
+template <class Data>
+ColorOrEnum* colorSlot(Data* d, const PropRecord* r)
+{
+    switch (r->name[0]) {
+    case 'E': return &d->edgeColor;
+    case 'F': return &d->faceColor;
+    default: return markerColorSlot(d, r);
+    }
+}
+// EdgeAlpha, FaceAlpha.
+template <class Data>
+RealOrEnum* alphaSlot(Data* d, const PropRecord* r)
+{
+    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
+}
+// FaceOffsetFactor, FaceOffsetBias.
+template <class Data>
+double* offsetSlot(Data* d, const PropRecord* r)
+{
+    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
+}
 
 // The window whose colour table holds the object's fixed colours, or null.
 using ColorWindowFn = WindowRecord* (*)(GObject*);

@@ -20,10 +20,7 @@ namespace {
 
 constexpr int N = utENUM_NORMAL;
 
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 constexpr EnumStrsEntry kNone[] = {{"none", 0, N, nullptr}};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 const EnumStrs kNoneStrs = {1, kNone};
 
 RectangleClassData* D(GObject* o) { return static_cast<RectangleClassData*>(o->classData); }
@@ -151,7 +148,7 @@ PropRecord rectangleRecords[kRectangleRecordCount] = {
     {.name = "Curvature", .get = get_Curvature, .getConvert = NRealsProp_to_Matrix, .set = set_Curvature,
      .setConvert = Matrix_to_CurvatureProp, .flags = 0x3ff, .dataType = pdtNReals, .factoryInit = init_Curvature},
     {.name = "EraseMode", .get = get_EraseMode, .set = set_EraseMode, .flags = 0x3ff, .dataType = pdtEnum,
-     .factoryInt = 0, .enumStrs = &kEraseModeStrs},
+     .factoryInt = 0, .enumStrs = &goEraseModeEnumStrs},
     RC_COLOR(FaceColor, nullptr),
     RC_COLOR(EdgeColor, init_Black),
     {.name = "LineStyle", .get = get_LineStyle, .set = set_LineStyle, .setConvert = Matrix_to_LineStyleProp,

@@ -21,8 +21,6 @@ using namespace goLighting;   // the shared lighting and normals record function
 
 constexpr int N = utENUM_NORMAL;
 
-constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
-constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
 constexpr EnumStrsEntry kEdgeAlpha[] = {{"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}};
 constexpr EnumStrsEntry kFaceAlpha[] = {
     {"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}, {"texturemap", saTEXTURE, N, nullptr}};
@@ -34,27 +32,14 @@ constexpr EnumStrsEntry kFaceColor[] = {{"none", sfNONE, N, nullptr},
                                         {"texturemap", sfTEXTURE, N, nullptr}};
 constexpr EnumStrsEntry kMarkerColor[] = {
     {"none", sfNONE, N, nullptr}, {"auto", sfAUTO, N, nullptr}, {"flat", sfFLAT, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 constexpr EnumStrsEntry kMeshStyle[] = {{"both", 0, N, nullptr}, {"row", 1, N, nullptr}, {"column", 2, N, nullptr}};
-constexpr EnumStrsEntry kLighting[] = {
-    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
-constexpr EnumStrsEntry kBackFaceLighting[] = {
-    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
-constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
 
-const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
-const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
 const EnumStrs kEdgeAlphaStrs = {2, kEdgeAlpha};
 const EnumStrs kFaceAlphaStrs = {3, kFaceAlpha};
 const EnumStrs kEdgeColorStrs = {3, kEdgeColor};
 const EnumStrs kFaceColorStrs = {4, kFaceColor};
 const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 const EnumStrs kMeshStyleStrs = {3, kMeshStyle};
-const EnumStrs kLightingStrs = {4, kLighting};
-const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
-const EnumStrs kNormalModeStrs = {2, kNormalMode};
 
 SurfaceClassData* D(GObject* o) { return static_cast<SurfaceClassData*>(o->classData); }
 
@@ -155,14 +140,7 @@ PROP_SET_CONVERT(Matrix_to_surfaceNumeric)
 
 // ---- colours and alphas ------------------------------------------------------------------------
 
-ColorOrEnum* colorSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    switch (r->name[0]) {
-    case 'E': return &d->edgeColor;
-    case 'F': return &d->faceColor;
-    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-    }
-}
+using plotSetters::colorSlot;
 
 void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
@@ -172,10 +150,7 @@ void set_Color(GObject* o, void* v, const PropRecord* r)
                                 surfaceColorWindow);
 }
 
-RealOrEnum* alphaSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
-}
+using plotSetters::alphaSlot;
 
 void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 
@@ -265,10 +240,7 @@ void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLi
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
 void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
-double* offsetSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
-}
+using plotSetters::offsetSlot;
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
 void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
@@ -295,12 +267,12 @@ void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDep
 
 PropRecord surfaceRecords[kSurfaceRecordCount] = {
     SF_ARRAY(AlphaData, set_AlphaData, Matrix_to_surfaceNumeric, init_One),
-    SF_ENUM(AlphaDataMapping, get_Int, set_IntUnlessSame, 1, &kAlphaDataMappingStrs),
+    SF_ENUM(AlphaDataMapping, get_Int, set_IntUnlessSame, 1, &goAlphaDataMappingEnumStrs),
     SF_ARRAY(CData, set_CData, Matrix_to_surfaceCData, init_Eye3),
-    SF_ENUM(CDataMapping, get_Int, set_IntUnlessSame, 1, &kCDataMappingStrs),
+    SF_ENUM(CDataMapping, get_Int, set_IntUnlessSame, 1, &goDataMappingEnumStrs),
     SF_ALPHA(EdgeAlpha, &kEdgeAlphaStrs),
     SF_COLOR(EdgeColor, &kEdgeColorStrs, init_Black),
-    SF_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    SF_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     SF_ALPHA(FaceAlpha, &kFaceAlphaStrs),
     SF_COLOR(FaceColor, &kFaceColorStrs, init_FlatColor),
     SF_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
@@ -315,9 +287,9 @@ PropRecord surfaceRecords[kSurfaceRecordCount] = {
     SF_ARRAY(XData, set_XYZData, Matrix_to_NumericArrayProp, init_XGrid),
     SF_ARRAY(YData, set_XYZData, Matrix_to_NumericArrayProp, init_YGrid),
     SF_ARRAY(ZData, set_XYZData, Matrix_to_NumericArrayProp, init_Eye3),
-    SF_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
-    SF_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
-    SF_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    SF_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &lightingStrs),
+    SF_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &lightingStrs),
+    SF_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &backFaceLightingStrs),
     SF_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
     SF_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
     SF_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
@@ -327,7 +299,7 @@ PropRecord surfaceRecords[kSurfaceRecordCount] = {
             Matrix_to_UnitRealProp, 1.0, propNORMAL),
     {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayProp_to_Matrix, .set = set_VertexNormals,
      .setConvert = Matrix_to_NumericArrayProp, .flags = 0x3ff, .dataType = pdtArray},
-    SF_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+    SF_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &normalModeStrs),
 };
 
 // ---- limits and grid flags -------------------------------------------------------------------------
