@@ -204,21 +204,9 @@ TEST_F(SurfacePaintersRecords, FlatEdgeColoursAndAutoMarkerColours)
 
 // ---- pixels of painters figures ----------------------------------------------------------
 
-class SurfacePaintersFigure : public SurfaceZbufferTest {
+class SurfacePaintersFigure : public SurfaceFigureTest {
 protected:
-    void SetUp() override
-    {
-        SurfaceZbufferTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-    }
-    void drawnow(GObject* figure) { backbuffer::drawnow(figure); }
-    GObject* figure()
-    {
-        GObject* f = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
-                                 str("Color"), num({1, 1, 1}), str("Renderer"), str("painters")});
-        setProp(f, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
-        return f;
-    }
+    GObject* figure() { return colormapFigure("painters"); }
     const PixelPoint* points(GObject* s)
     {
         GOTransformResult* r = surface_Transform(s, -1, nullptr);

@@ -17,24 +17,14 @@
 
 namespace {
 
-class SurfaceZbufferFigure : public SurfaceZbufferTest {
-protected:
-    void SetUp() override
-    {
-        SurfaceZbufferTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-    }
-    void drawnow(GObject* figure) { backbuffer::drawnow(figure); }
-};
+class SurfaceZbufferFigure : public SurfaceFigureTest {};
 
 // The four colormap entries of the test, as 0xRRGGBB.
 const long kEntries[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
 
 TEST_F(SurfaceZbufferFigure, FlatSurfaceOverA3DAxesShowsItsFacesAndBlackEdges)
 {
-    GObject* figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
-                                  str("Color"), num({1, 1, 1}), str("Renderer"), str("zbuffer")});
-    setProp(figure, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
+    GObject* figure = colormapFigure("zbuffer");
     // Z rises along the rows so that the quads are not edge-on.
     GObject* s = callSurface({grid(3, 3, {0, 0, 0, 1, 1, 1, 2, 2, 2})});
     GObject* axes = goParentObject(s);

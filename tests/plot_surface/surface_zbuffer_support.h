@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axes/axes_pixels.h"
+#include "back_buffer_helpers.h"
 #include "figure/displaymgr.h"
 #include "figure/renderengine.h"
 #include "platform/wm/bitmap.h"
@@ -114,6 +115,26 @@ protected:
     std::vector<GOTransformResult*> fResults;
     std::vector<RenderBuffer*> fBuffers;
     std::vector<ColorPtr> fColors;
+};
+
+// The surface tests that draw whole figures, at 96 pixels per inch.
+class SurfaceFigureTest : public SurfaceZbufferTest {
+protected:
+    void SetUp() override
+    {
+        SurfaceZbufferTest::SetUp();
+        wsSetScreenPixelsPerInchForTest(96);
+    }
+    void drawnow(GObject* figure) { backbuffer::drawnow(figure); }
+    // A white 240-by-200 pixel figure of the renderer whose colormap is red,
+    // green, blue, yellow.
+    GObject* colormapFigure(const char* renderer)
+    {
+        GObject* f = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
+                                 str("Color"), num({1, 1, 1}), str("Renderer"), str(renderer)});
+        setProp(f, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
+        return f;
+    }
 };
 
 // ---- the recorded calls -----------------------------------------------------------------------
