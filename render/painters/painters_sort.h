@@ -68,6 +68,11 @@ struct PaintersPrepared {
     int32_t dx[3], dy[3];
     int64_t c[3];
     int32_t turn;
+    // Triangles: the polygon's own first three vertices, and the terms of the
+    // point-in-triangle test against them (u = 1 - 0, v = 2 - 0, det = u x v,
+    // least = |det| 2^-900), computed once as that test computes them.
+    double px[3], py[3];
+    double ux, uy, vx, vy, det, least;
 };
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out);
 // paintersPolyOverlap on two prepared polygons (the plain test when either
