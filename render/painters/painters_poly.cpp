@@ -504,5 +504,7 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb)
 
 } // namespace
 
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b) { return plainOverlap(a, b); }
+
 long paintersOverlapTestsForTest() { return gOverlapTests; }
 void paintersResetOverlapTestsForTest() { gOverlapTests = 0; }

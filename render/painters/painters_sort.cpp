@@ -280,6 +280,12 @@ void comparePair(int i, SubobjPoly* pi, int j, SubobjPoly* pj)
 
 } // namespace
 
+void paintersFreeSortStorageForTest()
+{
+    if (gKeptScratch && !gKeptScratch->inUse)
+        gKeptScratch.reset();
+}
+
 void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
 {
     if (!items || n <= 1 || !objects)

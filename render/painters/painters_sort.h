@@ -86,3 +86,8 @@ double doubleArrayMax(const double* values, int count);   // -inf for 0 values, 
 // Tests: the overlap tests run by the sorts since the last reset.
 long paintersOverlapTestsForTest();
 void paintersResetOverlapTestsForTest();
+// Tests: paintersPolyOverlap on the polygons' own coordinates, never on
+// prepared outlines (the answer every prepared path must give).
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b);
+// Tests: drops the arrays the sorts keep from one sort to the next.
+void paintersFreeSortStorageForTest();
