@@ -450,20 +450,55 @@ void GO_ZbufferRender(GObject* o, GOTransformResult* r, RenderBuffer* b)
 bool GO_OkToRender(GObject* o, int warn) { return classFcnsOf(o)->OkToRender(o, warn); }
 SubobjPoly* GO_GetSubobjPoly(GObject* o, int i, GOTransformResult* r) { return classFcnsOf(o)->GetSubobjPoly(o, i, r); }
 
+namespace {
+
+// The drawing thread's innermost GO_Render (see GO_RenderTarget).
+const GORenderTarget* gRenderTarget = nullptr;
+
+// Installs a target for one Render call and puts the outer one back however
+// the call ends.
+class RenderTargetScope {
+public:
+    RenderTargetScope(GObject* o, GObject* figure, WindowRecord* w) : fTarget{o, figure, w}, fOuter(gRenderTarget)
+    {
+        gRenderTarget = &fTarget;
+    }
+    ~RenderTargetScope() { gRenderTarget = fOuter; }
+    RenderTargetScope(const RenderTargetScope&) = delete;
+    RenderTargetScope& operator=(const RenderTargetScope&) = delete;
+
+private:
+    GORenderTarget fTarget;
+    const GORenderTarget* fOuter;
+};
+
+} // namespace
+
+const GORenderTarget* GO_RenderTarget() { return gRenderTarget; }
+
 void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
 {
     if (!o || oxdIsObjectBeingDeleted(o))
         return;
+    // One walk up the tree finds the top and the figure (get_parent_figure:
+    // the nearest figure, the object itself included).
     GObject* top = o;
-    while (goParentObject(top))
-        top = goParentObject(top);
+    GObject* figure = nullptr;
+    for (;;) {
+        if (!figure && ((FIGURE_object >= 0 && top->header.classNumber == FIGURE_object) || goIsA(top, FIGURE_object)))
+            figure = top;
+        GObject* up = goParentObject(top);
+        if (!up)
+            break;
+        top = up;
+    }
     if (top != get_root_object() && o != get_root_object())
         return;
-    GObject* figure = get_parent_figure(o);
     WindowRecord* w = figure ? gf_window(figure) : nullptr;
     if (w)
         set_current_Window(w);
     if (!w || ggo_EraseMode(o) != 2) {
+        RenderTargetScope target(o, figure, w);
         classFcnsOf(o)->Render(o, mode, r, flag);
         return;
     }
@@ -482,6 +517,7 @@ void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
         destroy_ColorPtr(background);
     };
     try {
+        RenderTargetScope target(o, figure, w);
         classFcnsOf(o)->Render(o, mode, r, flag);
     } catch (...) {
         restore();

@@ -258,6 +258,16 @@ bool GO_OkToRender(GObject* object, int warn);
 SubobjPoly* GO_GetSubobjPoly(GObject* object, int index, GOTransformResult* result);
 void GO_Render(GObject* object, int mode, GOTransformResult* result, int flag);
 void GO_RenderObject(GObject* object);
+// While GO_Render has an object's Render running: the object, its figure and
+// the figure's window as GO_Render found them (the innermost call's; null
+// outside every call), so that the class's drawing need not look them up
+// again for each piece.
+struct GORenderTarget {
+    GObject* object;
+    GObject* figure;
+    WindowRecord* window;
+};
+const GORenderTarget* GO_RenderTarget();
 void GO_LeaveFigureTree(GObject* object);               // children before parents
 void GO_EnterFigureTree(GObject* object);               // the object, then each child's subtree
 void GO_UpdateScreenResolutionTree(GObject* object);

@@ -223,11 +223,26 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
 
 namespace {
 
-// surface_FillFaceRecord, drawing into the window of the surface's figure
-// (null: found here).
+// The surface's figure and its window: as GO_Render found them while it draws
+// this surface, else looked up.
+struct Target {
+    GObject* figure;
+    WindowRecord* window;   // valid only with `known`
+    bool known;
+};
+
+Target targetOf(GObject* o)
+{
+    const GORenderTarget* t = GO_RenderTarget();
+    if (t && t->object == o)
+        return Target{t->figure, t->window, true};
+    return Target{surfaceFigure(o), nullptr, false};
+}
+
+// surface_FillFaceRecord, drawing into the window of the surface's figure.
 void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
                  const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n, Rect clip,
-                 GObject* figure)
+                 const Target& target)
 {
     DevicePoly* poly = surfaceFillFaceRecordOnly(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n);
     if (!poly)
@@ -235,8 +250,10 @@ void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, in
     const int fc = surfaceData(o)->faceColor.value;
     if (poly->face && (fc == sfINTERP || fc == sfTEXTURE))
         devPolyClipAndDraw(poly, clip, o);
-    else if (figure)
-        devPolyDrawInWindow(poly, o, gf_window(figure));
+    else if (target.known)
+        devPolyDrawInWindow(poly, o, target.window);
+    else if (target.figure)
+        devPolyDrawInWindow(poly, o, gf_window(target.figure));
     else
         devPolyDraw(poly, o);
 }
@@ -247,7 +264,7 @@ void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors,
                             const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n,
                             Rect clip)
 {
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, nullptr);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, Target{nullptr, nullptr, false});
 }
 
 void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
@@ -280,7 +297,8 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
                         static_cast<int16_t>(ClampToShortMargin(points[k[t]].x))};
     // 3.
     GObject* axes = goParentObject(o);
-    GObject* figure = surfaceFigure(o);
+    const Target target = targetOf(o);
+    GObject* figure = target.figure;
     Rect clip{0, 0, 0, 0};
     const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
     if (ggo_clipping(o) && inAxes) {
@@ -329,7 +347,7 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
     }
     // 6.
     const int32_t* indexData = d->intIndices ? static_cast<const int32_t*>(result->values) : nullptr;
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, figure);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, target);
 }
 
 void surface_Render(GObject* o, int subobject, GOTransformResult* result, int)
