@@ -472,16 +472,40 @@ private:
     const GORenderTarget* fOuter;
 };
 
+// The open render pass (0: none) and the last number given out.
+uint64_t gRenderPass = 0;
+uint64_t gRenderPasses = 0;
+
+// What GO_Render found for the object it last drew in the open pass.
+struct RenderLookup {
+    uint64_t pass = 0;
+    GObject* object = nullptr;
+    bool underRoot = false;
+    GObject* figure = nullptr;
+    WindowRecord* window = nullptr;
+} gLastLookup;
+
 } // namespace
+
+GORenderPass::GORenderPass() : fOuter(gRenderPass) { gRenderPass = ++gRenderPasses; }
+GORenderPass::~GORenderPass()
+{
+    gRenderPass = fOuter;
+    gLastLookup.pass = 0;   // an outer pass looks again
+}
+uint64_t GO_RenderPass() { return gRenderPass; }
 
 const GORenderTarget* GO_RenderTarget() { return gRenderTarget; }
 
-void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
+namespace {
+
+// Whether the object lies under the root (or is it), its figure (the object
+// itself or its nearest ancestor that is one) and the figure's window.
+RenderLookup lookUp(GObject* o)
 {
-    if (!o || oxdIsObjectBeingDeleted(o))
-        return;
-    // One walk up the tree finds the top and the figure (get_parent_figure:
-    // the nearest figure, the object itself included).
+    if (gRenderPass != 0 && gLastLookup.pass == gRenderPass && gLastLookup.object == o)
+        return gLastLookup;
+    // One walk up the tree finds the top and the figure.
     GObject* top = o;
     GObject* figure = nullptr;
     for (;;) {
@@ -492,9 +516,28 @@ void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
             break;
         top = up;
     }
-    if (top != get_root_object() && o != get_root_object())
+    RenderLookup r;
+    r.pass = gRenderPass;
+    r.object = o;
+    r.underRoot = top == get_root_object() || o == get_root_object();
+    r.figure = r.underRoot ? figure : nullptr;
+    r.window = figure && r.underRoot ? gf_window(figure) : nullptr;
+    if (gRenderPass != 0)
+        gLastLookup = r;
+    return r;
+}
+
+} // namespace
+
+void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
+{
+    if (!o || oxdIsObjectBeingDeleted(o))
         return;
-    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    const RenderLookup found = lookUp(o);
+    if (!found.underRoot)
+        return;
+    GObject* figure = found.figure;
+    WindowRecord* w = found.window;
     if (w)
         set_current_Window(w);
     if (!w || ggo_EraseMode(o) != 2) {

@@ -268,6 +268,24 @@ struct GORenderTarget {
     WindowRecord* window;
 };
 const GORenderTarget* GO_RenderTarget();
+// A render pass: the drawing of one run of pieces (the painters pieces of an
+// axes' children), during which no host code runs, so the object tree, the
+// objects' properties and the figures' windows stay as they are. While one is
+// open GO_Render keeps what it looked up for the object it last drew (its place
+// under the root, its figure and window), and a class may keep values of an
+// object that hold for the whole pass under GO_RenderPass(). Passes nest.
+class GORenderPass {
+public:
+    GORenderPass();
+    ~GORenderPass();
+    GORenderPass(const GORenderPass&) = delete;
+    GORenderPass& operator=(const GORenderPass&) = delete;
+
+private:
+    uint64_t fOuter;
+};
+// The open pass's number, different for every pass (0: none is open).
+uint64_t GO_RenderPass();
 void GO_LeaveFigureTree(GObject* object);               // children before parents
 void GO_EnterFigureTree(GObject* object);               // the object, then each child's subtree
 void GO_UpdateScreenResolutionTree(GObject* object);
