@@ -438,12 +438,30 @@ TEST_F(SurfacePaintersFigure, KeptValuesFollowChangesBetweenFrames)
     GObject* other = flatSurface(f2, a2);
     setProp(other, "Visible", str("off"));
     setProp(a2, "Position", num({0.5, 0.5, 0.45, 0.45}));
-    setProp(s, "Parent", num({a2->header.handle}));
-    drawnow(f1);
     drawnow(f2);
+    // Two passes drawing only the surface, one before the move and one after:
+    // the second draws into the second figure's window.
+    GOTransformResult* r1 = surface_Transform(s, -1, nullptr);
+    ASSERT_NE(r1, nullptr);
+    fResults.push_back(r1);
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r1, 0);
+    }
+    setProp(s, "Parent", num({a2->header.handle}));
     const PixelPoint* p2 = points(s);
     ASSERT_NE(p2, nullptr);
-    EXPECT_EQ(pixelAt(f2, middle(p2, 3, 0, 0)), kEntries[1]) << "drawn in the second figure";
+    GOTransformResult* r2 = fResults.back();   // points(s)'s result
+    const PixelPoint c2 = middle(p2, 3, 0, 0);
+    EXPECT_NE(pixelAt(f2, c2), kEntries[1]) << "not yet in the second figure";
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r2, 0);
+    }
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure";
+    drawnow(f1);
+    drawnow(f2);
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure's redraw";
     EXPECT_NE(pixelAt(f1, c1), kEntries[1]) << "gone from the first figure";
     dump(gf_window(f2), "surface_painters_moved.png");
 }
