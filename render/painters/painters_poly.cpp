@@ -264,6 +264,35 @@ bool separatedBy(const int side[3][3], int turn)
 // Two triangles: edges cross strictly inside both exactly when each has the
 // other's ends strictly on opposite sides of its line (never for parallel,
 // collinear or degenerate edges).
+// pointInFan on a prepared triangle: the same operations on the same terms.
+inline bool preparedFanHolds(double px, double py, const PaintersPrepared& b)
+{
+    const double det = b.det;
+    if (det == 0.0)
+        return false;
+    const double wx = px - b.px[0], wy = py - b.py[0];
+    const double n1 = wx * b.vy - wy * b.vx, n2 = b.ux * wy - b.uy * wx;
+    if ((n1 < 0) != (det < 0) && n1 != 0 && std::fabs(n1) >= b.least)
+        return false;
+    if ((n2 < 0) != (det < 0) && n2 != 0 && std::fabs(n2) >= b.least)
+        return false;
+    const double l1 = n1 / det;
+    const double l2 = n2 / det;
+    return l1 >= 0 && l2 >= 0 && l1 + l2 <= 1;
+}
+
+// preparedInside for two prepared triangles.
+inline bool triangleInside(const PaintersPrepared& a, const PaintersPrepared& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int32_t x = a.x[i], y = a.y[i];
+        if ((b.x[0] == x && b.y[0] == y) || (b.x[1] == x && b.y[1] == y) || (b.x[2] == x && b.y[2] == y))
+            continue;
+        return preparedFanHolds(a.px[i], a.py[i], b);
+    }
+    return true;
+}
+
 int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
 {
     int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
@@ -281,7 +310,7 @@ int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const Subob
             }
         }
     }
-    return preparedInside(a, pa, b, pb) || preparedInside(b, pb, a, pa) ? 2 : 0;
+    return triangleInside(pa, pb) || triangleInside(pb, pa) ? 2 : 0;
 }
 
 int preparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
@@ -369,6 +398,23 @@ static void prepareTriangleLines(PaintersPrepared& p)
     p.turn = (v > 0) - (v < 0);
 }
 
+// The own vertices of a prepared triangle and the terms of pointInFan's one
+// fan triangle (0, 1, 2).
+static void prepareTriangleFan(const SubobjPoly* poly, PaintersPrepared& p)
+{
+    for (int i = 0; i < 3; ++i) {
+        p.px[i] = poly->x[i];
+        p.py[i] = poly->y[i];
+    }
+    const double x0 = p.px[0], y0 = p.py[0];
+    p.ux = p.px[1] - x0;
+    p.uy = p.py[1] - y0;
+    p.vx = p.px[2] - x0;
+    p.vy = p.py[2] - y0;
+    p.det = p.ux * p.vy - p.uy * p.vx;
+    p.least = std::fabs(p.det) * 0x1p-900;
+}
+
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
 {
     out->count = -1;
@@ -385,8 +431,10 @@ void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
         out->x[i] = static_cast<int32_t>(x);
         out->y[i] = static_cast<int32_t>(y);
     }
-    if (n == 3)
+    if (n == 3) {
         prepareTriangleLines(*out);
+        prepareTriangleFan(poly, *out);
+    }
     out->count = n;
 }
 
@@ -455,6 +503,8 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb)
 }
 
 } // namespace
+
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b) { return plainOverlap(a, b); }
 
 long paintersOverlapTestsForTest() { return gOverlapTests; }
 void paintersResetOverlapTestsForTest() { gOverlapTests = 0; }

@@ -68,6 +68,11 @@ struct PaintersPrepared {
     int32_t dx[3], dy[3];
     int64_t c[3];
     int32_t turn;
+    // Triangles: the polygon's own first three vertices, and the terms of the
+    // point-in-triangle test against them (u = 1 - 0, v = 2 - 0, det = u x v,
+    // least = |det| 2^-900), computed once as that test computes them.
+    double px[3], py[3];
+    double ux, uy, vx, vy, det, least;
 };
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out);
 // paintersPolyOverlap on two prepared polygons (the plain test when either
@@ -81,3 +86,8 @@ double doubleArrayMax(const double* values, int count);   // -inf for 0 values, 
 // Tests: the overlap tests run by the sorts since the last reset.
 long paintersOverlapTestsForTest();
 void paintersResetOverlapTestsForTest();
+// Tests: paintersPolyOverlap on the polygons' own coordinates, never on
+// prepared outlines (the answer every prepared path must give).
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b);
+// Tests: drops the arrays the sorts keep from one sort to the next.
+void paintersFreeSortStorageForTest();

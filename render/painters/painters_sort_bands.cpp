@@ -14,6 +14,18 @@ constexpr int kTallestSpan = 64;    // bands an item may list itself in
 
 PaintersBands::PaintersBands() : fBands(kBands), fCursor(kBands, 0) {}
 
+void PaintersBands::reset()
+{
+    fItems.clear();
+    fXmax.clear();
+    for (std::vector<Entry>& band : fBands)
+        band.clear();
+    std::fill(fCursor.begin(), fCursor.end(), 0);
+    fWide.clear();
+    fWideCursor = 0;
+    fOrdered = true;
+}
+
 int PaintersBands::bandOf(double y)
 {
     const double b = std::floor(y / kBandRows) + kBands / 2;
@@ -29,12 +41,13 @@ void PaintersBands::add(int item, double xmax, double ymin, double ymax)
     fItems.push_back(item);
     fXmax.push_back(xmax);
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
+    const Entry entry{item, b0, ymin, ymax};
     if (b1 - b0 >= kTallestSpan) {
-        fWide.push_back(item);
+        fWide.push_back(entry);
         return;
     }
     for (int b = b0; b <= b1; ++b)
-        fBands[static_cast<size_t>(b)].push_back(item);
+        fBands[static_cast<size_t>(b)].push_back(entry);
 }
 
 int PaintersBands::firstAtOrLeftOf(int after, double xmin) const
@@ -47,43 +60,44 @@ int PaintersBands::firstAtOrLeftOf(int after, double xmin) const
     return at == fXmax.end() ? -1 : fItems[static_cast<size_t>(at - fXmax.begin())];
 }
 
+void PaintersBands::takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
+                            double ymax, int band, int firstShared, std::vector<int>& out)
+{
+    const size_t size = list.size();
+    size_t k = cursor;
+    while (k < size && list[k].item <= after)
+        ++k;
+    cursor = k;
+    for (; k < size; ++k) {
+        const Entry& e = list[k];
+        if (e.item >= end)
+            break;
+        if (firstShared >= 0 && std::max(firstShared, e.firstBand) != band)
+            continue;   // taken in an earlier band
+        if (ymax <= e.ymin || ymin >= e.ymax)
+            continue;
+        out.push_back(e.item);
+    }
+}
+
 bool PaintersBands::candidates(int after, int end, double ymin, double ymax, std::vector<int>& out)
 {
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
     if (b1 - b0 >= kTallestSpan)
         return false;
-    // Each band's run is in item order: the runs are merged one by one, an
-    // item met in two bands kept once.
-    const auto run = [&](const std::vector<int32_t>& list, size_t& cursor) {
-        while (cursor < list.size() && list[cursor] <= after)
-            ++cursor;
-        size_t last = cursor;
-        while (last < list.size() && list[last] < end)
-            ++last;
-        if (last == cursor)
-            return;
-        if (out.empty()) {
-            out.assign(list.begin() + static_cast<std::ptrdiff_t>(cursor), list.begin() + static_cast<std::ptrdiff_t>(last));
-            return;
-        }
-        fMerged.clear();
-        size_t i = 0, k = cursor;
-        while (i < out.size() || k < last) {
-            int next;
-            if (k == last || (i < out.size() && out[i] <= list[k])) {
-                next = out[i++];
-                if (k < last && list[k] == next)
-                    ++k;
-            } else {
-                next = list[k++];
-            }
-            fMerged.push_back(next);
-        }
-        out.swap(fMerged);
-    };
+    // Each run is in item order and holds each item once: several runs are
+    // sorted together.
     out.clear();
-    for (int b = b0; b <= b1; ++b)
-        run(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)]);
-    run(fWide, fWideCursor);
+    int runs = 0;
+    for (int b = b0; b <= b1; ++b) {
+        const size_t before = out.size();
+        takeRun(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)], after, end, ymin, ymax, b, b0, out);
+        runs += out.size() > before;
+    }
+    const size_t before = out.size();
+    takeRun(fWide, fWideCursor, after, end, ymin, ymax, 0, -1, out);
+    runs += out.size() > before;
+    if (runs > 1)
+        std::sort(out.begin(), out.end());
     return true;
 }

@@ -17,6 +17,8 @@
 class PaintersBands {
 public:
     PaintersBands();
+    // Empty again (the lists keep their room).
+    void reset();
     // Adds usable item `item` (items come in increasing order).
     void add(int item, double xmax, double ymin, double ymax);
     // True while every item added has a number for xmax, ymin and ymax, and
@@ -26,19 +28,28 @@ public:
     // when no item added is.
     int firstAtOrLeftOf(int after, double xmin) const;
     // Into out (emptied first), in order, the items j with after < j < end
-    // whose bands meet those of (ymin, ymax); false (out unchanged) when that
-    // range is too tall for the bands. `after` must not decrease from call to
-    // call.
+    // whose y ranges overlap (ymin, ymax) (neither ymax <= ymin_j nor ymin >=
+    // ymax_j); false (out unchanged) when that range is too tall for the
+    // bands. `after` must not decrease from call to call.
     bool candidates(int after, int end, double ymin, double ymax, std::vector<int>& out);
 
 private:
+    struct Entry {
+        int32_t item;
+        int32_t firstBand;   // the item's first band: an item is taken in the first band it shares
+        double ymin, ymax;
+    };
     static int bandOf(double y);
+    // Appends the entries of list past its cursor that are before end and
+    // overlap (ymin, ymax), taking a banded entry only in its first band
+    // shared with the range (firstShared < 0 for the list of tall items).
+    static void takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
+                        double ymax, int band, int firstShared, std::vector<int>& out);
     std::vector<int32_t> fItems;   // the items added
     std::vector<double> fXmax;     // theirs
-    std::vector<std::vector<int32_t>> fBands;
+    std::vector<std::vector<Entry>> fBands;
     std::vector<std::size_t> fCursor;   // per band: the first entry after the last `after`
-    std::vector<int32_t> fWide;    // items too tall for the bands
-    std::vector<int> fMerged;      // scratch of the merge
+    std::vector<Entry> fWide;      // items too tall for the bands
     std::size_t fWideCursor = 0;
     bool fOrdered = true;
 };
