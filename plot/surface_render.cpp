@@ -223,11 +223,59 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
 
 namespace {
 
-// surface_FillFaceRecord, drawing into the window of the surface's figure
-// (null: found here).
+// The surface's figure and its window: as GO_Render found them while it draws
+// this surface, else looked up.
+struct Target {
+    GObject* figure;
+    WindowRecord* window;   // valid only with `known`
+    bool known;
+};
+
+Target targetOf(GObject* o)
+{
+    const GORenderTarget* t = GO_RenderTarget();
+    if (t && t->object == o)
+        return Target{t->figure, t->window, true};
+    return Target{surfaceFigure(o), nullptr, false};
+}
+
+// How a surface's quads are clipped: to the small bounds of its axes (with
+// Clipping on under an axes), else the figure's bounds are their clip Rect.
+// Kept for the render pass it was found in.
+struct QuadClip {
+    uint64_t pass = 0;
+    GObject* object = nullptr;
+    GObject* figure = nullptr;
+    bool toAxes = false;
+    Rect clip{0, 0, 0, 0};
+};
+
+QuadClip quadClipOf(GObject* o, GObject* figure)
+{
+    static QuadClip last;
+    const uint64_t pass = GO_RenderPass();
+    if (pass != 0 && last.pass == pass && last.object == o && last.figure == figure)
+        return last;
+    QuadClip c;
+    c.pass = pass;
+    c.object = o;
+    c.figure = figure;
+    GObject* axes = goParentObject(o);
+    const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
+    c.toAxes = ggo_clipping(o) && inAxes;
+    if (c.toAxes)
+        c.clip = get_axis_smallbounds(axes);
+    else if (figure)
+        c.clip = ggo_bounds(figure);
+    if (pass != 0)
+        last = c;
+    return c;
+}
+
+// surface_FillFaceRecord, drawing into the window of the surface's figure.
 void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
                  const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n, Rect clip,
-                 GObject* figure)
+                 const Target& target)
 {
     DevicePoly* poly = surfaceFillFaceRecordOnly(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n);
     if (!poly)
@@ -235,8 +283,10 @@ void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, in
     const int fc = surfaceData(o)->faceColor.value;
     if (poly->face && (fc == sfINTERP || fc == sfTEXTURE))
         devPolyClipAndDraw(poly, clip, o);
-    else if (figure)
-        devPolyDrawInWindow(poly, o, gf_window(figure));
+    else if (target.known)
+        devPolyDrawInWindow(poly, o, target.window);
+    else if (target.figure)
+        devPolyDrawInWindow(poly, o, gf_window(target.figure));
     else
         devPolyDraw(poly, o);
 }
@@ -247,7 +297,7 @@ void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors,
                             const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n,
                             Rect clip)
 {
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, nullptr);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, Target{nullptr, nullptr, false});
 }
 
 void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
@@ -279,12 +329,10 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
         quad[t] = Point{static_cast<int16_t>(ClampToShortMargin(points[k[t]].y)),
                         static_cast<int16_t>(ClampToShortMargin(points[k[t]].x))};
     // 3.
-    GObject* axes = goParentObject(o);
-    GObject* figure = surfaceFigure(o);
-    Rect clip{0, 0, 0, 0};
-    const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
-    if (ggo_clipping(o) && inAxes) {
-        clip = get_axis_smallbounds(axes);
+    const Target target = targetOf(o);
+    const QuadClip quadClip = quadClipOf(o, target.figure);
+    const Rect clip = quadClip.clip;
+    if (quadClip.toAxes) {
         Rect box{quad[0].v, quad[0].h, quad[0].v, quad[0].h};
         for (int t = 1; t < 4; ++t) {
             box.top = std::min<int32_t>(box.top, quad[t].v);
@@ -294,8 +342,6 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
         }
         if (!rectsMeet(box, clip))
             return;
-    } else if (figure) {
-        clip = ggo_bounds(figure);
     }
     // 4.
     int cm = 0, cn = 0;
@@ -329,7 +375,7 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
     }
     // 6.
     const int32_t* indexData = d->intIndices ? static_cast<const int32_t*>(result->values) : nullptr;
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, figure);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, target);
 }
 
 void surface_Render(GObject* o, int subobject, GOTransformResult* result, int)

@@ -225,7 +225,8 @@ void wmLinePatternForTest(int code, uint32_t* mask, int* period)
 
 void wm_SetLineWidth(WindowRecord* window, double points)
 {
-    wmRecordCall("wm_SetLineWidth %g", points);
+    if (wmRecordingForTest())
+        wmRecordCall("wm_SetLineWidth %g", points);
     if (!window)
         return;
     const double pixels = points * wm_PixelsPerPoint(window);
@@ -273,11 +274,14 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
     // Cosmetic lines: one pixel writer for all of them.
     const LinePattern& pattern = patternOf(window);
     wmPixelWriter px(window);
+    const bool recording = wmRecordingForTest();
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
-        wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
-        wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        if (recording) {
+            wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
+            wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        }
         const QPoint from(wmClampCoordinate(a.x), wmClampCoordinate(a.y));
         const QPoint to(wmClampCoordinate(b.x), wmClampCoordinate(b.y));
         const int64_t major = majorOf(from.x(), from.y(), to.x(), to.y());

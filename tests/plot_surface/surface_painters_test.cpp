@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -366,6 +367,103 @@ TEST_F(SurfacePaintersFigure, InterpFacesShowColormapEntriesNearTheirCorners)
         seen.insert(redrawSurfacePixel(w, x, y));
     }
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// What the drawing keeps for a frame (the surface's figure, window and clip)
+// is found again in the next frame: each change between two frames moves the
+// faces' pixels with it.
+TEST_F(SurfacePaintersFigure, KeptValuesFollowChangesBetweenFrames)
+{
+    // A flat 3-by-3 surface seen from above, every face entry 1 (green).
+    auto flatSurface = [&](GObject*& f, GObject*& axes) {
+        f = figure();
+        GObject* s = callSurface({grid(3, 3, {})});
+        axes = goParentObject(s);
+        setProp(axes, "View", num({0, 90}));
+        setProp(axes, "Color", num({1, 1, 1}));
+        setProp(s, "CDataMapping", str("direct"));
+        setProp(s, "CData", grid(3, 3, {2, 2, 2, 2, 2, 2, 2, 2, 2}));
+        setProp(s, "EdgeColor", str("none"));
+        return s;
+    };
+    auto pixelAt = [&](GObject* f, PixelPoint c) {
+        return redrawSurfacePixel(gf_window(f), static_cast<int>(c.x), static_cast<int>(c.y));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GObject* s, GObject* axes)> change;
+    };
+    const Case cases[] = {
+        {"the axes moves (its plot box, the quads' clip)",
+         [&](GObject*, GObject* axes) { setProp(axes, "Position", num({0.55, 0.55, 0.4, 0.4})); }},
+        {"Clipping goes off with the last column outside the plot box",
+         [&](GObject* s, GObject*) { setProp(s, "Clipping", str("off")); }},
+    };
+    for (const Case& c : cases) {
+        GObject* f = nullptr;
+        GObject* axes = nullptr;
+        GObject* s = flatSurface(f, axes);
+        setProp(axes, "Position", num({0.05, 0.05, 0.4, 0.4}));
+        setProp(axes, "XLim", num({1, 2}));
+        setProp(axes, "YLim", num({1, 3}));
+        drawnow(f);
+        const PixelPoint* before = points(s);
+        ASSERT_NE(before, nullptr) << c.what;
+        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 0)), kEntries[1]) << c.what << ": first frame";
+        EXPECT_NE(pixelAt(f, middle(before, 3, 0, 1)), kEntries[1]) << c.what << ": clipped away in the first frame";
+        c.change(s, axes);
+        drawnow(f);
+        const PixelPoint* after = points(s);
+        ASSERT_NE(after, nullptr) << c.what;
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 0)), kEntries[1]) << c.what << ": second frame";
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 1, 0)), kEntries[1]) << c.what << ": second frame";
+        if (c.what[0] == 'C')
+            EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 1)), kEntries[1]) << c.what << ": drawn outside the plot box";
+        dump(gf_window(f), c.what[0] == 'C' ? "surface_painters_unclipped.png" : "surface_painters_axes_moved.png");
+        oxdDeleteObject(f);
+    }
+
+    // The surface moves to an axes of another figure: it draws there, and no
+    // more in the first figure.
+    GObject* f1 = nullptr;
+    GObject* a1 = nullptr;
+    GObject* s = flatSurface(f1, a1);
+    drawnow(f1);
+    const PixelPoint* p1 = points(s);
+    ASSERT_NE(p1, nullptr);
+    const PixelPoint c1 = middle(p1, 3, 0, 0);
+    EXPECT_EQ(pixelAt(f1, c1), kEntries[1]);
+    GObject* f2 = nullptr;
+    GObject* a2 = nullptr;
+    GObject* other = flatSurface(f2, a2);
+    setProp(other, "Visible", str("off"));
+    setProp(a2, "Position", num({0.5, 0.5, 0.45, 0.45}));
+    drawnow(f2);
+    // Two passes drawing only the surface, one before the move and one after:
+    // the second draws into the second figure's window.
+    GOTransformResult* r1 = surface_Transform(s, -1, nullptr);
+    ASSERT_NE(r1, nullptr);
+    fResults.push_back(r1);
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r1, 0);
+    }
+    setProp(s, "Parent", num({a2->header.handle}));
+    const PixelPoint* p2 = points(s);
+    ASSERT_NE(p2, nullptr);
+    GOTransformResult* r2 = fResults.back();   // points(s)'s result
+    const PixelPoint c2 = middle(p2, 3, 0, 0);
+    EXPECT_NE(pixelAt(f2, c2), kEntries[1]) << "not yet in the second figure";
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r2, 0);
+    }
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure";
+    drawnow(f1);
+    drawnow(f2);
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure's redraw";
+    EXPECT_NE(pixelAt(f1, c1), kEntries[1]) << "gone from the first figure";
+    dump(gf_window(f2), "surface_painters_moved.png");
 }
 
 } // namespace
