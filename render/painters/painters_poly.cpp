@@ -49,7 +49,9 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb);
 
 } // namespace
 
-double doubleArrayMin(const double* values, int count)
+namespace {
+
+inline double arrayMin(const double* values, int count)
 {
     double m = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
@@ -60,7 +62,7 @@ double doubleArrayMin(const double* values, int count)
     return m;
 }
 
-double doubleArrayMax(const double* values, int count)
+inline double arrayMax(const double* values, int count)
 {
     double m = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
@@ -70,6 +72,11 @@ double doubleArrayMax(const double* values, int count)
     }
     return m;
 }
+
+} // namespace
+
+double doubleArrayMin(const double* values, int count) { return arrayMin(values, count); }
+double doubleArrayMax(const double* values, int count) { return arrayMax(values, count); }
 
 void paintersPolyExtents(SubobjPoly* poly)
 {
@@ -83,12 +90,12 @@ void paintersPolyExtents(SubobjPoly* poly)
         poly->sortData = owned;
         d = &owned->data;
     }
-    d->xmin = doubleArrayMin(poly->x, poly->count);
-    d->xmax = doubleArrayMax(poly->x, poly->count);
-    d->ymin = doubleArrayMin(poly->y, poly->count);
-    d->ymax = doubleArrayMax(poly->y, poly->count);
-    d->zmin = doubleArrayMin(poly->z, poly->count);
-    d->zmax = doubleArrayMax(poly->z, poly->count);
+    d->xmin = arrayMin(poly->x, poly->count);
+    d->xmax = arrayMax(poly->x, poly->count);
+    d->ymin = arrayMin(poly->y, poly->count);
+    d->ymax = arrayMax(poly->y, poly->count);
+    d->zmin = arrayMin(poly->z, poly->count);
+    d->zmax = arrayMax(poly->z, poly->count);
     d->unusable = poly->count < 1 || d->xmin == kInvalidPixel || d->ymin == kInvalidPixel ||
                   d->zmin == kInvalidPixel || std::isnan(d->zmin);
     d->tolerance = kPlaneTolerance;

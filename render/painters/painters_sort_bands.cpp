@@ -23,13 +23,21 @@ void PaintersBands::reset()
     std::fill(fCursor.begin(), fCursor.end(), 0);
     fWide.clear();
     fWideCursor = 0;
+    fAfter = 0;
     fOrdered = true;
 }
 
 int PaintersBands::bandOf(double y)
 {
-    const double b = std::floor(y / kBandRows) + kBands / 2;
-    return b < 0 ? 0 : b >= kBands ? kBands - 1 : static_cast<int>(b);
+    // floor(y / kBandRows) + kBands / 2, clamped; the division by a power of
+    // two is exact, and the floor is taken on the integer conversion.
+    const double q = y * (1.0 / kBandRows);
+    if (!(q > -kBands && q < kBands))
+        return q > 0 ? kBands - 1 : 0;
+    int f = static_cast<int>(q);
+    f -= static_cast<double>(f) > q;
+    const int b = f + kBands / 2;
+    return b < 0 ? 0 : b >= kBands ? kBands - 1 : b;
 }
 
 void PaintersBands::add(int item, double xmax, double ymin, double ymax)
@@ -50,10 +58,11 @@ void PaintersBands::add(int item, double xmax, double ymin, double ymax)
         fBands[static_cast<size_t>(b)].push_back(entry);
 }
 
-int PaintersBands::firstAtOrLeftOf(int after, double xmin) const
+int PaintersBands::firstAtOrLeftOf(int after, double xmin)
 {
-    const auto from = std::upper_bound(fItems.begin(), fItems.end(), after);
-    const size_t p0 = static_cast<size_t>(from - fItems.begin());
+    while (fAfter < fItems.size() && fItems[fAfter] <= after)
+        ++fAfter;
+    const size_t p0 = fAfter;   // the first item added after `after`
     // fXmax falls from p0 on: the first position at or left of xmin.
     const auto at = std::partition_point(fXmax.begin() + static_cast<std::ptrdiff_t>(p0), fXmax.end(),
                                          [xmin](double x) { return !(x <= xmin); });

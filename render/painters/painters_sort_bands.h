@@ -25,8 +25,8 @@ public:
     // the xmax never rose.
     bool ordered() const { return fOrdered; }
     // The first item after `after` (an item added) whose xmax <= xmin, or -1
-    // when no item added is.
-    int firstAtOrLeftOf(int after, double xmin) const;
+    // when no item added is. `after` must not decrease from call to call.
+    int firstAtOrLeftOf(int after, double xmin);
     // Into out (emptied first), in order, the items j with after < j < end
     // whose y ranges overlap (ymin, ymax) (neither ymax <= ymin_j nor ymin >=
     // ymax_j); false (out unchanged) when that range is too tall for the
@@ -51,5 +51,6 @@ private:
     std::vector<std::size_t> fCursor;   // per band: the first entry after the last `after`
     std::vector<Entry> fWide;      // items too tall for the bands
     std::size_t fWideCursor = 0;
+    std::size_t fAfter = 0;         // the first position in fItems after the last `after`
     bool fOrdered = true;
 };
