@@ -430,10 +430,12 @@ void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
     const int n = effectiveCount(poly);
     if (n > kPaintersPreparedMax)
         return;
-    constexpr double kLimit = 1048576.0;   // 2^20
+    // A truncated coordinate within +-2^20 is one below 2^20 + 1 in
+    // magnitude; the conversion truncates it.
+    constexpr double kBeyond = 1048577.0;   // 2^20 + 1
     for (int i = 0; i < n; ++i) {
-        const double x = std::trunc(poly->x[i]), y = std::trunc(poly->y[i]);
-        if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit))
+        const double x = poly->x[i], y = poly->y[i];
+        if (!(std::fabs(x) < kBeyond && std::fabs(y) < kBeyond))
             return;
         out->x[i] = static_cast<int32_t>(x);
         out->y[i] = static_cast<int32_t>(y);

@@ -52,7 +52,6 @@ struct SortScratch {
     std::vector<double> coords;        // their x, y and z, kPaintersFillMax each
     std::vector<uint8_t> filled;       // 1: cache[i] is records[i]
     PaintersBands bands;
-    std::vector<int> candidates;
     bool inUse = false;
 
     // Room for n items, the per-item flags and lists cleared.
@@ -82,7 +81,6 @@ struct SortScratch {
         std::fill_n(lists.begin(), n, nullptr);
         std::fill_n(filled.begin(), n, uint8_t{0});
         bands.reset();
-        candidates.clear();
     }
     // The bytes held for n items.
     static size_t bytesFor(size_t n)
@@ -115,7 +113,6 @@ struct SortState {
     Constraint* blocks = nullptr;   // the newest block first
     int blockUsed = kBlockNodes;
     PaintersBands* bands = nullptr;
-    std::vector<int>* candidates = nullptr;
     Constraint** lists = nullptr;
     PaintersItem* output = nullptr;
     int outputPosition = 0;
@@ -382,7 +379,6 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
     s.coords = scratch.coords.data();
     s.filled = scratch.filled.data();
     s.bands = &scratch.bands;
-    s.candidates = &scratch.candidates;
 
     for (int i = 0; i < n; ++i) {
         freeCachedPoly(i - 1);
@@ -417,9 +413,11 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
             // The items fetched so far from their bands; the plain walk goes on
             // past them when none of them ends the loop.
             const int stop = s.bands->firstAtOrLeftOf(i, xmin);
-            if (s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax, *s.candidates)) {
-                for (const int j : *s.candidates)
-                    comparePair(i, pi, j, s.cache[j]);
+            const int count = s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax);
+            if (count >= 0) {
+                const int32_t* list = s.bands->candidateItems();
+                for (int k = 0; k < count; ++k)
+                    comparePair(i, pi, list[k], s.cache[list[k]]);
                 if (stop >= 0)
                     continue;
                 from = s.frontier + 1;

@@ -69,44 +69,48 @@ int PaintersBands::firstAtOrLeftOf(int after, double xmin)
     return at == fXmax.end() ? -1 : fItems[static_cast<size_t>(at - fXmax.begin())];
 }
 
-void PaintersBands::takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
-                            double ymax, int band, int firstShared, std::vector<int>& out)
+int32_t* PaintersBands::takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
+                                double ymax, int band, bool every, int32_t* out)
 {
     const size_t size = list.size();
     size_t k = cursor;
     while (k < size && list[k].item <= after)
         ++k;
     cursor = k;
+    // Written always, kept when it counts: an item shared with the range's
+    // first band is taken there, else in its own first band.
     for (; k < size; ++k) {
         const Entry& e = list[k];
         if (e.item >= end)
             break;
-        if (firstShared >= 0 && std::max(firstShared, e.firstBand) != band)
-            continue;   // taken in an earlier band
-        if (ymax <= e.ymin || ymin >= e.ymax)
-            continue;
-        out.push_back(e.item);
+        *out = e.item;
+        out += (every | (e.firstBand == band)) & !(ymax <= e.ymin) & !(ymin >= e.ymax);
     }
+    return out;
 }
 
-bool PaintersBands::candidates(int after, int end, double ymin, double ymax, std::vector<int>& out)
+int PaintersBands::candidates(int after, int end, double ymin, double ymax)
 {
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
     if (b1 - b0 >= kTallestSpan)
-        return false;
+        return -1;
+    if (fOut.size() <= fItems.size())
+        fOut.resize(2 * fItems.size() + 64);
     // Each run is in item order and holds each item once: several runs are
     // sorted together.
-    out.clear();
+    int32_t* const first = fOut.data();
+    int32_t* last = first;
     int runs = 0;
     for (int b = b0; b <= b1; ++b) {
-        const size_t before = out.size();
-        takeRun(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)], after, end, ymin, ymax, b, b0, out);
-        runs += out.size() > before;
+        int32_t* const before = last;
+        last = takeRun(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)], after, end, ymin, ymax, b,
+                       b == b0, last);
+        runs += last != before;
     }
-    const size_t before = out.size();
-    takeRun(fWide, fWideCursor, after, end, ymin, ymax, 0, -1, out);
-    runs += out.size() > before;
+    int32_t* const before = last;
+    last = takeRun(fWide, fWideCursor, after, end, ymin, ymax, 0, true, last);
+    runs += last != before;
     if (runs > 1)
-        std::sort(out.begin(), out.end());
-    return true;
+        std::sort(first, last);
+    return static_cast<int>(last - first);
 }

@@ -27,11 +27,13 @@ public:
     // The first item after `after` (an item added) whose xmax <= xmin, or -1
     // when no item added is. `after` must not decrease from call to call.
     int firstAtOrLeftOf(int after, double xmin);
-    // Into out (emptied first), in order, the items j with after < j < end
-    // whose y ranges overlap (ymin, ymax) (neither ymax <= ymin_j nor ymin >=
-    // ymax_j); false (out unchanged) when that range is too tall for the
-    // bands. `after` must not decrease from call to call.
-    bool candidates(int after, int end, double ymin, double ymax, std::vector<int>& out);
+    // Lists in order the items j with after < j < end whose y ranges overlap
+    // (ymin, ymax) (neither ymax <= ymin_j nor ymin >= ymax_j) and answers
+    // their number, the list in candidateItems() until the next call; -1 when
+    // that range is too tall for the bands. `after` must not decrease from
+    // call to call.
+    int candidates(int after, int end, double ymin, double ymax);
+    const int32_t* candidateItems() const { return fOut.data(); }
 
 private:
     struct Entry {
@@ -40,11 +42,12 @@ private:
         double ymin, ymax;
     };
     static int bandOf(double y);
-    // Appends the entries of list past its cursor that are before end and
-    // overlap (ymin, ymax), taking a banded entry only in its first band
-    // shared with the range (firstShared < 0 for the list of tall items).
-    static void takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
-                        double ymax, int band, int firstShared, std::vector<int>& out);
+    // Writes from out on the items of list past its cursor that are before
+    // end and overlap (ymin, ymax), an item of band `band` only when that is
+    // its first band or `every`; answers the end of what it wrote. out has
+    // room for one more than the items added.
+    static int32_t* takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
+                            double ymax, int band, bool every, int32_t* out);
     std::vector<int32_t> fItems;   // the items added
     std::vector<double> fXmax;     // theirs
     std::vector<std::vector<Entry>> fBands;
@@ -52,5 +55,6 @@ private:
     std::vector<Entry> fWide;      // items too tall for the bands
     std::size_t fWideCursor = 0;
     std::size_t fAfter = 0;         // the first position in fItems after the last `after`
+    std::vector<int32_t> fOut;      // the candidates
     bool fOrdered = true;
 };
