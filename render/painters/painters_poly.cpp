@@ -239,10 +239,14 @@ int crossingOrder(const SubobjPoly* a, const PaintersPrepared& pa, int a0, int a
 
 // The signs of q's three vertices against the lines of p's edges, in the
 // edge order of the plain test (edge e runs from vertex e - 1, or 2 for e =
-// 0, to vertex e).
-void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
+// 0, to vertex e), edge by edge; true (the rest of side not filled) as soon
+// as one edge's line has all of q on its far side or on it, p lying on its
+// near side (the side of p's turn): then no edges of the two cross strictly
+// inside both.
+bool triangleSidesSeparate(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
 {
     const int64_t qx[3] = {q.x[0], q.x[1], q.x[2]}, qy[3] = {q.y[0], q.y[1], q.y[2]};
+    const int turn = p.turn;
 #pragma GCC unroll 3
     for (int e = 0; e < 3; ++e) {
         const int64_t dx = p.dx[e], dy = p.dy[e], c = p.c[e];
@@ -251,26 +255,12 @@ void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int sid
             const int64_t v = dx * qy[k] - dy * qx[k] + c;
             side[e][k] = (v > 0) - (v < 0);
         }
-    }
-}
-
-// True when the line of one of p's edges has all of q on its far side or on
-// it (p lies on its near side): then no edges of the two cross strictly
-// inside both.
-bool separatedBy(const int side[3][3], int turn)
-{
-    if (turn == 0)
-        return false;
-#pragma GCC unroll 3
-    for (int e = 0; e < 3; ++e)
-        if (side[e][0] * turn <= 0 && side[e][1] * turn <= 0 && side[e][2] * turn <= 0)
+        if (turn != 0 && side[e][0] * turn <= 0 && side[e][1] * turn <= 0 && side[e][2] * turn <= 0)
             return true;
+    }
     return false;
 }
 
-// Two triangles: edges cross strictly inside both exactly when each has the
-// other's ends strictly on opposite sides of its line (never for parallel,
-// collinear or degenerate edges).
 // pointInFan on a prepared triangle: the same operations on the same terms.
 inline bool preparedFanHolds(double px, double py, const PaintersPrepared& b)
 {
@@ -303,9 +293,8 @@ inline bool triangleInside(const PaintersPrepared& a, const PaintersPrepared& b)
 int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
 {
     int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
-    triangleSides(pa, pb, sideA);
     // b's sides are only needed when no edge line of a separates the two.
-    if (!separatedBy(sideA, pa.turn) && (triangleSides(pb, pa, sideB), !separatedBy(sideB, pb.turn))) {
+    if (!triangleSidesSeparate(pa, pb, sideA) && !triangleSidesSeparate(pb, pa, sideB)) {
         for (int ea = 0; ea < 3; ++ea) {
             const int a0 = ea == 0 ? 2 : ea - 1;
             for (int eb = 0; eb < 3; ++eb) {
