@@ -48,6 +48,9 @@ struct SortScratch {
     std::vector<Constraint*> lists;
     std::vector<PaintersItem> output;
     std::vector<EmitFrame> stack;
+    std::vector<SubobjPoly> records;   // polygons written by a class's fill function
+    std::vector<double> coords;        // their x, y and z, kPaintersFillMax each
+    std::vector<uint8_t> filled;       // 1: cache[i] is records[i]
     PaintersBands bands;
     std::vector<int> candidates;
     bool inUse = false;
@@ -68,12 +71,16 @@ struct SortScratch {
             lists.resize(n);
             output.resize(n);
             stack.resize(n);
+            records.resize(n);
+            coords.resize(n * 3 * kPaintersFillMax);
+            filled.resize(n);
         }
         std::fill_n(cache.begin(), n, nullptr);
         std::fill_n(fetched.begin(), n, uint8_t{0});
         std::fill_n(visited.begin(), n, uint8_t{0});
         std::fill_n(usable.begin(), n, uint8_t{0});
         std::fill_n(lists.begin(), n, nullptr);
+        std::fill_n(filled.begin(), n, uint8_t{0});
         bands.reset();
         candidates.clear();
     }
@@ -81,7 +88,8 @@ struct SortScratch {
     static size_t bytesFor(size_t n)
     {
         return n * (sizeof(SubobjPoly*) + sizeof(PaintersPolyData) + 3 + 3 * sizeof(double) + sizeof(PaintersPrepared) +
-                    sizeof(Constraint*) + sizeof(PaintersItem) + sizeof(EmitFrame));
+                    sizeof(Constraint*) + sizeof(PaintersItem) + sizeof(EmitFrame) + sizeof(SubobjPoly) +
+                    3 * kPaintersFillMax * sizeof(double) + 1);
     }
 };
 
@@ -112,6 +120,9 @@ struct SortState {
     PaintersItem* output = nullptr;
     int outputPosition = 0;
     EmitFrame* stack = nullptr;
+    SubobjPoly* records = nullptr;
+    double* coords = nullptr;
+    uint8_t* filled = nullptr;
     SortScratch* scratch = nullptr;
     bool ownScratch = false;        // a sort within a sort, or a large one: freed at the end
 };
@@ -141,7 +152,8 @@ void freeCachedPoly(int i)
     SubobjPoly* p = gSort->cache[i];
     gSort->cache[i] = nullptr;
     p->sortData = nullptr;   // the sort's record; freeSubobjPoly does not know it
-    freeSubobjPoly(p);
+    if (!gSort->filled[i])
+        freeSubobjPoly(p);
 }
 
 // Frees everything of the current sort, on the way out or while an error unwinds.
@@ -173,6 +185,26 @@ struct SortGuard {
     nxErrorReturn("%s", message);
 }
 
+// The fill functions registered (a few classes at most).
+struct FillEntry {
+    GOGetSubobjPolyFcn get;
+    PaintersFillPolyFcn fill;
+};
+constexpr int kFillEntries = 8;
+FillEntry gFills[kFillEntries];
+int gFillCount = 0;
+
+inline PaintersFillPolyFcn fillFor(const GObject* o)
+{
+    if (gFillCount == 0)
+        return nullptr;
+    const GOGetSubobjPolyFcn get = ggo_classfcns(o)->GetSubobjPoly;
+    for (int k = 0; k < gFillCount; ++k)
+        if (gFills[k].get == get)
+            return gFills[k].fill;
+    return nullptr;
+}
+
 // The polygon of item i: cached, or fetched once from its object.
 SubobjPoly* paintersGetPoly(int i)
 {
@@ -183,9 +215,20 @@ SubobjPoly* paintersGetPoly(int i)
     const PaintersItem& item = s.items[i];
     if (item.object < 0 || !s.objects[item.object].object)
         return nullptr;
-    SubobjPoly* p = GO_GetSubobjPoly(s.objects[item.object].object, item.subobject, s.objects[item.object].result);
-    if (!p)
-        return nullptr;
+    GObject* object = s.objects[item.object].object;
+    SubobjPoly* p;
+    if (const PaintersFillPolyFcn fill = fillFor(object)) {
+        p = &s.records[i];
+        double* c = s.coords + static_cast<size_t>(i) * 3 * kPaintersFillMax;
+        *p = SubobjPoly{0, 0, c, c + kPaintersFillMax, c + 2 * kPaintersFillMax, nullptr};
+        if (!fill(object, item.subobject, s.objects[item.object].result, p))
+            return nullptr;
+        s.filled[i] = 1;
+    } else {
+        p = GO_GetSubobjPoly(object, item.subobject, s.objects[item.object].result);
+        if (!p)
+            return nullptr;
+    }
     s.cache[i] = p;
     std::memset(&s.polyData[i], 0, sizeof(PaintersPolyData));
     p->sortData = &s.polyData[i];
@@ -280,6 +323,17 @@ void comparePair(int i, SubobjPoly* pi, int j, SubobjPoly* pj)
 
 } // namespace
 
+void paintersSetFillPoly(GOGetSubobjPolyFcn get, PaintersFillPolyFcn fill)
+{
+    for (int k = 0; k < gFillCount; ++k)
+        if (gFills[k].get == get) {
+            gFills[k].fill = fill;
+            return;
+        }
+    if (get && fill && gFillCount < kFillEntries)
+        gFills[gFillCount++] = FillEntry{get, fill};
+}
+
 void paintersFreeSortStorageForTest()
 {
     if (gKeptScratch && !gKeptScratch->inUse)
@@ -324,6 +378,9 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
     s.ymin = scratch.ymin.data();
     s.ymax = scratch.ymax.data();
     s.prepared = scratch.prepared.data();
+    s.records = scratch.records.data();
+    s.coords = scratch.coords.data();
+    s.filled = scratch.filled.data();
     s.bands = &scratch.bands;
     s.candidates = &scratch.candidates;
 

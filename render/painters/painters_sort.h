@@ -14,6 +14,16 @@
 #include "objects/gobject.h"
 #include "render/painters/painters_item.h"
 
+// A class whose sub-object polygons have at most kPaintersFillMax vertices
+// may let the sort write them into the sort's own storage instead of
+// allocating each one: fill writes the polygon GetSubobjPoly would answer
+// (the same count and coordinates) into poly, whose x, y and z have room for
+// kPaintersFillMax vertices, and answers false where GetSubobjPoly answers
+// null. The sort uses it for every object whose class's GetSubobjPoly is get.
+constexpr int kPaintersFillMax = 3;
+typedef bool (*PaintersFillPolyFcn)(GObject* object, int subobject, GOTransformResult* result, SubobjPoly* poly);
+void paintersSetFillPoly(GOGetSubobjPolyFcn get, PaintersFillPolyFcn fill);
+
 struct PaintersPolyData {
     double xmin, xmax, ymin, ymax, zmin, zmax;
     bool unusable;        // a vertex at -32768 in x or y, or a z minimum of -32768 or NaN
