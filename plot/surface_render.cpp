@@ -53,7 +53,7 @@ bool has(const double* colors, int k) { return colors && colors[k] != kNoColor; 
 bool vertexColored(int v) { return v == sfFLAT || v == sfINTERP; }
 
 // The corner colour index of grid point (r, c) in the CData, none outside it.
-double cellIndex(const GOTransformResult* result, bool ints, int r, int c, int cm, int cn)
+inline double cellIndex(const GOTransformResult* result, bool ints, int r, int c, int cm, int cn)
 {
     if (!result || !result->values || r < 0 || c < 0 || r >= cm || c >= cn)
         return kNoColor;
@@ -239,37 +239,49 @@ Target targetOf(GObject* o)
     return Target{surfaceFigure(o), nullptr, false};
 }
 
-// How a surface's quads are clipped: to the small bounds of its axes (with
-// Clipping on under an axes), else the figure's bounds are their clip Rect.
-// Kept for the render pass it was found in.
-struct QuadClip {
+// What every quad of a surface reads of the surface, its axes and its figure,
+// kept for the render pass it was found in: how the quads are clipped (to the
+// small bounds of the axes with Clipping on under an axes; else the figure's
+// bounds are their clip Rect), the CData's rows and columns, and whether the
+// quads need their corner colours.
+struct PassValues {
     uint64_t pass = 0;
     GObject* object = nullptr;
     GObject* figure = nullptr;
     bool toAxes = false;
     Rect clip{0, 0, 0, 0};
+    int cm = 0, cn = 0;
+    bool needColors = false;
 };
 
-QuadClip quadClipOf(GObject* o, GObject* figure)
+PassValues passValuesOf(GObject* o, const SurfaceClassData* d, GObject* figure)
 {
-    static QuadClip last;
+    static PassValues last;
     const uint64_t pass = GO_RenderPass();
     if (pass != 0 && last.pass == pass && last.object == o && last.figure == figure)
         return last;
-    QuadClip c;
-    c.pass = pass;
-    c.object = o;
-    c.figure = figure;
+    PassValues v;
+    v.pass = pass;
+    v.object = o;
+    v.figure = figure;
     GObject* axes = goParentObject(o);
     const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
-    c.toAxes = ggo_clipping(o) && inAxes;
-    if (c.toAxes)
-        c.clip = get_axis_smallbounds(axes);
+    v.toAxes = ggo_clipping(o) && inAxes;
+    if (v.toAxes)
+        v.clip = get_axis_smallbounds(axes);
     else if (figure)
-        c.clip = ggo_bounds(figure);
+        v.clip = ggo_bounds(figure);
+    if (d->cData && nxGetNumberOfDimensions(d->cData) <= 2) {
+        v.cm = static_cast<int>(nxGetM(d->cData));
+        v.cn = static_cast<int>(nxGetN(d->cData));
+    }
+    const int fc = d->faceColor.value, ec = d->edgeColor.value;
+    v.needColors = fc == sfFLAT || fc == sfINTERP || fc == sfTEXTURE || vertexColored(ec) ||
+                   d->markerFaceColor.value == sfFLAT || d->markerEdgeColor.value == sfFLAT ||
+                   (d->markerEdgeColor.value == sfAUTO && vertexColored(ec));
     if (pass != 0)
-        last = c;
-    return c;
+        last = v;
+    return v;
 }
 
 // surface_FillFaceRecord, drawing into the window of the surface's figure.
@@ -330,9 +342,9 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
                         static_cast<int16_t>(ClampToShortMargin(points[k[t]].x))};
     // 3.
     const Target target = targetOf(o);
-    const QuadClip quadClip = quadClipOf(o, target.figure);
-    const Rect clip = quadClip.clip;
-    if (quadClip.toAxes) {
+    const PassValues kept = passValuesOf(o, d, target.figure);
+    const Rect clip = kept.clip;
+    if (kept.toAxes) {
         Rect box{quad[0].v, quad[0].h, quad[0].v, quad[0].h};
         for (int t = 1; t < 4; ++t) {
             box.top = std::min<int32_t>(box.top, quad[t].v);
@@ -343,22 +355,19 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
         if (!rectsMeet(box, clip))
             return;
     }
-    // 4.
-    int cm = 0, cn = 0;
-    if (d->cData && nxGetNumberOfDimensions(d->cData) <= 2) {
-        cm = static_cast<int>(nxGetM(d->cData));
-        cn = static_cast<int>(nxGetN(d->cData));
+    // 4. (the texture positions: read only by texture-mapped faces)
+    const int cm = kept.cm, cn = kept.cn;
+    double tex[4] = {0, 0, 0, 0};
+    if (d->faceColor.value == sfTEXTURE) {
+        tex[0] = static_cast<double>(i) * cm / (m - 1);
+        tex[1] = static_cast<double>(i + 1) * cm / (m - 1);
+        tex[2] = static_cast<double>(j) * cn / (n - 1);
+        tex[3] = static_cast<double>(j + 1) * cn / (n - 1);
     }
-    const double tex[4] = {static_cast<double>(i) * cm / (m - 1), static_cast<double>(i + 1) * cm / (m - 1),
-                           static_cast<double>(j) * cn / (n - 1), static_cast<double>(j + 1) * cn / (n - 1)};
     // 5.
-    const int fc = d->faceColor.value, ec = d->edgeColor.value;
-    const bool needColors = fc == sfFLAT || fc == sfINTERP || fc == sfTEXTURE || vertexColored(ec) ||
-                            d->markerFaceColor.value == sfFLAT || d->markerEdgeColor.value == sfFLAT ||
-                            (d->markerEdgeColor.value == sfAUTO && vertexColored(ec));
     double* colors = nullptr;
     double localColors[4];
-    if (needColors) {
+    if (kept.needColors) {
         colors = surfacePaintersCornerColors();
         if (!colors)
             colors = localColors;

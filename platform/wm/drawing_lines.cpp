@@ -264,7 +264,11 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
 {
     if (!ends || count <= 0)
         return;
-    if (!window || window->lineWidth > 1 || isNone(patternOf(window)) || wmSmoothApplies(window)) {
+    if (wmSmoothApplies(window)) {
+        wmSmoothSegments(window, ends, count);
+        return;
+    }
+    if (!window || window->lineWidth > 1 || isNone(patternOf(window))) {
         for (int i = 0; i < count; ++i) {
             wm_MoveTo(window, ends[2 * i].x, ends[2 * i].y);
             wm_LineTo(window, ends[2 * i + 1].x, ends[2 * i + 1].y);

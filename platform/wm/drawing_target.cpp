@@ -9,28 +9,20 @@
 
 namespace {
 
+// v * 255 rounded to the nearest, halves up (as lround for these positive
+// values): the whole part, plus one when the exact remainder reaches a half.
 uint32_t channel(double v)
 {
     if (!(v > 0.0))
         return 0;   // NaN and negatives
     if (v >= 1.0)
         return 255;
-    return static_cast<uint32_t>(std::lround(v * 255.0));
+    const double x = v * 255.0;
+    const auto whole = static_cast<uint32_t>(x);
+    return whole + (x - whole >= 0.5 ? 1u : 0u);
 }
 
 uint32_t packed(const double c[3]) { return channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]); }
-
-// packed(c) through the window's memo `slot` (the same colour: the same word).
-uint32_t packed(const WindowRecord* w, int slot, const double c[3])
-{
-    double* from = w->packedFrom[slot];
-    if (c[0] == from[0] && c[1] == from[1] && c[2] == from[2])
-        return w->packedWord[slot];
-    const uint32_t word = packed(c);
-    from[0] = c[0], from[1] = c[1], from[2] = c[2];
-    w->packedWord[slot] = word;
-    return word;
-}
 
 bool drawable(const QImage& image)
 {
@@ -68,9 +60,9 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)
     if (xorMode)
         *xorMode = x;
     if (window->drawMode == wmDRAW_BACKGROUND)
-        return 0xFF000000u | packed(window, 1, window->xorBackground);
-    return x ? ((packed(window, 0, window->foreground) ^ packed(window, 1, window->xorBackground)) & 0xFFFFFFu)
-             : (0xFF000000u | packed(window, 0, window->foreground));
+        return 0xFF000000u | packed(window->xorBackground);
+    return x ? ((packed(window->foreground) ^ packed(window->xorBackground)) & 0xFFFFFFu)
+             : (0xFF000000u | packed(window->foreground));
 }
 
 void wmPreparePainter(QPainter& painter, const WindowRecord* window)

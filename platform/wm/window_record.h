@@ -70,10 +70,6 @@ struct WindowRecord {
     bool animateSavedOffscreen = false;   // drawOffscreen when the outer bracket opened
     double xorBackground[3] = {0.0, 0.0, 0.0};
     double foreground[3] = {0.0, 0.0, 0.0};
-    // The packed words of the foreground (0) and xorBackground (1) as last
-    // computed, with the colours they were computed from (drawing_target.cpp).
-    mutable double packedFrom[2][3] = {{-1.0, -1.0, -1.0}, {-1.0, -1.0, -1.0}};
-    mutable uint32_t packedWord[2] = {0, 0};
     int penX = 0, penY = 0;               // window pixels
     int lineType = 0;                     // wmLINE_* (platform/wm/drawing.h)
     int lineWidth = 1;                    // pixels; 1 is the cosmetic pen

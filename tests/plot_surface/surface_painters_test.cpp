@@ -389,37 +389,54 @@ TEST_F(SurfacePaintersFigure, KeptValuesFollowChangesBetweenFrames)
     auto pixelAt = [&](GObject* f, PixelPoint c) {
         return redrawSurfacePixel(gf_window(f), static_cast<int>(c.x), static_cast<int>(c.y));
     };
+    // Each case: a set-up before the first frame, the change before the second,
+    // and the pixels of quads (0, 0) and (1, 0) in both frames; quad (0, 1)
+    // lies outside the plot box.
+    using Change = std::function<void(GObject* s, GObject* axes)>;
     struct Case {
         const char* what;
-        std::function<void(GObject* s, GObject* axes)> change;
+        Change setUp, change;
+        long first00, second00, second10;
+        int outside;   // in the second frame: 1 drawn, 0 not, -1 off the window
     };
+    const long green = kEntries[1];
     const Case cases[] = {
-        {"the axes moves (its plot box, the quads' clip)",
-         [&](GObject*, GObject* axes) { setProp(axes, "Position", num({0.55, 0.55, 0.4, 0.4})); }},
-        {"Clipping goes off with the last column outside the plot box",
-         [&](GObject* s, GObject*) { setProp(s, "Clipping", str("off")); }},
+        {"FaceColor goes from a colour to flat (the corner colours)",
+         [&](GObject* s, GObject*) { setProp(s, "FaceColor", num({1, 0, 1})); },
+         [&](GObject* s, GObject*) { setProp(s, "FaceColor", str("flat")); }, 0xFF00FF, green, green, 0},
+        {"the axes moves (its plot box, the quads' clip)", nullptr,
+         [&](GObject*, GObject* axes) { setProp(axes, "Position", num({0.55, 0.55, 0.4, 0.4})); }, green, green, green,
+         -1},
+        {"Clipping goes off", nullptr, [&](GObject* s, GObject*) { setProp(s, "Clipping", str("off")); }, green, green,
+         green, 1},
+        {"CData gets one row and one column fewer (its rows and columns)", nullptr,
+         [&](GObject* s, GObject*) { setProp(s, "CData", grid(2, 2, {1, 3, 4, 1})); }, green, kEntries[0], kEntries[3],
+         0},
     };
     for (const Case& c : cases) {
         GObject* f = nullptr;
         GObject* axes = nullptr;
         GObject* s = flatSurface(f, axes);
         setProp(axes, "Position", num({0.05, 0.05, 0.4, 0.4}));
-        setProp(axes, "XLim", num({1, 2}));
+        setProp(axes, "XLim", num({1, 1.8}));
         setProp(axes, "YLim", num({1, 3}));
+        if (c.setUp)
+            c.setUp(s, axes);
         drawnow(f);
         const PixelPoint* before = points(s);
         ASSERT_NE(before, nullptr) << c.what;
-        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 0)), kEntries[1]) << c.what << ": first frame";
-        EXPECT_NE(pixelAt(f, middle(before, 3, 0, 1)), kEntries[1]) << c.what << ": clipped away in the first frame";
+        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 0)), c.first00) << c.what << ": first frame";
+        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 1)), 0xFFFFFF) << c.what << ": clipped away in the first frame";
         c.change(s, axes);
         drawnow(f);
         const PixelPoint* after = points(s);
         ASSERT_NE(after, nullptr) << c.what;
-        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 0)), kEntries[1]) << c.what << ": second frame";
-        EXPECT_EQ(pixelAt(f, middle(after, 3, 1, 0)), kEntries[1]) << c.what << ": second frame";
-        if (c.what[0] == 'C')
-            EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 1)), kEntries[1]) << c.what << ": drawn outside the plot box";
-        dump(gf_window(f), c.what[0] == 'C' ? "surface_painters_unclipped.png" : "surface_painters_axes_moved.png");
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 0)), c.second00) << c.what << ": second frame";
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 1, 0)), c.second10) << c.what << ": second frame";
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 1)), c.outside == 1 ? green : c.outside == 0 ? 0xFFFFFF : -1)
+            << c.what << ": outside the plot box";
+        if (c.outside == 1)
+            dump(gf_window(f), "surface_painters_unclipped.png");
         oxdDeleteObject(f);
     }
 
