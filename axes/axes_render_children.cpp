@@ -239,6 +239,7 @@ bool drawPieces(const AxesDrawContext& c, std::vector<AxesChild>& children, wsRe
     });
     paintersDepthSort(items, total, objects);
     KIV_SetRenderTotal(n - 1, 1);
+    GORenderPass pass;   // the pieces draw against the tree and the properties as they stand
     for (int k = 0; k < total; ++k) {
         if (utIsInterruptPending())
             return true;

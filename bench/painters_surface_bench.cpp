@@ -7,6 +7,8 @@
 // median of at least 5 frames after a warm-up.
 //
 //   P4  N = 100;   P5  N = 50;
+//   P4.aa, P5.aa  the same redraws with the drawing stand-in's smoothing on
+//       (platform/wm/smoothing.h): faces and edges antialiased;
 //   P1  the P4 frame beside its own drawing calls recorded once and replayed
 //       raw through QPainter into an 800x600 image (bench/painters_replay.h),
 //       as a QPicture and as a list of calls;
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@
 #include "objects/builtins.h"
 #include "objects/gobject.h"
 #include "platform/nx.h"
+#include "platform/wm/smoothing.h"
 #include "platform/wm/window.h"
 #include "plot/surface.h"
 
@@ -187,6 +191,45 @@ void BM_Surface(benchmark::State& state)
     BM_SurfaceRedraw(state);
 }
 BENCHMARK(BM_Surface)->Arg(100)->Arg(50)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
+
+// The colours of the pixels in the middle 200 by 200 of the figure.
+size_t middleColours(WindowRecord* w)
+{
+    std::set<long> colours;
+    for (int y = 200; y < 400; ++y)
+        for (int x = 300; x < 500; ++x)
+            colours.insert(redrawSurfacePixel(w, x, y) & 0xFFFFFF);
+    return colours.size();
+}
+
+// The same redraw with the drawing stand-in's smoothing on (P4.aa, P5.aa):
+// faces and edges antialiased. The smoothed frame must blend: it shows more
+// colours than the aliased one.
+void BM_SurfaceSmooth(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    GObject* figure = surfaceFigure(n);
+    if (!figure || !gf_window(figure) || !gSurface) {
+        state.SkipWithError("no figure window");
+        gFailed = true;
+        return;
+    }
+    bench::settleWindows();
+    bench::redrawWhole(figure);
+    const size_t aliased = middleColours(gf_window(figure));
+    wmSetSmoothing(true);
+    bench::redrawWhole(figure);
+    if (middleColours(gf_window(figure)) <= aliased) {
+        state.SkipWithError("the smoothed redraw blends nothing");
+        gFailed = true;
+    } else {
+        gFigures[id(n) + ".aa.frame_s"] = bench::medianFrame(state, [&] { bench::redrawWhole(figure); });
+    }
+    wmSetSmoothing(false);
+    HO_Delete(figure);
+    bench::settleWindows();
+}
+BENCHMARK(BM_SurfaceSmooth)->Arg(100)->Arg(50)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterQuads)
     ->Args({100, 0})
     ->Args({100, 1})

@@ -450,20 +450,98 @@ void GO_ZbufferRender(GObject* o, GOTransformResult* r, RenderBuffer* b)
 bool GO_OkToRender(GObject* o, int warn) { return classFcnsOf(o)->OkToRender(o, warn); }
 SubobjPoly* GO_GetSubobjPoly(GObject* o, int i, GOTransformResult* r) { return classFcnsOf(o)->GetSubobjPoly(o, i, r); }
 
+namespace {
+
+// The drawing thread's innermost GO_Render (see GO_RenderTarget).
+const GORenderTarget* gRenderTarget = nullptr;
+
+// Installs a target for one Render call and puts the outer one back however
+// the call ends.
+class RenderTargetScope {
+public:
+    RenderTargetScope(GObject* o, GObject* figure, WindowRecord* w) : fTarget{o, figure, w}, fOuter(gRenderTarget)
+    {
+        gRenderTarget = &fTarget;
+    }
+    ~RenderTargetScope() { gRenderTarget = fOuter; }
+    RenderTargetScope(const RenderTargetScope&) = delete;
+    RenderTargetScope& operator=(const RenderTargetScope&) = delete;
+
+private:
+    GORenderTarget fTarget;
+    const GORenderTarget* fOuter;
+};
+
+// The open render pass (0: none) and the last number given out.
+uint64_t gRenderPass = 0;
+uint64_t gRenderPasses = 0;
+
+// What GO_Render found for the object it last drew in the open pass.
+struct RenderLookup {
+    uint64_t pass = 0;
+    GObject* object = nullptr;
+    bool underRoot = false;
+    GObject* figure = nullptr;
+    WindowRecord* window = nullptr;
+} gLastLookup;
+
+} // namespace
+
+GORenderPass::GORenderPass() : fOuter(gRenderPass) { gRenderPass = ++gRenderPasses; }
+GORenderPass::~GORenderPass()
+{
+    gRenderPass = fOuter;
+    gLastLookup.pass = 0;   // an outer pass looks again
+}
+uint64_t GO_RenderPass() { return gRenderPass; }
+
+const GORenderTarget* GO_RenderTarget() { return gRenderTarget; }
+
+namespace {
+
+// Whether the object lies under the root (or is it), its figure (the object
+// itself or its nearest ancestor that is one) and the figure's window.
+RenderLookup lookUp(GObject* o)
+{
+    if (gRenderPass != 0 && gLastLookup.pass == gRenderPass && gLastLookup.object == o)
+        return gLastLookup;
+    // One walk up the tree finds the top and the figure.
+    GObject* top = o;
+    GObject* figure = nullptr;
+    for (;;) {
+        if (!figure && ((FIGURE_object >= 0 && top->header.classNumber == FIGURE_object) || goIsA(top, FIGURE_object)))
+            figure = top;
+        GObject* up = goParentObject(top);
+        if (!up)
+            break;
+        top = up;
+    }
+    RenderLookup r;
+    r.pass = gRenderPass;
+    r.object = o;
+    r.underRoot = top == get_root_object() || o == get_root_object();
+    r.figure = r.underRoot ? figure : nullptr;
+    r.window = figure && r.underRoot ? gf_window(figure) : nullptr;
+    if (gRenderPass != 0)
+        gLastLookup = r;
+    return r;
+}
+
+} // namespace
+
 void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
 {
     if (!o || oxdIsObjectBeingDeleted(o))
         return;
-    GObject* top = o;
-    while (goParentObject(top))
-        top = goParentObject(top);
-    if (top != get_root_object() && o != get_root_object())
+    const RenderLookup found = lookUp(o);
+    if (!found.underRoot)
         return;
-    GObject* figure = get_parent_figure(o);
-    WindowRecord* w = figure ? gf_window(figure) : nullptr;
+    GObject* figure = found.figure;
+    WindowRecord* w = found.window;
     if (w)
         set_current_Window(w);
     if (!w || ggo_EraseMode(o) != 2) {
+        RenderTargetScope target(o, figure, w);
         classFcnsOf(o)->Render(o, mode, r, flag);
         return;
     }
@@ -482,6 +560,7 @@ void GO_Render(GObject* o, int mode, GOTransformResult* r, int flag)
         destroy_ColorPtr(background);
     };
     try {
+        RenderTargetScope target(o, figure, w);
         classFcnsOf(o)->Render(o, mode, r, flag);
     } catch (...) {
         restore();

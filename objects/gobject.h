@@ -258,6 +258,34 @@ bool GO_OkToRender(GObject* object, int warn);
 SubobjPoly* GO_GetSubobjPoly(GObject* object, int index, GOTransformResult* result);
 void GO_Render(GObject* object, int mode, GOTransformResult* result, int flag);
 void GO_RenderObject(GObject* object);
+// While GO_Render has an object's Render running: the object, its figure and
+// the figure's window as GO_Render found them (the innermost call's; null
+// outside every call), so that the class's drawing need not look them up
+// again for each piece.
+struct GORenderTarget {
+    GObject* object;
+    GObject* figure;
+    WindowRecord* window;
+};
+const GORenderTarget* GO_RenderTarget();
+// A render pass: the drawing of one run of pieces (the painters pieces of an
+// axes' children), during which no host code runs, so the object tree, the
+// objects' properties and the figures' windows stay as they are. While one is
+// open GO_Render keeps what it looked up for the object it last drew (its place
+// under the root, its figure and window), and a class may keep values of an
+// object that hold for the whole pass under GO_RenderPass(). Passes nest.
+class GORenderPass {
+public:
+    GORenderPass();
+    ~GORenderPass();
+    GORenderPass(const GORenderPass&) = delete;
+    GORenderPass& operator=(const GORenderPass&) = delete;
+
+private:
+    uint64_t fOuter;
+};
+// The open pass's number, different for every pass (0: none is open).
+uint64_t GO_RenderPass();
 void GO_LeaveFigureTree(GObject* object);               // children before parents
 void GO_EnterFigureTree(GObject* object);               // the object, then each child's subtree
 void GO_UpdateScreenResolutionTree(GObject* object);

@@ -81,6 +81,9 @@ bool surface_OkToRender(GObject* surface, int warn);
 GOTransformResult* surface_Transform(GObject* surface, int ownerIndex, void* sortItems);
 bool surface_ObjectInRect(GObject* surface, const Rect* pixels);
 SubobjPoly* surface_GetSubobjPoly(GObject* surface, int subobject, GOTransformResult* result);
+// The same polygon written into poly (room for 3 vertices) for the painter's
+// sort; false where surface_GetSubobjPoly answers null.
+bool surface_FillSubobjPoly(GObject* surface, int subobject, GOTransformResult* result, SubobjPoly* poly);
 void surface_ComputeNormals(GObject* surface);
 void surface_UpdateSelectionHandles(GObject* surface);
 // Drawing: painters (surface_render.cpp, plot/surface_render.h)

@@ -15,6 +15,7 @@
 #include "platform/ut.h"
 #include "plot/surface.h"
 #include "plot/surface_internal.h"
+#include "render/painters/painters_sort.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void setUpClass()
     sfn_ZbufferRender(t, surface_ZbufferRender);
     sfn_OkToRender(t, surface_OkToRender);
     sfn_GetSubobjPoly(t, surface_GetSubobjPoly);
+    paintersSetFillPoly(surface_GetSubobjPoly, surface_FillSubobjPoly);
     surfaceClassTable();
     gSurfaceClassFcns = t;
 }

@@ -53,7 +53,7 @@ bool has(const double* colors, int k) { return colors && colors[k] != kNoColor; 
 bool vertexColored(int v) { return v == sfFLAT || v == sfINTERP; }
 
 // The corner colour index of grid point (r, c) in the CData, none outside it.
-double cellIndex(const GOTransformResult* result, bool ints, int r, int c, int cm, int cn)
+inline double cellIndex(const GOTransformResult* result, bool ints, int r, int c, int cm, int cn)
 {
     if (!result || !result->values || r < 0 || c < 0 || r >= cm || c >= cn)
         return kNoColor;
@@ -223,11 +223,71 @@ DevicePoly* surfaceFillFaceRecordOnly(GObject* o, const Point* quad, const doubl
 
 namespace {
 
-// surface_FillFaceRecord, drawing into the window of the surface's figure
-// (null: found here).
+// The surface's figure and its window: as GO_Render found them while it draws
+// this surface, else looked up.
+struct Target {
+    GObject* figure;
+    WindowRecord* window;   // valid only with `known`
+    bool known;
+};
+
+Target targetOf(GObject* o)
+{
+    const GORenderTarget* t = GO_RenderTarget();
+    if (t && t->object == o)
+        return Target{t->figure, t->window, true};
+    return Target{surfaceFigure(o), nullptr, false};
+}
+
+// What every quad of a surface reads of the surface, its axes and its figure,
+// kept for the render pass it was found in: how the quads are clipped (to the
+// small bounds of the axes with Clipping on under an axes; else the figure's
+// bounds are their clip Rect), the CData's rows and columns, and whether the
+// quads need their corner colours.
+struct PassValues {
+    uint64_t pass = 0;
+    GObject* object = nullptr;
+    GObject* figure = nullptr;
+    bool toAxes = false;
+    Rect clip{0, 0, 0, 0};
+    int cm = 0, cn = 0;
+    bool needColors = false;
+};
+
+PassValues passValuesOf(GObject* o, const SurfaceClassData* d, GObject* figure)
+{
+    static PassValues last;
+    const uint64_t pass = GO_RenderPass();
+    if (pass != 0 && last.pass == pass && last.object == o && last.figure == figure)
+        return last;
+    PassValues v;
+    v.pass = pass;
+    v.object = o;
+    v.figure = figure;
+    GObject* axes = goParentObject(o);
+    const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
+    v.toAxes = ggo_clipping(o) && inAxes;
+    if (v.toAxes)
+        v.clip = get_axis_smallbounds(axes);
+    else if (figure)
+        v.clip = ggo_bounds(figure);
+    if (d->cData && nxGetNumberOfDimensions(d->cData) <= 2) {
+        v.cm = static_cast<int>(nxGetM(d->cData));
+        v.cn = static_cast<int>(nxGetN(d->cData));
+    }
+    const int fc = d->faceColor.value, ec = d->edgeColor.value;
+    v.needColors = fc == sfFLAT || fc == sfINTERP || fc == sfTEXTURE || vertexColored(ec) ||
+                   d->markerFaceColor.value == sfFLAT || d->markerEdgeColor.value == sfFLAT ||
+                   (d->markerEdgeColor.value == sfAUTO && vertexColored(ec));
+    if (pass != 0)
+        last = v;
+    return v;
+}
+
+// surface_FillFaceRecord, drawing into the window of the surface's figure.
 void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, int cn, const double* tex,
                  const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n, Rect clip,
-                 GObject* figure)
+                 const Target& target)
 {
     DevicePoly* poly = surfaceFillFaceRecordOnly(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n);
     if (!poly)
@@ -235,8 +295,10 @@ void fillAndDraw(GObject* o, const Point* quad, const double* colors, int cm, in
     const int fc = surfaceData(o)->faceColor.value;
     if (poly->face && (fc == sfINTERP || fc == sfTEXTURE))
         devPolyClipAndDraw(poly, clip, o);
-    else if (figure)
-        devPolyDrawInWindow(poly, o, gf_window(figure));
+    else if (target.known)
+        devPolyDrawInWindow(poly, o, target.window);
+    else if (target.figure)
+        devPolyDrawInWindow(poly, o, gf_window(target.figure));
     else
         devPolyDraw(poly, o);
 }
@@ -247,7 +309,7 @@ void surface_FillFaceRecord(GObject* o, const Point* quad, const double* colors,
                             const int32_t* indexData, ColortablePtr table, int second, int q, int m, int n,
                             Rect clip)
 {
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, nullptr);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, table, second, q, m, n, clip, Target{nullptr, nullptr, false});
 }
 
 void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
@@ -279,12 +341,10 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
         quad[t] = Point{static_cast<int16_t>(ClampToShortMargin(points[k[t]].y)),
                         static_cast<int16_t>(ClampToShortMargin(points[k[t]].x))};
     // 3.
-    GObject* axes = goParentObject(o);
-    GObject* figure = surfaceFigure(o);
-    Rect clip{0, 0, 0, 0};
-    const bool inAxes = axes && ((AXES_object >= 0 && axes->header.classNumber == AXES_object) || goIsA(axes, AXES_object));
-    if (ggo_clipping(o) && inAxes) {
-        clip = get_axis_smallbounds(axes);
+    const Target target = targetOf(o);
+    const PassValues kept = passValuesOf(o, d, target.figure);
+    const Rect clip = kept.clip;
+    if (kept.toAxes) {
         Rect box{quad[0].v, quad[0].h, quad[0].v, quad[0].h};
         for (int t = 1; t < 4; ++t) {
             box.top = std::min<int32_t>(box.top, quad[t].v);
@@ -294,25 +354,20 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
         }
         if (!rectsMeet(box, clip))
             return;
-    } else if (figure) {
-        clip = ggo_bounds(figure);
     }
-    // 4.
-    int cm = 0, cn = 0;
-    if (d->cData && nxGetNumberOfDimensions(d->cData) <= 2) {
-        cm = static_cast<int>(nxGetM(d->cData));
-        cn = static_cast<int>(nxGetN(d->cData));
+    // 4. (the texture positions: read only by texture-mapped faces)
+    const int cm = kept.cm, cn = kept.cn;
+    double tex[4] = {0, 0, 0, 0};
+    if (d->faceColor.value == sfTEXTURE) {
+        tex[0] = static_cast<double>(i) * cm / (m - 1);
+        tex[1] = static_cast<double>(i + 1) * cm / (m - 1);
+        tex[2] = static_cast<double>(j) * cn / (n - 1);
+        tex[3] = static_cast<double>(j + 1) * cn / (n - 1);
     }
-    const double tex[4] = {static_cast<double>(i) * cm / (m - 1), static_cast<double>(i + 1) * cm / (m - 1),
-                           static_cast<double>(j) * cn / (n - 1), static_cast<double>(j + 1) * cn / (n - 1)};
     // 5.
-    const int fc = d->faceColor.value, ec = d->edgeColor.value;
-    const bool needColors = fc == sfFLAT || fc == sfINTERP || fc == sfTEXTURE || vertexColored(ec) ||
-                            d->markerFaceColor.value == sfFLAT || d->markerEdgeColor.value == sfFLAT ||
-                            (d->markerEdgeColor.value == sfAUTO && vertexColored(ec));
     double* colors = nullptr;
     double localColors[4];
-    if (needColors) {
+    if (kept.needColors) {
         colors = surfacePaintersCornerColors();
         if (!colors)
             colors = localColors;
@@ -329,7 +384,7 @@ void surface_RenderFaces(GObject* o, int s, GOTransformResult* result)
     }
     // 6.
     const int32_t* indexData = d->intIndices ? static_cast<const int32_t*>(result->values) : nullptr;
-    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, figure);
+    fillAndDraw(o, quad, colors, cm, cn, tex, indexData, d->colortable, second ? 1 : 0, q, m, n, clip, target);
 }
 
 void surface_Render(GObject* o, int subobject, GOTransformResult* result, int)

@@ -171,29 +171,58 @@ void surface_DropDuplicateVertices(SubobjPoly* poly)
     }
 }
 
-SubobjPoly* surface_GetSubobjPoly(GObject* o, int s, GOTransformResult* result)
+namespace {
+
+// The grid points of sub-object s's three corners; false when it has none.
+bool subobjCorners(GObject* o, int s, GOTransformResult* result, const PixelPoint** points, int corner[3])
 {
     SurfaceClassData* d = surfaceData(o);
     if (!d || !result || !result->points || s < 0)
-        return nullptr;
+        return false;
     const int m = surfaceRows(d), n = surfaceColumns(d);
     if (s >= 2 * static_cast<long>(m) * n)
-        return nullptr;
-    const auto* points = static_cast<const PixelPoint*>(result->points);
-    int corner[3];
+        return false;
     for (int t = 0; t < 3; ++t) {
         corner[t] = surface_MeshIndex(s, t, m, n);
         if (corner[t] < 0 || corner[t] >= m * n)
-            return nullptr;
+            return false;
     }
-    SubobjPoly* poly = newSubobjPoly(3);
+    *points = static_cast<const PixelPoint*>(result->points);
+    return true;
+}
+
+void fillCorners(const PixelPoint* points, const int corner[3], SubobjPoly* poly)
+{
+    poly->count = 3;
     for (int t = 0; t < 3; ++t) {
         poly->x[t] = points[corner[t]].x;
         poly->y[t] = points[corner[t]].y;
         poly->z[t] = points[corner[t]].depth;
     }
     surface_DropDuplicateVertices(poly);
+}
+
+} // namespace
+
+SubobjPoly* surface_GetSubobjPoly(GObject* o, int s, GOTransformResult* result)
+{
+    const PixelPoint* points = nullptr;
+    int corner[3];
+    if (!subobjCorners(o, s, result, &points, corner))
+        return nullptr;
+    SubobjPoly* poly = newSubobjPoly(3);
+    fillCorners(points, corner, poly);
     return poly;
+}
+
+bool surface_FillSubobjPoly(GObject* o, int s, GOTransformResult* result, SubobjPoly* poly)
+{
+    const PixelPoint* points = nullptr;
+    int corner[3];
+    if (!poly || !subobjCorners(o, s, result, &points, corner))
+        return false;
+    fillCorners(points, corner, poly);
+    return true;
 }
 
 namespace {

@@ -4,6 +4,12 @@
 //
 // Invariant: classes[k] describes class number k; an unregistered class keeps
 // its slot (with removed set) so that numbers are never reused.
+//
+// utClassIsA, asked on every drawn piece, reads without the lock: each change
+// of the registry publishes a new immutable table of the parents, and a reader
+// walks the table it loaded. Tables are never freed (a reader may still hold
+// an old one); there is one per registration, a few hundred bytes each.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +31,27 @@ std::vector<std::unique_ptr<ClassRecord>> classes;
 std::vector<EnumStrsEntry> nameEntries;     // live classes, in number order
 EnumStrs nameTable{0, nullptr};
 utObjectClassFcn objectClassFcn = nullptr;
+
+// The parent of every class number (kRemoved for an unregistered class).
+struct ParentTable {
+    static constexpr int kRemoved = -2;
+    std::vector<int> parent;
+};
+std::atomic<const ParentTable*> parentTable{nullptr};
+
+// Under the lock, after every change of `classes`.
+void publishParents()
+{
+    // Reachable from here for the life of the process, so that a reader holding
+    // an older table never reads freed memory (also during exit).
+    static auto* tables = new std::vector<std::unique_ptr<ParentTable>>();
+    auto t = std::make_unique<ParentTable>();
+    t->parent.reserve(classes.size());
+    for (const auto& c : classes)
+        t->parent.push_back(c->removed ? ParentTable::kRemoved : c->parent);
+    parentTable.store(t.get(), std::memory_order_release);
+    tables->push_back(std::move(t));
+}
 
 const ClassRecord* lookup(int number)
 {
@@ -59,6 +86,7 @@ int utRegisterObjectClass(const char* name, int parentClass, utObjectCreator cre
         return -1;
     classes.push_back(std::make_unique<ClassRecord>(ClassRecord{name, parentClass, creator, false}));
     rebuildNameTable();
+    publishParents();
     return static_cast<int>(classes.size() - 1);
 }
 
@@ -69,6 +97,7 @@ void utUnregisterObjectClass(int classNumber)
         return;
     classes[static_cast<size_t>(classNumber)]->removed = true;
     rebuildNameTable();
+    publishParents();
 }
 
 int utGetClassNum(const char* name)
@@ -97,20 +126,26 @@ int utGetClassParent(int classNumber)
     return r ? r->parent : -1;
 }
 
-// Walks a's parent chain. A chain is at most as long as the registry (parents
-// are registered before their children, so it cannot loop).
+// Walks a's parent chain in the published table. A chain is at most as long
+// as the registry (parents are registered before their children, so it cannot
+// loop).
 bool utClassIsA(int a, int b)
 {
-    std::lock_guard<std::recursive_mutex> lock(registryMutex);
-    if (!lookup(b))
+    const ParentTable* t = parentTable.load(std::memory_order_acquire);
+    if (!t)
         return false;
-    for (size_t steps = 0; steps <= classes.size(); ++steps) {
-        const ClassRecord* r = lookup(a);
-        if (!r)
+    const std::vector<int>& parent = t->parent;
+    const auto live = [&](int k) {
+        return k >= 0 && static_cast<size_t>(k) < parent.size() && parent[static_cast<size_t>(k)] != ParentTable::kRemoved;
+    };
+    if (!live(b))
+        return false;
+    for (size_t steps = 0; steps <= parent.size(); ++steps) {
+        if (!live(a))
             return false;
         if (a == b)
             return true;
-        a = r->parent;
+        a = parent[static_cast<size_t>(a)];
     }
     return false;
 }

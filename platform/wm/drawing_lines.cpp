@@ -225,7 +225,8 @@ void wmLinePatternForTest(int code, uint32_t* mask, int* period)
 
 void wm_SetLineWidth(WindowRecord* window, double points)
 {
-    wmRecordCall("wm_SetLineWidth %g", points);
+    if (wmRecordingForTest())
+        wmRecordCall("wm_SetLineWidth %g", points);
     if (!window)
         return;
     const double pixels = points * wm_PixelsPerPoint(window);
@@ -263,7 +264,11 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
 {
     if (!ends || count <= 0)
         return;
-    if (!window || window->lineWidth > 1 || isNone(patternOf(window)) || wmSmoothApplies(window)) {
+    if (wmSmoothApplies(window)) {
+        wmSmoothSegments(window, ends, count);
+        return;
+    }
+    if (!window || window->lineWidth > 1 || isNone(patternOf(window))) {
         for (int i = 0; i < count; ++i) {
             wm_MoveTo(window, ends[2 * i].x, ends[2 * i].y);
             wm_LineTo(window, ends[2 * i + 1].x, ends[2 * i + 1].y);
@@ -273,11 +278,14 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
     // Cosmetic lines: one pixel writer for all of them.
     const LinePattern& pattern = patternOf(window);
     wmPixelWriter px(window);
+    const bool recording = wmRecordingForTest();
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
-        wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
-        wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        if (recording) {
+            wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
+            wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        }
         const QPoint from(wmClampCoordinate(a.x), wmClampCoordinate(a.y));
         const QPoint to(wmClampCoordinate(b.x), wmClampCoordinate(b.y));
         const int64_t major = majorOf(from.x(), from.y(), to.x(), to.y());

@@ -79,7 +79,7 @@ public:
     // The clip region, or null when drawing is not clipped.
     const QRegion* clip() const { return fClip; }
     // The rectangle of touched pixels so far (empty: none).
-    QRect touched() const { return fAny ? QRect(QPoint(fLeft, fTop), QPoint(fRight, fBottom)) : QRect(); }
+    QRect touched() const { return fLeft <= fRight ? QRect(QPoint(fLeft, fTop), QPoint(fRight, fBottom)) : QRect(); }
     const QRect& bounds() const { return fBounds; }
 
 private:
@@ -93,15 +93,10 @@ private:
     QRect fBounds;              // the image, intersected with the clip's bounds
     bool fXor = false;
     uint32_t fWord = 0;
-    bool fAny = false;
-    int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+    // The touched rectangle; empty (left beyond right) until a pixel is touched.
+    int fLeft = INT32_MAX, fTop = INT32_MAX, fRight = INT32_MIN, fBottom = INT32_MIN;
     void touch(int x0, int x1, int y)
     {
-        if (!fAny) {
-            fAny = true;
-            fLeft = x0, fRight = x1, fTop = fBottom = y;
-            return;
-        }
         fLeft = std::min(fLeft, x0), fRight = std::max(fRight, x1);
         fTop = std::min(fTop, y), fBottom = std::max(fBottom, y);
     }

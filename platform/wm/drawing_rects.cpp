@@ -76,7 +76,8 @@ void run(wmPixelWriter& pen, const Pattern& pattern, int64_t x0, int64_t y0, int
 
 void wm_SetLineType(WindowRecord* window, int code)
 {
-    wmRecordCall("wm_SetLineType %d", code);
+    if (wmRecordingForTest())
+        wmRecordCall("wm_SetLineType %d", code);
     if (window)
         window->lineType = code >= wmLINE_SOLID && code <= wmLINE_NONE ? code : wmLINE_SOLID;
 }

@@ -9,13 +9,17 @@
 
 namespace {
 
+// v * 255 rounded to the nearest, halves up (as lround for these positive
+// values): the whole part, plus one when the exact remainder reaches a half.
 uint32_t channel(double v)
 {
     if (!(v > 0.0))
         return 0;   // NaN and negatives
     if (v >= 1.0)
         return 255;
-    return static_cast<uint32_t>(std::lround(v * 255.0));
+    const double x = v * 255.0;
+    const auto whole = static_cast<uint32_t>(x);
+    return whole + (x - whole >= 0.5 ? 1u : 0u);
 }
 
 uint32_t packed(const double c[3]) { return channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]); }

@@ -95,6 +95,46 @@ double lengthOf(const QPointF* p, size_t n)
     return s;
 }
 
+// Strokes the polyline in the painter with the pen of the window's line state,
+// its pattern at `phase` (pixels along the line) at the first point; a wide pen
+// in pieces.
+void strokeWith(QPainter& painter, QPen& pen, const Dashes& dashes, int width, const QPointF* p, size_t n,
+                double phase)
+{
+    auto offset = [&](double at) {
+        if (!dashes.solid)
+            pen.setDashOffset(std::fmod(std::fmod(at - dashes.start, dashes.period) + dashes.period, dashes.period) /
+                              width);
+        painter.setPen(pen);
+    };
+    if (n == 1) {
+        offset(phase);
+        painter.drawPoint(p[0]);
+    } else if (width == 1) {
+        offset(phase);
+        painter.drawPolyline(p, static_cast<int>(n));
+    } else {
+        wmSmoothPieces(n, [&](size_t first, size_t last) {
+            offset(phase);
+            painter.drawPolyline(p + first, static_cast<int>(last - first + 1));
+            phase += lengthOf(p + first, last - first + 1);
+        });
+    }
+}
+
+// The pixels a stroke of the polyline may have touched, within the image.
+QRect strokeArea(const QPointF* p, size_t n, int width, const QImage& image)
+{
+    double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, p[i].x()), x1 = std::max(x1, p[i].x());
+        y0 = std::min(y0, p[i].y()), y1 = std::max(y1, p[i].y());
+    }
+    const QRectF bounds(QPointF(x0, y0), QPointF(x1, y1));
+    const int grow = width + 2;
+    return bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(image.rect());
+}
+
 // Strokes the polyline, its pattern at `phase` (pixels along the line) at the
 // first point; a wide pen in pieces. Answers the phase after it.
 double strokeSmoothed(WindowRecord* w, const QPointF* p, size_t n, double phase)
@@ -109,34 +149,9 @@ double strokeSmoothed(WindowRecord* w, const QPointF* p, size_t n, double phase)
     {
         QPainter painter(image);
         wmPreparePainter(painter, w);
-        auto offset = [&](double at) {
-            if (!dashes.solid)
-                pen.setDashOffset(std::fmod(std::fmod(at - dashes.start, dashes.period) + dashes.period, dashes.period) /
-                                  width);
-            painter.setPen(pen);
-        };
-        if (n == 1) {
-            offset(phase);
-            painter.drawPoint(p[0]);
-        } else if (width == 1) {
-            offset(phase);
-            painter.drawPolyline(p, static_cast<int>(n));
-        } else {
-            wmSmoothPieces(n, [&](size_t first, size_t last) {
-                offset(phase);
-                painter.drawPolyline(p + first, static_cast<int>(last - first + 1));
-                phase += lengthOf(p + first, last - first + 1);
-            });
-        }
+        strokeWith(painter, pen, dashes, width, p, n, phase);
     }
-    double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
-    for (size_t i = 1; i < n; ++i) {
-        x0 = std::min(x0, p[i].x()), x1 = std::max(x1, p[i].x());
-        y0 = std::min(y0, p[i].y()), y1 = std::max(y1, p[i].y());
-    }
-    const QRectF bounds(QPointF(x0, y0), QPointF(x1, y1));
-    const int grow = width + 2;
-    wmShowDrawn(w, bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(image->rect()));
+    wmShowDrawn(w, strokeArea(p, n, width, *image));
     return after;
 }
 
@@ -183,6 +198,50 @@ int64_t wmSmoothPath(WindowRecord* window, const QPoint* points, size_t n, int64
     int period = 32;
     wmLinePatternForTest(window->lineType, &mask, &period);
     return phaseOf(strokeSmoothed(window, path.data(), path.size(), static_cast<double>(entry)), period);
+}
+
+void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
+{
+    if (!window || !ends || count <= 0)
+        return;
+    // The pen's moves and the paths as wm_MoveTo and wm_LineTo make them.
+    const bool recording = wmRecordingForTest();
+    const qreal centre = window->lineWidth % 2 != 0 || window->lineWidth < 1 ? 0.5 : 0.0;
+    std::vector<QPointF> paths;
+    paths.reserve(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const wmPoint& a = ends[2 * i];
+        const wmPoint& b = ends[2 * i + 1];
+        if (recording) {
+            wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
+            wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+        }
+        paths.emplace_back(wmClampCoordinate(a.x) + centre, wmClampCoordinate(a.y) + centre);
+        paths.emplace_back(wmClampCoordinate(b.x) + centre, wmClampCoordinate(b.y) + centre);
+    }
+    const wmPoint& last = ends[2 * count - 1];
+    window->penX = wmClampCoordinate(last.x);
+    window->penY = wmClampCoordinate(last.y);
+    uint32_t mask = 0;
+    int period = 32;
+    wmLinePatternForTest(window->lineType, &mask, &period);
+    // Each segment is its own path from phase 0: the pen ends at the last one's phase.
+    const QPointF* lastPath = paths.data() + 2 * (count - 1);
+    window->dashPhase = static_cast<int>(phaseOf(lengthOf(lastPath, 2), period));
+    const int width = std::max(1, window->lineWidth);
+    const Dashes dashes = dashesOf(window, width);
+    QImage* image = wmDrawTarget(window);
+    if (!image || dashes.none)
+        return;
+    QPen pen = penOf(window, dashes);
+    {
+        QPainter painter(image);
+        wmPreparePainter(painter, window);
+        for (int i = 0; i < count; ++i)
+            strokeWith(painter, pen, dashes, width, paths.data() + 2 * i, 2, 0.0);
+    }
+    for (int i = 0; i < count; ++i)
+        wmShowDrawn(window, strokeArea(paths.data() + 2 * i, 2, width, *image));
 }
 
 void wmSmoothPolyLineReal(WindowRecord* window, const double (*points)[3], int count)

@@ -31,6 +31,7 @@
 #include "objects/valuetypes.h"   // Rect
 
 struct WindowRecord;
+struct wmPoint;
 
 void wmSetSmoothing(bool on);
 bool wmSmoothing();
@@ -49,6 +50,10 @@ bool wmSmoothApplies(const WindowRecord* window);
 // phase starting at `entry` (in pixels along the line); answers the phase
 // after the path.
 int64_t wmSmoothPath(WindowRecord* window, const QPoint* points, size_t n, int64_t entry);
+// wm_DrawSegments smoothed: each segment drawn (and recorded) as wm_MoveTo to
+// its first end and wm_LineTo to its second would draw it, all with one painter;
+// the pen is left at the last segment's end. count segments of two points each.
+void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count);
 // wm_PolyLineRP3 smoothed: the polyline through the real points (x, y of each
 // triple), its pattern starting at the first point; the pen and its dash phase
 // are left at the last point.

@@ -49,7 +49,9 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb);
 
 } // namespace
 
-double doubleArrayMin(const double* values, int count)
+namespace {
+
+inline double arrayMin(const double* values, int count)
 {
     double m = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
@@ -60,7 +62,7 @@ double doubleArrayMin(const double* values, int count)
     return m;
 }
 
-double doubleArrayMax(const double* values, int count)
+inline double arrayMax(const double* values, int count)
 {
     double m = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
@@ -70,6 +72,11 @@ double doubleArrayMax(const double* values, int count)
     }
     return m;
 }
+
+} // namespace
+
+double doubleArrayMin(const double* values, int count) { return arrayMin(values, count); }
+double doubleArrayMax(const double* values, int count) { return arrayMax(values, count); }
 
 void paintersPolyExtents(SubobjPoly* poly)
 {
@@ -83,12 +90,12 @@ void paintersPolyExtents(SubobjPoly* poly)
         poly->sortData = owned;
         d = &owned->data;
     }
-    d->xmin = doubleArrayMin(poly->x, poly->count);
-    d->xmax = doubleArrayMax(poly->x, poly->count);
-    d->ymin = doubleArrayMin(poly->y, poly->count);
-    d->ymax = doubleArrayMax(poly->y, poly->count);
-    d->zmin = doubleArrayMin(poly->z, poly->count);
-    d->zmax = doubleArrayMax(poly->z, poly->count);
+    d->xmin = arrayMin(poly->x, poly->count);
+    d->xmax = arrayMax(poly->x, poly->count);
+    d->ymin = arrayMin(poly->y, poly->count);
+    d->ymax = arrayMax(poly->y, poly->count);
+    d->zmin = arrayMin(poly->z, poly->count);
+    d->zmax = arrayMax(poly->z, poly->count);
     d->unusable = poly->count < 1 || d->xmin == kInvalidPixel || d->ymin == kInvalidPixel ||
                   d->zmin == kInvalidPixel || std::isnan(d->zmin);
     d->tolerance = kPlaneTolerance;
@@ -232,10 +239,14 @@ int crossingOrder(const SubobjPoly* a, const PaintersPrepared& pa, int a0, int a
 
 // The signs of q's three vertices against the lines of p's edges, in the
 // edge order of the plain test (edge e runs from vertex e - 1, or 2 for e =
-// 0, to vertex e).
-void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
+// 0, to vertex e), edge by edge; true (the rest of side not filled) as soon
+// as one edge's line has all of q on its far side or on it, p lying on its
+// near side (the side of p's turn): then no edges of the two cross strictly
+// inside both.
+bool triangleSidesSeparate(const PaintersPrepared& p, const PaintersPrepared& q, int side[3][3])
 {
     const int64_t qx[3] = {q.x[0], q.x[1], q.x[2]}, qy[3] = {q.y[0], q.y[1], q.y[2]};
+    const int turn = p.turn;
 #pragma GCC unroll 3
     for (int e = 0; e < 3; ++e) {
         const int64_t dx = p.dx[e], dy = p.dy[e], c = p.c[e];
@@ -244,32 +255,46 @@ void triangleSides(const PaintersPrepared& p, const PaintersPrepared& q, int sid
             const int64_t v = dx * qy[k] - dy * qx[k] + c;
             side[e][k] = (v > 0) - (v < 0);
         }
-    }
-}
-
-// True when the line of one of p's edges has all of q on its far side or on
-// it (p lies on its near side): then no edges of the two cross strictly
-// inside both.
-bool separatedBy(const int side[3][3], int turn)
-{
-    if (turn == 0)
-        return false;
-#pragma GCC unroll 3
-    for (int e = 0; e < 3; ++e)
-        if (side[e][0] * turn <= 0 && side[e][1] * turn <= 0 && side[e][2] * turn <= 0)
+        if (turn != 0 && side[e][0] * turn <= 0 && side[e][1] * turn <= 0 && side[e][2] * turn <= 0)
             return true;
+    }
     return false;
 }
 
-// Two triangles: edges cross strictly inside both exactly when each has the
-// other's ends strictly on opposite sides of its line (never for parallel,
-// collinear or degenerate edges).
+// pointInFan on a prepared triangle: the same operations on the same terms.
+inline bool preparedFanHolds(double px, double py, const PaintersPrepared& b)
+{
+    const double det = b.det;
+    if (det == 0.0)
+        return false;
+    const double wx = px - b.px[0], wy = py - b.py[0];
+    const double n1 = wx * b.vy - wy * b.vx, n2 = b.ux * wy - b.uy * wx;
+    if ((n1 < 0) != (det < 0) && n1 != 0 && std::fabs(n1) >= b.least)
+        return false;
+    if ((n2 < 0) != (det < 0) && n2 != 0 && std::fabs(n2) >= b.least)
+        return false;
+    const double l1 = n1 / det;
+    const double l2 = n2 / det;
+    return l1 >= 0 && l2 >= 0 && l1 + l2 <= 1;
+}
+
+// preparedInside for two prepared triangles.
+inline bool triangleInside(const PaintersPrepared& a, const PaintersPrepared& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int32_t x = a.x[i], y = a.y[i];
+        if ((b.x[0] == x && b.y[0] == y) || (b.x[1] == x && b.y[1] == y) || (b.x[2] == x && b.y[2] == y))
+            continue;
+        return preparedFanHolds(a.px[i], a.py[i], b);
+    }
+    return true;
+}
+
 int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
 {
     int sideA[3][3], sideB[3][3];   // [edge of one][vertex of the other]
-    triangleSides(pa, pb, sideA);
     // b's sides are only needed when no edge line of a separates the two.
-    if (!separatedBy(sideA, pa.turn) && (triangleSides(pb, pa, sideB), !separatedBy(sideB, pb.turn))) {
+    if (!triangleSidesSeparate(pa, pb, sideA) && !triangleSidesSeparate(pb, pa, sideB)) {
         for (int ea = 0; ea < 3; ++ea) {
             const int a0 = ea == 0 ? 2 : ea - 1;
             for (int eb = 0; eb < 3; ++eb) {
@@ -281,7 +306,7 @@ int triangleOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const Subob
             }
         }
     }
-    return preparedInside(a, pa, b, pb) || preparedInside(b, pb, a, pa) ? 2 : 0;
+    return triangleInside(pa, pb) || triangleInside(pb, pa) ? 2 : 0;
 }
 
 int preparedOverlap(const SubobjPoly* a, const PaintersPrepared& pa, const SubobjPoly* b, const PaintersPrepared& pb)
@@ -369,6 +394,23 @@ static void prepareTriangleLines(PaintersPrepared& p)
     p.turn = (v > 0) - (v < 0);
 }
 
+// The own vertices of a prepared triangle and the terms of pointInFan's one
+// fan triangle (0, 1, 2).
+static void prepareTriangleFan(const SubobjPoly* poly, PaintersPrepared& p)
+{
+    for (int i = 0; i < 3; ++i) {
+        p.px[i] = poly->x[i];
+        p.py[i] = poly->y[i];
+    }
+    const double x0 = p.px[0], y0 = p.py[0];
+    p.ux = p.px[1] - x0;
+    p.uy = p.py[1] - y0;
+    p.vx = p.px[2] - x0;
+    p.vy = p.py[2] - y0;
+    p.det = p.ux * p.vy - p.uy * p.vx;
+    p.least = std::fabs(p.det) * 0x1p-900;
+}
+
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
 {
     out->count = -1;
@@ -377,16 +419,20 @@ void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out)
     const int n = effectiveCount(poly);
     if (n > kPaintersPreparedMax)
         return;
-    constexpr double kLimit = 1048576.0;   // 2^20
+    // A truncated coordinate within +-2^20 is one below 2^20 + 1 in
+    // magnitude; the conversion truncates it.
+    constexpr double kBeyond = 1048577.0;   // 2^20 + 1
     for (int i = 0; i < n; ++i) {
-        const double x = std::trunc(poly->x[i]), y = std::trunc(poly->y[i]);
-        if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit))
+        const double x = poly->x[i], y = poly->y[i];
+        if (!(std::fabs(x) < kBeyond && std::fabs(y) < kBeyond))
             return;
         out->x[i] = static_cast<int32_t>(x);
         out->y[i] = static_cast<int32_t>(y);
     }
-    if (n == 3)
+    if (n == 3) {
         prepareTriangleLines(*out);
+        prepareTriangleFan(poly, *out);
+    }
     out->count = n;
 }
 
@@ -455,6 +501,8 @@ bool pointInFan(double px, double py, const SubobjPoly* b, int nb)
 }
 
 } // namespace
+
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b) { return plainOverlap(a, b); }
 
 long paintersOverlapTestsForTest() { return gOverlapTests; }
 void paintersResetOverlapTestsForTest() { gOverlapTests = 0; }

@@ -2,18 +2,19 @@
 // polygons, then a depth-first output that draws every item after the items
 // that must come before it.
 //
-// The state lives for one call (one sort at a time, on the host's thread).
-// Its arrays come from the host allocation list; the constraint nodes from
-// the plain allocator in blocks, so that running out of them is our own
-// error. Whatever ends the call, a guard frees the blocks, the cached
-// polygons and the arrays.
+// The state lives for one call, on the host's thread. Its arrays are kept
+// for the next sort (see SortScratch); the constraint nodes come from the
+// plain allocator in blocks, so that running out of them is our own error.
+// Whatever ends the call, a guard frees the blocks and the cached polygons.
 //
 // The polygons are fetched in item order, as the pair loop first reaches
 // them; each one's extents and truncated outline are kept in flat arrays so
 // that the loop over the candidates of an item reads contiguous memory.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/nx.h"
@@ -35,6 +36,66 @@ struct EmitFrame {
     int item;
 };
 
+// The sort's arrays, kept from one sort to the next so that a steady frame
+// allocates (and faults in) nothing big: they only grow, and each sort clears
+// what it reads before writing it.
+struct SortScratch {
+    std::vector<SubobjPoly*> cache;
+    std::vector<PaintersPolyData> polyData;
+    std::vector<uint8_t> fetched, visited, usable;
+    std::vector<double> xmax, ymin, ymax;
+    std::vector<PaintersPrepared> prepared;
+    std::vector<Constraint*> lists;
+    std::vector<PaintersItem> output;
+    std::vector<EmitFrame> stack;
+    std::vector<SubobjPoly> records;   // polygons written by a class's fill function
+    std::vector<double> coords;        // their x, y and z, kPaintersFillMax each
+    std::vector<uint8_t> filled;       // 1: cache[i] is records[i]
+    PaintersBands bands;
+    bool inUse = false;
+
+    // Room for n items, the per-item flags and lists cleared.
+    void prepare(size_t n)
+    {
+        if (cache.size() < n) {
+            cache.resize(n);
+            polyData.resize(n);
+            fetched.resize(n);
+            visited.resize(n);
+            usable.resize(n);
+            xmax.resize(n);
+            ymin.resize(n);
+            ymax.resize(n);
+            prepared.resize(n);
+            lists.resize(n);
+            output.resize(n);
+            stack.resize(n);
+            records.resize(n);
+            coords.resize(n * 3 * kPaintersFillMax);
+            filled.resize(n);
+        }
+        std::fill_n(cache.begin(), n, nullptr);
+        std::fill_n(fetched.begin(), n, uint8_t{0});
+        std::fill_n(visited.begin(), n, uint8_t{0});
+        std::fill_n(usable.begin(), n, uint8_t{0});
+        std::fill_n(lists.begin(), n, nullptr);
+        std::fill_n(filled.begin(), n, uint8_t{0});
+        bands.reset();
+    }
+    // The bytes held for n items.
+    static size_t bytesFor(size_t n)
+    {
+        return n * (sizeof(SubobjPoly*) + sizeof(PaintersPolyData) + 3 + 3 * sizeof(double) + sizeof(PaintersPrepared) +
+                    sizeof(Constraint*) + sizeof(PaintersItem) + sizeof(EmitFrame) + sizeof(SubobjPoly) +
+                    3 * kPaintersFillMax * sizeof(double) + 1);
+    }
+};
+
+// Kept for the next sort up to this size; a larger sort's arrays go with it.
+constexpr size_t kKeptScratchBytes = size_t{32} << 20;
+
+std::unique_ptr<SortScratch> gKeptScratch;
+
 struct SortState {
     PaintersItem* items = nullptr;
     int n = 0;
@@ -51,12 +112,16 @@ struct SortState {
     PaintersPrepared* prepared = nullptr;
     Constraint* blocks = nullptr;   // the newest block first
     int blockUsed = kBlockNodes;
-    std::unique_ptr<PaintersBands> bands;
-    std::vector<int> candidates;
+    PaintersBands* bands = nullptr;
     Constraint** lists = nullptr;
     PaintersItem* output = nullptr;
     int outputPosition = 0;
     EmitFrame* stack = nullptr;
+    SubobjPoly* records = nullptr;
+    double* coords = nullptr;
+    uint8_t* filled = nullptr;
+    SortScratch* scratch = nullptr;
+    bool ownScratch = false;        // a sort within a sort, or a large one: freed at the end
 };
 
 SortState* gSort = nullptr;
@@ -84,32 +149,26 @@ void freeCachedPoly(int i)
     SubobjPoly* p = gSort->cache[i];
     gSort->cache[i] = nullptr;
     p->sortData = nullptr;   // the sort's record; freeSubobjPoly does not know it
-    freeSubobjPoly(p);
+    if (!gSort->filled[i])
+        freeSubobjPoly(p);
 }
 
 // Frees everything of the current sort, on the way out or while an error unwinds.
 struct SortGuard {
     SortState state;
-    explicit SortGuard() { gSort = &state; }
+    SortState* outer;
+    SortGuard() : outer(gSort) { gSort = &state; }
     ~SortGuard()
     {
         freeAllConstraints();
         if (state.cache)
             for (int i = 0; i < state.n; ++i)
                 freeCachedPoly(i);
-        nxFree(state.cache);
-        nxFree(state.polyData);
-        nxFree(state.fetched);
-        nxFree(state.visited);
-        nxFree(state.usable);
-        nxFree(state.xmax);
-        nxFree(state.ymin);
-        nxFree(state.ymax);
-        nxFree(state.prepared);
-        nxFree(state.lists);
-        nxFree(state.output);
-        nxFree(state.stack);
-        gSort = nullptr;
+        if (state.ownScratch)
+            delete state.scratch;
+        else if (state.scratch)
+            state.scratch->inUse = false;
+        gSort = outer;
     }
     SortGuard(const SortGuard&) = delete;
     SortGuard& operator=(const SortGuard&) = delete;
@@ -123,6 +182,26 @@ struct SortGuard {
     nxErrorReturn("%s", message);
 }
 
+// The fill functions registered (a few classes at most).
+struct FillEntry {
+    GOGetSubobjPolyFcn get;
+    PaintersFillPolyFcn fill;
+};
+constexpr int kFillEntries = 8;
+FillEntry gFills[kFillEntries];
+int gFillCount = 0;
+
+inline PaintersFillPolyFcn fillFor(const GObject* o)
+{
+    if (gFillCount == 0)
+        return nullptr;
+    const GOGetSubobjPolyFcn get = ggo_classfcns(o)->GetSubobjPoly;
+    for (int k = 0; k < gFillCount; ++k)
+        if (gFills[k].get == get)
+            return gFills[k].fill;
+    return nullptr;
+}
+
 // The polygon of item i: cached, or fetched once from its object.
 SubobjPoly* paintersGetPoly(int i)
 {
@@ -133,9 +212,20 @@ SubobjPoly* paintersGetPoly(int i)
     const PaintersItem& item = s.items[i];
     if (item.object < 0 || !s.objects[item.object].object)
         return nullptr;
-    SubobjPoly* p = GO_GetSubobjPoly(s.objects[item.object].object, item.subobject, s.objects[item.object].result);
-    if (!p)
-        return nullptr;
+    GObject* object = s.objects[item.object].object;
+    SubobjPoly* p;
+    if (const PaintersFillPolyFcn fill = fillFor(object)) {
+        p = &s.records[i];
+        double* c = s.coords + static_cast<size_t>(i) * 3 * kPaintersFillMax;
+        *p = SubobjPoly{0, 0, c, c + kPaintersFillMax, c + 2 * kPaintersFillMax, nullptr};
+        if (!fill(object, item.subobject, s.objects[item.object].result, p))
+            return nullptr;
+        s.filled[i] = 1;
+    } else {
+        p = GO_GetSubobjPoly(object, item.subobject, s.objects[item.object].result);
+        if (!p)
+            return nullptr;
+    }
     s.cache[i] = p;
     std::memset(&s.polyData[i], 0, sizeof(PaintersPolyData));
     p->sortData = &s.polyData[i];
@@ -230,6 +320,23 @@ void comparePair(int i, SubobjPoly* pi, int j, SubobjPoly* pj)
 
 } // namespace
 
+void paintersSetFillPoly(GOGetSubobjPolyFcn get, PaintersFillPolyFcn fill)
+{
+    for (int k = 0; k < gFillCount; ++k)
+        if (gFills[k].get == get) {
+            gFills[k].fill = fill;
+            return;
+        }
+    if (get && fill && gFillCount < kFillEntries)
+        gFills[gFillCount++] = FillEntry{get, fill};
+}
+
+void paintersFreeSortStorageForTest()
+{
+    if (gKeptScratch && !gKeptScratch->inUse)
+        gKeptScratch.reset();
+}
+
 void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
 {
     if (!items || n <= 1 || !objects)
@@ -240,20 +347,38 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
     s.n = n;
     s.objects = objects;
     const size_t count = static_cast<size_t>(n);
-    s.cache = static_cast<SubobjPoly**>(nxCalloc(count, sizeof(SubobjPoly*)));
-    s.polyData = static_cast<PaintersPolyData*>(nxCalloc(count, sizeof(PaintersPolyData)));
-    s.fetched = static_cast<uint8_t*>(nxCalloc(count, 1));
-    s.visited = static_cast<uint8_t*>(nxCalloc(count, 1));
-    s.lists = static_cast<Constraint**>(nxCalloc(count, sizeof(Constraint*)));
-    s.output = static_cast<PaintersItem*>(nxCalloc(count, sizeof(PaintersItem)));
-    s.stack = static_cast<EmitFrame*>(nxCalloc(count, sizeof(EmitFrame)));
-
-    s.usable = static_cast<uint8_t*>(nxCalloc(count, 1));
-    s.xmax = static_cast<double*>(nxCalloc(count, sizeof(double)));
-    s.ymin = static_cast<double*>(nxCalloc(count, sizeof(double)));
-    s.ymax = static_cast<double*>(nxCalloc(count, sizeof(double)));
-    s.prepared = static_cast<PaintersPrepared*>(nxCalloc(count, sizeof(PaintersPrepared)));
-    s.bands = std::make_unique<PaintersBands>();
+    try {
+        const bool keep = SortScratch::bytesFor(count) <= kKeptScratchBytes;
+        if (keep && !gKeptScratch)
+            gKeptScratch = std::make_unique<SortScratch>();
+        if (keep && !gKeptScratch->inUse) {
+            s.scratch = gKeptScratch.get();
+        } else {
+            s.scratch = new SortScratch;
+            s.ownScratch = true;
+        }
+        s.scratch->inUse = true;
+        s.scratch->prepare(count);
+    } catch (const std::bad_alloc&) {
+        paintersSortAbort("Out of Memory in Painter's rendering - try ZBuffer");
+    }
+    SortScratch& scratch = *s.scratch;
+    s.cache = scratch.cache.data();
+    s.polyData = scratch.polyData.data();
+    s.fetched = scratch.fetched.data();
+    s.visited = scratch.visited.data();
+    s.lists = scratch.lists.data();
+    s.output = scratch.output.data();
+    s.stack = scratch.stack.data();
+    s.usable = scratch.usable.data();
+    s.xmax = scratch.xmax.data();
+    s.ymin = scratch.ymin.data();
+    s.ymax = scratch.ymax.data();
+    s.prepared = scratch.prepared.data();
+    s.records = scratch.records.data();
+    s.coords = scratch.coords.data();
+    s.filled = scratch.filled.data();
+    s.bands = &scratch.bands;
 
     for (int i = 0; i < n; ++i) {
         freeCachedPoly(i - 1);
@@ -288,11 +413,11 @@ void paintersDepthSort(PaintersItem* items, int n, PaintersObject* objects)
             // The items fetched so far from their bands; the plain walk goes on
             // past them when none of them ends the loop.
             const int stop = s.bands->firstAtOrLeftOf(i, xmin);
-            s.candidates.clear();
-            if (s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax, s.candidates)) {
-                for (const int j : s.candidates)
-                    if (!(ymax <= s.ymin[j] || ymin >= s.ymax[j]))
-                        comparePair(i, pi, j, s.cache[j]);
+            const int count = s.bands->candidates(i, stop >= 0 ? stop : s.frontier + 1, ymin, ymax);
+            if (count >= 0) {
+                const int32_t* list = s.bands->candidateItems();
+                for (int k = 0; k < count; ++k)
+                    comparePair(i, pi, list[k], s.cache[list[k]]);
                 if (stop >= 0)
                     continue;
                 from = s.frontier + 1;

@@ -14,6 +14,16 @@
 #include "objects/gobject.h"
 #include "render/painters/painters_item.h"
 
+// A class whose sub-object polygons have at most kPaintersFillMax vertices
+// may let the sort write them into the sort's own storage instead of
+// allocating each one: fill writes the polygon GetSubobjPoly would answer
+// (the same count and coordinates) into poly, whose x, y and z have room for
+// kPaintersFillMax vertices, and answers false where GetSubobjPoly answers
+// null. The sort uses it for every object whose class's GetSubobjPoly is get.
+constexpr int kPaintersFillMax = 3;
+typedef bool (*PaintersFillPolyFcn)(GObject* object, int subobject, GOTransformResult* result, SubobjPoly* poly);
+void paintersSetFillPoly(GOGetSubobjPolyFcn get, PaintersFillPolyFcn fill);
+
 struct PaintersPolyData {
     double xmin, xmax, ymin, ymax, zmin, zmax;
     bool unusable;        // a vertex at -32768 in x or y, or a z minimum of -32768 or NaN
@@ -68,6 +78,11 @@ struct PaintersPrepared {
     int32_t dx[3], dy[3];
     int64_t c[3];
     int32_t turn;
+    // Triangles: the polygon's own first three vertices, and the terms of the
+    // point-in-triangle test against them (u = 1 - 0, v = 2 - 0, det = u x v,
+    // least = |det| 2^-900), computed once as that test computes them.
+    double px[3], py[3];
+    double ux, uy, vx, vy, det, least;
 };
 void paintersPreparePoly(const SubobjPoly* poly, PaintersPrepared* out);
 // paintersPolyOverlap on two prepared polygons (the plain test when either
@@ -81,3 +96,8 @@ double doubleArrayMax(const double* values, int count);   // -inf for 0 values, 
 // Tests: the overlap tests run by the sorts since the last reset.
 long paintersOverlapTestsForTest();
 void paintersResetOverlapTestsForTest();
+// Tests: paintersPolyOverlap on the polygons' own coordinates, never on
+// prepared outlines (the answer every prepared path must give).
+int paintersPlainOverlapForTest(const SubobjPoly* a, const SubobjPoly* b);
+// Tests: drops the arrays the sorts keep from one sort to the next.
+void paintersFreeSortStorageForTest();

@@ -14,10 +14,30 @@ constexpr int kTallestSpan = 64;    // bands an item may list itself in
 
 PaintersBands::PaintersBands() : fBands(kBands), fCursor(kBands, 0) {}
 
+void PaintersBands::reset()
+{
+    fItems.clear();
+    fXmax.clear();
+    for (std::vector<Entry>& band : fBands)
+        band.clear();
+    std::fill(fCursor.begin(), fCursor.end(), 0);
+    fWide.clear();
+    fWideCursor = 0;
+    fAfter = 0;
+    fOrdered = true;
+}
+
 int PaintersBands::bandOf(double y)
 {
-    const double b = std::floor(y / kBandRows) + kBands / 2;
-    return b < 0 ? 0 : b >= kBands ? kBands - 1 : static_cast<int>(b);
+    // floor(y / kBandRows) + kBands / 2, clamped; the division by a power of
+    // two is exact, and the floor is taken on the integer conversion.
+    const double q = y * (1.0 / kBandRows);
+    if (!(q > -kBands && q < kBands))
+        return q > 0 ? kBands - 1 : 0;
+    int f = static_cast<int>(q);
+    f -= static_cast<double>(f) > q;
+    const int b = f + kBands / 2;
+    return b < 0 ? 0 : b >= kBands ? kBands - 1 : b;
 }
 
 void PaintersBands::add(int item, double xmax, double ymin, double ymax)
@@ -29,61 +49,68 @@ void PaintersBands::add(int item, double xmax, double ymin, double ymax)
     fItems.push_back(item);
     fXmax.push_back(xmax);
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
+    const Entry entry{item, b0, ymin, ymax};
     if (b1 - b0 >= kTallestSpan) {
-        fWide.push_back(item);
+        fWide.push_back(entry);
         return;
     }
     for (int b = b0; b <= b1; ++b)
-        fBands[static_cast<size_t>(b)].push_back(item);
+        fBands[static_cast<size_t>(b)].push_back(entry);
 }
 
-int PaintersBands::firstAtOrLeftOf(int after, double xmin) const
+int PaintersBands::firstAtOrLeftOf(int after, double xmin)
 {
-    const auto from = std::upper_bound(fItems.begin(), fItems.end(), after);
-    const size_t p0 = static_cast<size_t>(from - fItems.begin());
+    while (fAfter < fItems.size() && fItems[fAfter] <= after)
+        ++fAfter;
+    const size_t p0 = fAfter;   // the first item added after `after`
     // fXmax falls from p0 on: the first position at or left of xmin.
     const auto at = std::partition_point(fXmax.begin() + static_cast<std::ptrdiff_t>(p0), fXmax.end(),
                                          [xmin](double x) { return !(x <= xmin); });
     return at == fXmax.end() ? -1 : fItems[static_cast<size_t>(at - fXmax.begin())];
 }
 
-bool PaintersBands::candidates(int after, int end, double ymin, double ymax, std::vector<int>& out)
+int32_t* PaintersBands::takeRun(const std::vector<Entry>& list, std::size_t& cursor, int after, int end, double ymin,
+                                double ymax, int band, bool every, int32_t* out)
+{
+    const size_t size = list.size();
+    size_t k = cursor;
+    while (k < size && list[k].item <= after)
+        ++k;
+    cursor = k;
+    // Written always, kept when it counts: an item shared with the range's
+    // first band is taken there, else in its own first band.
+    for (; k < size; ++k) {
+        const Entry& e = list[k];
+        if (e.item >= end)
+            break;
+        *out = e.item;
+        out += (every | (e.firstBand == band)) & !(ymax <= e.ymin) & !(ymin >= e.ymax);
+    }
+    return out;
+}
+
+int PaintersBands::candidates(int after, int end, double ymin, double ymax)
 {
     const int b0 = bandOf(ymin), b1 = bandOf(ymax);
     if (b1 - b0 >= kTallestSpan)
-        return false;
-    // Each band's run is in item order: the runs are merged one by one, an
-    // item met in two bands kept once.
-    const auto run = [&](const std::vector<int32_t>& list, size_t& cursor) {
-        while (cursor < list.size() && list[cursor] <= after)
-            ++cursor;
-        size_t last = cursor;
-        while (last < list.size() && list[last] < end)
-            ++last;
-        if (last == cursor)
-            return;
-        if (out.empty()) {
-            out.assign(list.begin() + static_cast<std::ptrdiff_t>(cursor), list.begin() + static_cast<std::ptrdiff_t>(last));
-            return;
-        }
-        fMerged.clear();
-        size_t i = 0, k = cursor;
-        while (i < out.size() || k < last) {
-            int next;
-            if (k == last || (i < out.size() && out[i] <= list[k])) {
-                next = out[i++];
-                if (k < last && list[k] == next)
-                    ++k;
-            } else {
-                next = list[k++];
-            }
-            fMerged.push_back(next);
-        }
-        out.swap(fMerged);
-    };
-    out.clear();
-    for (int b = b0; b <= b1; ++b)
-        run(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)]);
-    run(fWide, fWideCursor);
-    return true;
+        return -1;
+    if (fOut.size() <= fItems.size())
+        fOut.resize(2 * fItems.size() + 64);
+    // Each run is in item order and holds each item once: several runs are
+    // sorted together.
+    int32_t* const first = fOut.data();
+    int32_t* last = first;
+    int runs = 0;
+    for (int b = b0; b <= b1; ++b) {
+        int32_t* const before = last;
+        last = takeRun(fBands[static_cast<size_t>(b)], fCursor[static_cast<size_t>(b)], after, end, ymin, ymax, b,
+                       b == b0, last);
+        runs += last != before;
+    }
+    int32_t* const before = last;
+    last = takeRun(fWide, fWideCursor, after, end, ymin, ymax, 0, true, last);
+    runs += last != before;
+    if (runs > 1)
+        std::sort(first, last);
+    return static_cast<int>(last - first);
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "painters_support.h"
 
@@ -209,4 +211,96 @@ TEST(PaintersParts, ArrayMinMax)
     EXPECT_EQ(doubleArrayMax(v, 0), -std::numeric_limits<double>::infinity());
     const double n[] = {1, kNaN, 5};
     EXPECT_TRUE(std::isnan(doubleArrayMin(n, 3)));
+}
+
+// Triangle pairs take the sort's own integer path (side tables, shared
+// vertices, the inside test on prepared terms); every answer must be the
+// plain test's on the same coordinates.
+TEST(PaintersParts, TrianglePairsAgreeWithThePlainTest)
+{
+    struct Row {
+        const char* name;
+        Poly a, b;
+        int overlap;
+    };
+    const Row rows[] = {
+        {"a shared edge, apart", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(10, 0, 5, 0, 10, 5, 10, 10, 5), 0},
+        {"a shared edge, folded inside", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(10, 0, 5, 0, 10, 5, 3, 3, 5), 2},
+        {"a shared edge, folded across", triangle(0, 0, 0, 10, 0, 0, 0, 10, 9), triangle(10, 0, 5, 0, 10, 5, -4, 4, 5), -1},
+        {"a shared vertex", triangle(0, 0, 0, 10, 0, 0, 10, 10, 0), triangle(10, 10, 5, 20, 10, 5, 20, 20, 5), 0},
+        {"a shared vertex, b's edge through a", triangle(0, 0, 0, 10, 0, 0, 10, 10, 0), triangle(0, 0, 5, 12, 4, 5, 12, 8, 5), -1},
+        {"apart, boxes overlapping", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(10, 10, 5, 6, 10, 5, 10, 6, 5), 0},
+        {"a vertex on the other's edge: inside", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(5, 5, 5, 12, 5, 5, 12, 12, 5), 2},
+        {"a vertex just inside, truncated: crossing", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0),
+         triangle(4.9, 4.9, 5, 12, 5, 5, 12, 12, 5), -1},
+        {"collinear edges overlapping, the first vertex on the edge", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0),
+         triangle(5, 0, 5, 15, 0, 5, 15, -10, 5), 2},
+        {"collinear edges overlapping, the first vertex off it", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0),
+         triangle(15, -10, 5, 5, 0, 5, 15, 0, 5), 0},
+        {"collinear edges, one inside the other", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(2, 0, 5, 6, 0, 5, 4, 2, 5), 2},
+        {"the same triangle", triangle(0, 0, 0, 10, 0, 0, 0, 10, 0), triangle(0, 0, 5, 10, 0, 5, 0, 10, 5), 2},
+        {"the same vertices after truncation", triangle(0.2, 0.7, 0, 10.5, 0.1, 0, 0.9, 10.3, 0),
+         triangle(0.6, 0.1, 5, 10.1, 0.8, 5, 0.2, 10.9, 5), 2},
+        {"a star of David", triangle(0, 2, 0, 10, 2, 0, 5, 11, 0), triangle(0, 8, 5, 10, 8, 5, 5, -1, 5), -1},
+        {"zero area after truncation", triangle(0.1, 0, 0, 5.5, 5.2, 0, 10.9, 10.4, 0), triangle(0, 10, 5, 10, 0, 5, 10, 10, 5), -1},
+        {"zero area apart", triangle(20, 0, 0, 25, 5, 0, 30, 10, 0), triangle(0, 10, 5, 10, 0, 5, 10, 10, 5), 0},
+        {"a sliver over a face", triangle(0, 0, 9, 10, 0, 9, 0, 10, 9), triangle(-2, 3, 1, 12, 3.4, 1, 12, 3.9, 1), 1},
+    };
+    for (const Row& row : rows) {
+        OwnedPoly a(row.a), b(row.b);
+        EXPECT_EQ(paintersPolyOverlap(a, b), row.overlap) << row.name;
+        EXPECT_EQ(paintersPlainOverlapForTest(a, b), row.overlap) << row.name << ", plain";
+        EXPECT_EQ(paintersPolyOverlap(b, a), paintersPlainOverlapForTest(b, a)) << row.name << ", b first";
+    }
+
+    // Every pair of a folded wavy grid of fractional points (shared edges
+    // and vertices everywhere, overlaps where it folds), and random
+    // triangles on a quarter-pixel lattice in a small box (coincident,
+    // collinear and touching vertices).
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    std::vector<Poly> tris;
+    constexpr int n = 14;
+    std::vector<V3> grid;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = j / (n - 1.0), v = i / (n - 1.0);
+            grid.push_back(V3{20 + 90 * u + 15 * std::sin(7 * v) + 0.3 * next(),
+                              20 + 70 * v + 25 * std::sin(5 * u) * std::cos(3 * v) + 0.3 * next(), std::sin(4 * u) + v});
+        }
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const auto at = [&](int r, int c) { return grid[static_cast<size_t>(r * n + c)]; };
+            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            tris.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    for (int k = 0; k < 300; ++k) {
+        Poly t;
+        for (int v = 0; v < 3; ++v)
+            t.push_back(V3{std::floor(next() * 48) / 4, std::floor(next() * 48) / 4, next() * 10});
+        tris.push_back(t);
+    }
+    std::vector<std::unique_ptr<OwnedPoly>> owned;
+    for (const Poly& t : tris)
+        owned.push_back(std::make_unique<OwnedPoly>(t));
+    int seen[4] = {0, 0, 0, 0};   // answers -1, 0, 1, 2
+    for (size_t i = 0; i < owned.size(); ++i)
+        for (size_t j = i + 1; j < owned.size(); ++j) {
+            const PaintersPolyData* di = paintersPolyData(*owned[i]);
+            const PaintersPolyData* dj = paintersPolyData(*owned[j]);
+            if (di->xmax < dj->xmin - 2 || dj->xmax < di->xmin - 2 || di->ymax < dj->ymin - 2 || dj->ymax < di->ymin - 2)
+                continue;
+            for (int turn = 0; turn < 2; ++turn) {
+                const SubobjPoly* a = turn ? *owned[j] : *owned[i];
+                const SubobjPoly* b = turn ? *owned[i] : *owned[j];
+                const int plain = paintersPlainOverlapForTest(a, b);
+                ASSERT_EQ(paintersPolyOverlap(a, b), plain) << "pair " << i << ", " << j << (turn ? ", reversed" : "");
+                ++seen[plain + 1];
+            }
+        }
+    for (int answer = 0; answer < 4; ++answer)
+        EXPECT_GT(seen[answer], 20) << "answer " << answer - 1 << " is among the pairs";
 }

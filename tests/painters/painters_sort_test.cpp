@@ -14,6 +14,28 @@ class PaintersSort : public AxesDrawFixture {};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// A folded, wavy n-by-n grid of triangles (overlaps where it folds over
+// itself); phase moves the folds.
+std::vector<Poly> foldedGrid(int n, double phase)
+{
+    std::vector<V3> grid;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = j / (n - 1.0), v = i / (n - 1.0);
+            grid.push_back(V3{std::floor(20 + 300 * u + 40 * std::sin(7 * v + phase)),
+                              std::floor(20 + 200 * v + 90 * std::sin(5 * u + phase) * std::cos(3 * v)),
+                              std::sin(4 * u) + v});
+        }
+    std::vector<Poly> polys;
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const auto at = [&](int r, int c) { return grid[static_cast<size_t>(r * n + c)]; };
+            polys.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            polys.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+        }
+    return polys;
+}
+
 } // namespace
 
 TEST_F(PaintersSort, FixturesGiveExactOrders)
@@ -168,4 +190,34 @@ TEST_F(PaintersSort, RowBandsGiveThePlainWalksOrder)
     EXPECT_EQ(paintersOverlapTestsForTest(), bandedTests);
     EXPECT_GT(bandedTests, 2 * static_cast<long>(polys.size())) << "the scene has overlaps to order";
     EXPECT_NE(banded.order(), keyed) << "the sort changed the key order";
+}
+
+TEST_F(PaintersSort, KeptArraysGiveTheFreshOrder)
+{
+    // The sort keeps its arrays for the next one: whatever ran before (a
+    // larger scene, a smaller one, one ended by an interrupt) must not show
+    // in the next order.
+    const std::vector<Poly> small = foldedGrid(12, 0.0), large = foldedGrid(30, 1.3), other = foldedGrid(20, 2.1);
+    const auto sorted = [&](const std::vector<Poly>& polys) {
+        SortScene scene(axes, polys);
+        scene.sort();
+        return scene.order();
+    };
+    paintersFreeSortStorageForTest();
+    const std::vector<int> smallFresh = sorted(small);
+    paintersFreeSortStorageForTest();
+    const std::vector<int> otherFresh = sorted(other);
+    paintersFreeSortStorageForTest();
+    const std::vector<int> largeFresh = sorted(large);
+    EXPECT_EQ(sorted(large), largeFresh) << "the same scene twice";
+    EXPECT_EQ(sorted(small), smallFresh) << "after a larger scene";
+    EXPECT_EQ(sorted(other), otherFresh) << "after a smaller scene";
+    EXPECT_EQ(sorted(large), largeFresh) << "grown again";
+    {
+        SortScene scene(axes, large);
+        utRaiseInterrupt();
+        EXPECT_EQ(errorOf([&] { scene.sort(); }), "Operation terminated by user");
+    }
+    EXPECT_EQ(sorted(other), otherFresh) << "after an interrupted sort";
+    EXPECT_NE(smallFresh, SortScene(axes, small).order()) << "the scene has overlaps to order";
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -340,6 +341,120 @@ TEST_F(SurfacePaintersFigure, InterpFacesShowColormapEntriesNearTheirCorners)
         seen.insert(redrawSurfacePixel(w, x, y));
     }
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// What the drawing keeps for a frame (the surface's figure, window and clip)
+// is found again in the next frame: each change between two frames moves the
+// faces' pixels with it.
+TEST_F(SurfacePaintersFigure, KeptValuesFollowChangesBetweenFrames)
+{
+    // A flat 3-by-3 surface seen from above, every face entry 1 (green).
+    auto flatSurface = [&](GObject*& f, GObject*& axes) {
+        f = figure();
+        GObject* s = callSurface({grid(3, 3, {})});
+        axes = goParentObject(s);
+        setProp(axes, "View", num({0, 90}));
+        setProp(axes, "Color", num({1, 1, 1}));
+        setProp(s, "CDataMapping", str("direct"));
+        setProp(s, "CData", grid(3, 3, {2, 2, 2, 2, 2, 2, 2, 2, 2}));
+        setProp(s, "EdgeColor", str("none"));
+        return s;
+    };
+    auto pixelAt = [&](GObject* f, PixelPoint c) {
+        return redrawSurfacePixel(gf_window(f), static_cast<int>(c.x), static_cast<int>(c.y));
+    };
+    // Each case: a set-up before the first frame, the change before the second,
+    // and the pixels of quads (0, 0) and (1, 0) in both frames; quad (0, 1)
+    // lies outside the plot box.
+    using Change = std::function<void(GObject* s, GObject* axes)>;
+    struct Case {
+        const char* what;
+        Change setUp, change;
+        long first00, second00, second10;
+        int outside;   // in the second frame: 1 drawn, 0 not, -1 off the window
+    };
+    const long green = kEntries[1];
+    const Case cases[] = {
+        {"FaceColor goes from a colour to flat (the corner colours)",
+         [&](GObject* s, GObject*) { setProp(s, "FaceColor", num({1, 0, 1})); },
+         [&](GObject* s, GObject*) { setProp(s, "FaceColor", str("flat")); }, 0xFF00FF, green, green, 0},
+        {"the axes moves (its plot box, the quads' clip)", nullptr,
+         [&](GObject*, GObject* axes) { setProp(axes, "Position", num({0.55, 0.55, 0.4, 0.4})); }, green, green, green,
+         -1},
+        {"Clipping goes off", nullptr, [&](GObject* s, GObject*) { setProp(s, "Clipping", str("off")); }, green, green,
+         green, 1},
+        {"CData gets one row and one column fewer (its rows and columns)", nullptr,
+         [&](GObject* s, GObject*) { setProp(s, "CData", grid(2, 2, {1, 3, 4, 1})); }, green, kEntries[0], kEntries[3],
+         0},
+    };
+    for (const Case& c : cases) {
+        GObject* f = nullptr;
+        GObject* axes = nullptr;
+        GObject* s = flatSurface(f, axes);
+        setProp(axes, "Position", num({0.05, 0.05, 0.4, 0.4}));
+        setProp(axes, "XLim", num({1, 1.8}));
+        setProp(axes, "YLim", num({1, 3}));
+        if (c.setUp)
+            c.setUp(s, axes);
+        drawnow(f);
+        const PixelPoint* before = points(s);
+        ASSERT_NE(before, nullptr) << c.what;
+        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 0)), c.first00) << c.what << ": first frame";
+        EXPECT_EQ(pixelAt(f, middle(before, 3, 0, 1)), 0xFFFFFF) << c.what << ": clipped away in the first frame";
+        c.change(s, axes);
+        drawnow(f);
+        const PixelPoint* after = points(s);
+        ASSERT_NE(after, nullptr) << c.what;
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 0)), c.second00) << c.what << ": second frame";
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 1, 0)), c.second10) << c.what << ": second frame";
+        EXPECT_EQ(pixelAt(f, middle(after, 3, 0, 1)), c.outside == 1 ? green : c.outside == 0 ? 0xFFFFFF : -1)
+            << c.what << ": outside the plot box";
+        if (c.outside == 1)
+            dump(gf_window(f), "surface_painters_unclipped.png");
+        oxdDeleteObject(f);
+    }
+
+    // The surface moves to an axes of another figure: it draws there, and no
+    // more in the first figure.
+    GObject* f1 = nullptr;
+    GObject* a1 = nullptr;
+    GObject* s = flatSurface(f1, a1);
+    drawnow(f1);
+    const PixelPoint* p1 = points(s);
+    ASSERT_NE(p1, nullptr);
+    const PixelPoint c1 = middle(p1, 3, 0, 0);
+    EXPECT_EQ(pixelAt(f1, c1), kEntries[1]);
+    GObject* f2 = nullptr;
+    GObject* a2 = nullptr;
+    GObject* other = flatSurface(f2, a2);
+    setProp(other, "Visible", str("off"));
+    setProp(a2, "Position", num({0.5, 0.5, 0.45, 0.45}));
+    drawnow(f2);
+    // Two passes drawing only the surface, one before the move and one after:
+    // the second draws into the second figure's window.
+    GOTransformResult* r1 = surface_Transform(s, -1, nullptr);
+    ASSERT_NE(r1, nullptr);
+    fResults.push_back(r1);
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r1, 0);
+    }
+    setProp(s, "Parent", num({a2->header.handle}));
+    const PixelPoint* p2 = points(s);
+    ASSERT_NE(p2, nullptr);
+    GOTransformResult* r2 = fResults.back();   // points(s)'s result
+    const PixelPoint c2 = middle(p2, 3, 0, 0);
+    EXPECT_NE(pixelAt(f2, c2), kEntries[1]) << "not yet in the second figure";
+    {
+        GORenderPass pass;
+        GO_Render(s, -1, r2, 0);
+    }
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure";
+    drawnow(f1);
+    drawnow(f2);
+    EXPECT_EQ(pixelAt(f2, c2), kEntries[1]) << "drawn in the second figure's redraw";
+    EXPECT_NE(pixelAt(f1, c1), kEntries[1]) << "gone from the first figure";
+    dump(gf_window(f2), "surface_painters_moved.png");
 }
 
 } // namespace

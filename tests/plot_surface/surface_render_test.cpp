@@ -4,6 +4,7 @@
 // renderer a scene of surfaces calls for.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "include/tqpx_figure.h"
 #include "objects/objservices.h"
 #include "render/painters/painters_item.h"
+#include "render/painters/painters_sort.h"
 #include "surface_support.h"
 
 namespace {
@@ -356,6 +358,64 @@ TEST_F(SurfaceTest, TransformGivesIntIndicesForPaintersTextures)
         GO_FreeTransformResult(result);
         oxdDeleteObject(s);
     }
+}
+
+TEST_F(SurfaceTest, SortWritesTheSubobjPolygonsInPlace)
+{
+    // A folded 9-by-9 grid seen from above an edge, with a NaN and two
+    // repeated grid columns (degenerate quads: polygons of 1 and 2 corners).
+    constexpr int m = 9, n = 9;
+    std::vector<double> x(m * n), y(m * n), z(m * n);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int jj = j == 4 ? 3 : j;   // column 4 repeats column 3
+            const int ii = i == 6 && j < 5 ? 5 : i;   // rows 5 and 6 meet on the left
+            x[i * n + j] = jj + 2.5 * std::sin(ii * 0.9);
+            y[i * n + j] = ii;
+            z[i * n + j] = std::sin(jj * 0.8) * std::cos(ii * 0.7) * 3;
+        }
+    z[2 * n + 7] = std::nan("");
+    GObject* s = callSurface({grid(m, n, x), grid(m, n, y), grid(m, n, z)});
+    setProp(axesOf(s), "View", num({-37.5, 30}));
+    std::vector<PaintersItem> items(static_cast<size_t>(surfaceSubobjCount(m, n)));
+    GOTransformResult* result = surface_Transform(s, 0, items.data());
+    ASSERT_NE(result, nullptr);
+
+    // Every sub-object (and the numbers beside them): the same polygon.
+    int counts[4] = {0, 0, 0, 0};
+    for (int k = -2; k < 2 * m * n + 2; ++k) {
+        SubobjPoly* a = surface_GetSubobjPoly(s, k, result);
+        double room[9];
+        SubobjPoly b{-1, 0, room, room + 3, room + 6, nullptr};
+        ASSERT_EQ(surface_FillSubobjPoly(s, k, result, &b), a != nullptr) << k;
+        if (!a)
+            continue;
+        ASSERT_EQ(b.count, a->count) << k;
+        EXPECT_EQ(std::memcmp(b.x, a->x, sizeof(double) * a->count), 0) << k;
+        EXPECT_EQ(std::memcmp(b.y, a->y, sizeof(double) * a->count), 0) << k;
+        EXPECT_EQ(std::memcmp(b.z, a->z, sizeof(double) * a->count), 0) << k;
+        ++counts[a->count];
+        freeSubobjPoly(a);
+    }
+    EXPECT_GT(counts[1], 0);
+    EXPECT_GT(counts[2], 0);
+
+    // The sort gives the same order with the polygons written in place as
+    // with polygons of their own.
+    std::stable_sort(items.begin(), items.end(), [](const PaintersItem& a, const PaintersItem& b) { return a.key > b.key; });
+    PaintersObject objects[1] = {{s, result}};
+    std::vector<PaintersItem> inPlace = items, allocated = items;
+    paintersDepthSort(inPlace.data(), static_cast<int>(inPlace.size()), objects);
+    paintersSetFillPoly(surface_GetSubobjPoly, nullptr);
+    paintersDepthSort(allocated.data(), static_cast<int>(allocated.size()), objects);
+    paintersSetFillPoly(surface_GetSubobjPoly, surface_FillSubobjPoly);
+    int moved = 0;
+    for (size_t k = 0; k < items.size(); ++k) {
+        EXPECT_EQ(inPlace[k].subobject, allocated[k].subobject) << k;
+        moved += inPlace[k].subobject != items[k].subobject;
+    }
+    EXPECT_GT(moved, 0) << "the folds give the sort something to order";
+    GO_FreeTransformResult(result);
 }
 
 TEST_F(SurfaceTest, TransformOfAnEmptyGridGivesNothing)

@@ -2,7 +2,10 @@
 // names table and instance tests through the object-class hook.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ut.h"
 
@@ -151,4 +154,67 @@ TEST(UtClasses, UnregisteringKeepsNumbersAndDropsTheName)
     EXPECT_EQ(utRegisterObjectClass("axes", r.gobject, nullptr), 7);
     utUnregisterObjectClass(-3);   // unknown numbers are ignored
     EXPECT_EQ(utGetClassCount(), 8u);
+}
+
+TEST(UtClasses, ClassIsAFollowsEveryChangeOfTheRegistry)
+{
+    Registry r;
+    // Asked before and after each change: the answers follow the registry.
+    EXPECT_FALSE(utClassIsA(6, r.figure));
+    const int child = utRegisterObjectClass("figurechild", r.figure, nullptr);
+    ASSERT_EQ(child, 6);
+    const int grandchild = utRegisterObjectClass("figuregrandchild", child, nullptr);
+    struct Case {
+        int a, b;
+        bool before, afterUnregister;
+    } cases[] = {
+        {child, r.figure, true, false},      {child, r.gobject, true, false},
+        {grandchild, child, true, false},    {grandchild, r.figure, true, false},
+        {grandchild, r.hobject, true, false}, {grandchild, grandchild, true, true},
+        {child, grandchild, false, false},   {r.figure, r.gobject, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utClassIsA(c.a, c.b), c.before) << c.a << " isa " << c.b;
+    // Unregistering a class cuts every chain through it.
+    utUnregisterObjectClass(child);
+    for (const Case& c : cases)
+        EXPECT_EQ(utClassIsA(c.a, c.b), c.afterUnregister) << c.a << " isa " << c.b << " after unregistering";
+}
+
+TEST(UtClasses, ClassIsAIsRightWhileOtherThreadsRegister)
+{
+    Registry r;
+    // Readers ask about every class known so far while the registry grows a
+    // chain under uipushtool; each answer must be exact.
+    std::atomic<int> known{r.toggletool + 1};
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                const int n = known.load();
+                for (int k = 0; k < n; ++k) {
+                    const bool underPushtool = k == r.pushtool || k >= r.toggletool;
+                    if (utClassIsA(k, r.gobject) != (k != r.hobject) || utClassIsA(k, r.pushtool) != underPushtool ||
+                        utClassIsA(k, r.axes) != (k == r.axes))
+                        wrong.fetch_add(1);
+                }
+            }
+        });
+    int parent = r.toggletool;
+    for (int k = 0; k < 300; ++k) {
+        const int next = utRegisterObjectClass(("chain" + std::to_string(k)).c_str(), parent, nullptr);
+        if (next != r.toggletool + 1 + k) {
+            ADD_FAILURE() << "chain" << k << " got number " << next;
+            break;
+        }
+        parent = next;
+        known.store(parent + 1);
+    }
+    done.store(true);
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(utClassIsA(parent, r.toggletool));
 }

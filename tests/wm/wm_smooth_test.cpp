@@ -332,3 +332,71 @@ TEST_F(WmSmooth, DashesRunOnAcrossThePiecesOfAWidePolylineAsAlongOnePath)
 }
 
 } // namespace
+
+// ---- segments ----------------------------------------------------------------------------------
+
+// Smoothed segments are QPainter's antialiased lines, each its own path from
+// its first end, drawn one after the other (where they cross, the later blends
+// over the earlier); the calls are recorded as moves and lines, and the pen
+// ends at the last segment's end.
+TEST_F(WmSmooth, SegmentsAreEachQPaintersAntialiasedLineInTurn)
+{
+    const wmPoint ends[] = {{10, 10}, {240, 120}, {20, 200}, {230, 15}, {130, 5}, {125, 210}, {30, 60}, {30, 60}};
+    const int count = 4;
+    struct Case {
+        const char* name;
+        double points;   // the line width
+        int pixels;
+        int join;
+    } cases[] = {{"cosmetic", 0.5, 1, wmJOIN_ROUND}, {"4 pixels, round", 3.0, 4, wmJOIN_ROUND},
+                 {"3 pixels, mitre", 2.25, 3, wmJOIN_MITER}};
+    wmSetSmoothing(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineWidth(window, c.points);
+        ASSERT_EQ(wm_GetLineWidthPixels(window), c.pixels);
+        wm_SetLineJoin(window, c.join);
+        wmSetRecordingForTest(true);
+        wm_DrawSegments(window, ends, count);
+        std::vector<std::string> calls;
+        for (int k = 0; k < wmRecordCountForTest(); ++k)
+            calls.emplace_back(wmRecordForTest(k));
+        wmSetRecordingForTest(false);
+        ASSERT_EQ(calls.size(), 2u * count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(calls[2 * i], "wm_MoveTo " + std::to_string(ends[2 * i].x) + "," + std::to_string(ends[2 * i].y));
+            EXPECT_EQ(calls[2 * i + 1],
+                      "wm_LineTo " + std::to_string(ends[2 * i + 1].x) + "," + std::to_string(ends[2 * i + 1].y));
+        }
+        EXPECT_EQ(window->penX, 30);
+        EXPECT_EQ(window->penY, 60);
+        dump(std::string("wm_smooth_segments_") + std::to_string(c.pixels));
+
+        // Odd widths stroke through pixel centres, even ones through corners.
+        const double centre = c.pixels % 2 != 0 ? 0.5 : 0.0;
+        QImage reference(window->surface.size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        for (int i = 0; i < count; ++i) {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(Qt::red, c.pixels);
+            if (c.pixels == 1) {
+                pen.setCosmetic(true);
+            } else {
+                pen.setJoinStyle(c.join == wmJOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+                pen.setCapStyle(c.join == wmJOIN_MITER ? Qt::SquareCap : Qt::RoundCap);
+            }
+            painter.setPen(pen);
+            const QPointF line[2] = {QPointF(ends[2 * i].x + centre, ends[2 * i].y + centre),
+                                     QPointF(ends[2 * i + 1].x + centre, ends[2 * i + 1].y + centre)};
+            painter.drawPolyline(line, 2);
+        }
+        int differ = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x)
+                differ += pixel(x, y) != (reference.pixel(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(blended(), 100);
+    }
+}
