@@ -178,16 +178,5 @@ int Matrix_to_axesAspectRatio(const nxArray* value, GObject* object, const PropR
             return propCONVERT_BAD;
     auto* p = static_cast<Vector2*>(utMallocWithCheck(sizeof(Vector2)));
     *p = given;
-    try {
-        if (object) {
-            goSetPointerProp(record, object, p);
-            utFree(p);
-        } else {
-            goStorePointerDefault(defaultName, p, defaults);
-        }
-    } catch (...) {
-        utFree(p);
-        throw;
-    }
-    return propCONVERT_OK;
+    return goStoreAllocatedPointer(p, object, record, defaults, defaultName);
 }

@@ -180,18 +180,7 @@ int Matrix_to_axesAspectRatioValue(const nxArray* value, GObject* object, const 
             nxErrMsgTxt("%s vaules must be finite and greater than zero", record->name);
     auto* p = static_cast<RealPoint3*>(utMallocWithCheck(sizeof(RealPoint3)));
     *p = RealPoint3{x, y, z};
-    try {
-        if (object) {
-            goSetPointerProp(record, object, p);
-            utFree(p);
-        } else {
-            goStorePointerDefault(defaultName, p, defaults);
-        }
-    } catch (...) {
-        utFree(p);
-        throw;
-    }
-    return propCONVERT_OK;
+    return goStoreAllocatedPointer(p, object, record, defaults, defaultName);
 }
 
 int axes_get_AspectRatioMode(GObject* o, const PropRecord* r)

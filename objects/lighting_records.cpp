@@ -2,8 +2,22 @@
 
 #include "objects/commonprops.h"
 #include "platform/nx.h"
+#include "platform/ut.h"
 
 namespace goLighting {
+
+namespace {
+constexpr int N = utENUM_NORMAL;
+constexpr EnumStrsEntry kLighting[] = {
+    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
+constexpr EnumStrsEntry kBackFaceLighting[] = {
+    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
+constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
+} // namespace
+
+const EnumStrs lightingStrs = {4, kLighting};
+const EnumStrs backFaceLightingStrs = {3, kBackFaceLighting};
+const EnumStrs normalModeStrs = {2, kNormalMode};
 
 int get_FaceLighting(GObject* o, const PropRecord*) { return ggo_FaceLighting(o); }
 void set_FaceLighting(GObject* o, int v, const PropRecord*) { sgo_FaceLighting(o, v); }

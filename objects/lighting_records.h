@@ -4,10 +4,18 @@
 // objects/commonprops.h, so that both class tables name one set.
 #pragma once
 
+struct EnumStrs;
 struct GObject;
 struct PropRecord;
 
 namespace goLighting {
+// FaceLighting and EdgeLighting: "none" 0, "flat" 1, "gouraud" 2, "phong" 3.
+extern const EnumStrs lightingStrs;
+// BackFaceLighting: "unlit" 0, "lit" 1, "reverselit" 2.
+extern const EnumStrs backFaceLightingStrs;
+// NormalMode: "auto" 1, "manual" 0.
+extern const EnumStrs normalModeStrs;
+
 int get_FaceLighting(GObject* o, const PropRecord* r);
 void set_FaceLighting(GObject* o, int v, const PropRecord* r);
 int get_EdgeLighting(GObject* o, const PropRecord* r);

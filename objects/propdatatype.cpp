@@ -145,6 +145,23 @@ static int storePointer(const PropRecord* record, GObject* object, DefaultsNode*
     return propCONVERT_OK;
 }
 
+int goStoreAllocatedPointer(void* value, GObject* object, const PropRecord* record, DefaultsNode* defaults,
+                            const char* defaultName)
+{
+    try {
+        if (object) {
+            goSetPointerProp(record, object, value);
+            utFree(value);
+        } else {
+            goStorePointerDefault(defaultName, value, defaults);
+        }
+    } catch (...) {
+        utFree(value);
+        throw;
+    }
+    return propCONVERT_OK;
+}
+
 int goCheckDoubleOrFloat(const nxArray* value)
 {
     nxClassID id = nxGetClassID(value);

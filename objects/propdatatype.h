@@ -153,6 +153,11 @@ int goStoreCheckedArray(const nxArray* value, GObject* object, const PropRecord*
 int goStoreCheckedDoubleArray(const nxArray* value, GObject* object, const PropRecord* record,
                               DefaultsNode* defaults, const char* defaultName, goArrayCheckFcn preCheck,
                               goArrayCheckFcn postCheck);
+// Stores a converted value in utMallocWithCheck memory: on the object (the
+// setter copies it; the value is freed here) or into the defaults list (which
+// takes it); the value is freed when either raises. Answers propCONVERT_OK.
+int goStoreAllocatedPointer(void* value, GObject* object, const PropRecord* record, DefaultsNode* defaults,
+                            const char* defaultName);
 int goCheckDoubleOrFloat(const nxArray* value);   // "Value must be double or float"
 int goCheckNumeric(const nxArray* value);         // "Value must be numeric"
 

@@ -148,6 +148,9 @@ extern const EnumStrs goOnOffAliasEnumStrs;     // "on" 1, "off" 0, "no" 0, "yes
 extern const char* const goYesNoWarning;        // the warning of "yes" and "no"
 extern const EnumStrs goLineStyleEnumStrs;      // "-" "--" ":" "-." "none"
 extern const EnumStrs goMarkerEnumStrs;         // "+" "o" "*" "." "x" "square" ... "none"
+extern const EnumStrs goEraseModeEnumStrs;      // "normal" 0, "background" 1, "xor" 2, "none" 3
+extern const EnumStrs goDataMappingEnumStrs;    // CDataMapping: "direct" 0, "scaled" 1
+extern const EnumStrs goAlphaDataMappingEnumStrs;   // "none" 2, "direct" 0, "scaled" 1
 extern const EnumStrs goUnitsEnumStrs;          // units 0..6
 extern const EnumStrs goUnitsNoDataEnumStrs;    // units 0..5
 extern const EnumStrs goFontUnitsEnumStrs;      // units 0..4

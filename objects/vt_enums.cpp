@@ -65,6 +65,27 @@ static constexpr EnumStrsEntry markerEntries[] = {   // ORDER MarkerCode
 static_assert(std::size(markerEntries) == mkNONE + 1);
 const EnumStrs goMarkerEnumStrs = {14, markerEntries};
 
+static constexpr EnumStrsEntry eraseModeEntries[] = {
+    {"normal", 0, utENUM_NORMAL, nullptr},
+    {"background", 1, utENUM_NORMAL, nullptr},
+    {"xor", 2, utENUM_NORMAL, nullptr},
+    {"none", 3, utENUM_NORMAL, nullptr},
+};
+const EnumStrs goEraseModeEnumStrs = {4, eraseModeEntries};
+
+static constexpr EnumStrsEntry dataMappingEntries[] = {
+    {"direct", 0, utENUM_NORMAL, nullptr},
+    {"scaled", 1, utENUM_NORMAL, nullptr},
+};
+const EnumStrs goDataMappingEnumStrs = {2, dataMappingEntries};
+
+static constexpr EnumStrsEntry alphaDataMappingEntries[] = {
+    {"none", 2, utENUM_NORMAL, nullptr},
+    {"direct", 0, utENUM_NORMAL, nullptr},
+    {"scaled", 1, utENUM_NORMAL, nullptr},
+};
+const EnumStrs goAlphaDataMappingEnumStrs = {3, alphaDataMappingEntries};
+
 static constexpr EnumStrsEntry unitsEntries[] = {   // ORDER UnitsCode
     {"inches", unINCHES, utENUM_NORMAL, nullptr},
     {"centimeters", unCENTIMETERS, utENUM_NORMAL, nullptr},

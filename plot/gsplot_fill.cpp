@@ -78,18 +78,8 @@ void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
             utLongjmpIfInterruptPending();
         GObject* patch = static_cast<GObject*>(patch_Create());
         made->add(patch);
-        if (!call->parentTaken)
-            gsPlotTakeParent(call, patch, PATCH_object, "patch");
-        else if (!call->axesHold->object())
-            nxErrMsgTxt("Parent axes destroyed during %s creation", "patch");
-        goAllocSetMask(patch, goMODE_CREATE);
-        try {
-            goApplyDefaultsList(patch, call->axes->defaults);
-        } catch (...) {
-            goFreeSetMask(patch);
-            throw;
-        }
-        goFreeSetMask(patch);
+        gsPlotTakeOrCheckParent(call, patch, PATCH_object, "patch");
+        gsPlotApplyAxesDefaults(call, patch);
         // 6. Colour.
         if (c) {
             set_patch_FaceColor(patch, cR == 1 ? kFaceFlat : kFaceInterp, nullptr);
@@ -122,12 +112,6 @@ void gsPlotGroupPatches(GsPlotCall* call, int* i, GsPlotMade* made)
             patch_SetZDataFromReals(patch, &zs);
         }
         // 8.
-        GObject* const one[1] = {patch};
-        goSetObjectsPairs(one, call->parsed);
-        if (!made->at(made->size() - 1))
-            continue;
-        HO_SetProperty(patch, gsPlotParentRef(patch, PATCH_object), call->parentValue);
-        if (made->at(made->size() - 1))
-            oxiActivate(patch->oxi);
+        gsPlotFinishObject(call, made, patch, PATCH_object);
     }
 }

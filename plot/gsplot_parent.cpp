@@ -1,7 +1,9 @@
 // The parent step shared by the worker's object forms (lines, patches and the
 // patches of fill): the first object of the call parses the pairs, the Parent
 // pairs are taken out (the last one wins), and the parent axes with its colour
-// and line-style orders is fixed for the whole call.
+// and line-style orders is fixed for the whole call. Also the steps every new
+// object of those forms shares: the axes' defaults, and the pairs, Parent and
+// activation at the end.
 #include <map>
 
 #include "axes/axes_accessors.h"
@@ -9,6 +11,7 @@
 #include "include/tqpx_framework.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
+#include "objects/defaults.h"
 #include "objects/propengine.h"
 #include "objects/valuetypes.h"
 #include "platform/ox.h"
@@ -103,4 +106,35 @@ void gsPlotTakeParent(GsPlotCall* call, GObject* first, int32_t classNumber, con
     call->colorOrder = copy_NColorPtr(get_axis_colorOrder(call->axes));
     call->lineStyleOrder = copy_LineStyles(get_axis_lineStyleOrder(call->axes));
     call->parentTaken = true;
+}
+
+void gsPlotTakeOrCheckParent(GsPlotCall* call, GObject* object, int32_t classNumber, const char* className)
+{
+    if (!call->parentTaken)
+        gsPlotTakeParent(call, object, classNumber, className);
+    else if (!call->axesHold->object())
+        nxErrMsgTxt("Parent axes destroyed during %s creation", className);
+}
+
+void gsPlotApplyAxesDefaults(GsPlotCall* call, GObject* object)
+{
+    goAllocSetMask(object, goMODE_CREATE);
+    try {
+        goApplyDefaultsList(object, call->axes->defaults);
+    } catch (...) {
+        goFreeSetMask(object);
+        throw;
+    }
+    goFreeSetMask(object);
+}
+
+void gsPlotFinishObject(GsPlotCall* call, GsPlotMade* made, GObject* object, int32_t classNumber)
+{
+    GObject* const one[1] = {object};
+    goSetObjectsPairs(one, call->parsed);
+    if (!made->at(made->size() - 1))
+        return;
+    HO_SetProperty(object, gsPlotParentRef(object, classNumber), call->parentValue);
+    if (made->at(made->size() - 1))
+        oxiActivate(object->oxi);
 }

@@ -96,6 +96,13 @@ PropRef* gsPlotParentRef(GObject* object, int32_t classNumber);
 // names no axes raises "Bad value for <class> property: 'Parent'"), else the
 // current axes.
 void gsPlotTakeParent(GsPlotCall* call, GObject* first, int32_t classNumber, const char* className);
+// The parent step of each object of a call that may make several: the first
+// takes the parent (gsPlotTakeParent); a later one raises "Parent axes
+// destroyed during <class> creation" when the call's axes has gone.
+void gsPlotTakeOrCheckParent(GsPlotCall* call, GObject* object, int32_t classNumber, const char* className);
+// The parent axes' defaults list applied to a new object under a create mask
+// (the mask freed also when a default raises).
+void gsPlotApplyAxesDefaults(GsPlotCall* call, GObject* object);
 // The orientation of one group's X, Y (and Z): row vectors become columns,
 // with the exceptions that keep a row against a longer partner.
 void gsPlotNoteOrientation(GsPlotCall* call, nxArray** group, int n);
@@ -130,3 +137,8 @@ struct GsPlotMade {
             holds[k]->deleteQuietly();
     }
 };
+
+// The last steps of each object of a call, the latest in made: the call's
+// pairs set on it; unless a pair deleted it, its Parent value set and, while
+// it still lives, the object activated.
+void gsPlotFinishObject(GsPlotCall* call, GsPlotMade* made, GObject* object, int32_t classNumber);

@@ -137,18 +137,8 @@ void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made)
             utLongjmpIfInterruptPending();
         GObject* line = static_cast<GObject*>(curve_Create());
         made->add(line);
-        if (!call->parentTaken)
-            gsPlotTakeParent(call, line, LINE_object, "line");
-        else if (!call->axesHold->object())
-            nxErrMsgTxt("Parent axes destroyed during %s creation", "line");
-        goAllocSetMask(line, goMODE_CREATE);
-        try {
-            goApplyDefaultsList(line, call->axes->defaults);
-        } catch (...) {
-            goFreeSetMask(line);
-            throw;
-        }
-        goFreeSetMask(line);
+        gsPlotTakeOrCheckParent(call, line, LINE_object, "line");
+        gsPlotApplyAxesDefaults(call, line);
         styleAndMarker(call, line, style, marker, spec.color != nullptr);
         colour(call, line, spec.color);
         const int column = static_cast<int>(k);
@@ -156,13 +146,6 @@ void gsPlotGroupLines(GsPlotCall* call, int* i, GsPlotMade* made)
         set_curve_YData(line, columnOf(y, column, points), points);
         if (z)
             set_curve_ZData(line, columnOf(z, column, points), points);
-        GObject* const one[1] = {line};
-        goSetObjectsPairs(one, call->parsed);
-        // A pair may have deleted it.
-        if (!made->at(made->size() - 1))
-            continue;
-        HO_SetProperty(line, gsPlotParentRef(line, LINE_object), call->parentValue);
-        if (made->at(made->size() - 1))
-            oxiActivate(line->oxi);
+        gsPlotFinishObject(call, made, line, LINE_object);
     }
 }

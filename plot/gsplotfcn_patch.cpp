@@ -34,14 +34,7 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
     GObject* patch = static_cast<GObject*>(patch_Create());
     made->add(patch);
     gsPlotTakeParent(call, patch, PATCH_object, "patch");
-    goAllocSetMask(patch, goMODE_CREATE);
-    try {
-        goApplyDefaultsList(patch, call->axes->defaults);
-    } catch (...) {
-        goFreeSetMask(patch);
-        throw;
-    }
-    goFreeSetMask(patch);
+    gsPlotApplyAxesDefaults(call, patch);
     // 6. Colour.
     if (c) {
         set_patch_FaceColor(patch, group.cR == 1 ? pcFLAT : pcINTERP, nullptr);
@@ -61,11 +54,5 @@ void gsPlotGroupSinglePatch(GsPlotCall* call, int* i, GsPlotMade* made)
     if (group.z)
         set_patch_ZData(patch, group.z);
     // 8.
-    GObject* const one[1] = {patch};
-    goSetObjectsPairs(one, call->parsed);
-    if (!made->at(made->size() - 1))
-        return;
-    HO_SetProperty(patch, gsPlotParentRef(patch, PATCH_object), call->parentValue);
-    if (made->at(made->size() - 1))
-        oxiActivate(patch->oxi);
+    gsPlotFinishObject(call, made, patch, PATCH_object);
 }

@@ -13,33 +13,21 @@
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "plot/image.h"
+#include "plot/property_setters.h"
 
 namespace {
 
-constexpr int N = utENUM_NORMAL;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr EnumStrsEntry kAlphaDataMapping[] = {
-    {"none", imNONE, N, nullptr}, {"direct", imDIRECT, N, nullptr}, {"scaled", imSCALED, N, nullptr}};
-constexpr EnumStrsEntry kCDataMapping[] = {{"direct", imDIRECT, N, nullptr}, {"scaled", imSCALED, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
-
-const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
-const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
+// The mappings' codes are those of the shared tables (goDataMappingEnumStrs,
+// goAlphaDataMappingEnumStrs).
+static_assert(imDIRECT == 0 && imSCALED == 1 && imNONE == 2);
 
 ImageObjectRecord* R(GObject* o) { return reinterpret_cast<ImageObjectRecord*>(o); }
 
 bool isTrueColor(const nxArray* a) { return a && nxGetNumberOfDimensions(a) == 3; }
 
-void replaceArray(nxArray** slot, const nxArray* value)
-{
-    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
-    nxArray* old = *slot;
-    *slot = copy;
-    nxDestroyArray(old);
-}
+using plotSetters::replaceArray;
 
 // ---- CData and AlphaData ---------------------------------------------------------------------
 
@@ -204,10 +192,10 @@ void init_NoData(PropRecord* r)
 
 PropRecord imageRecords[kImageRecordCount] = {
     IM_ARRAY(AlphaData, get_AlphaData, set_AlphaData, init_AlphaOne),
-    IM_ENUM(AlphaDataMapping, get_AlphaDataMapping, set_AlphaDataMapping, imNONE, &kAlphaDataMappingStrs),
+    IM_ENUM(AlphaDataMapping, get_AlphaDataMapping, set_AlphaDataMapping, imNONE, &goAlphaDataMappingEnumStrs),
     IM_ARRAY(CData, get_CData, set_CData, nullptr),   // the factory picture: image_object.cpp
-    IM_ENUM(CDataMapping, get_CDataMapping, set_CDataMapping, imDIRECT, &kCDataMappingStrs),
-    IM_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    IM_ENUM(CDataMapping, get_CDataMapping, set_CDataMapping, imDIRECT, &goDataMappingEnumStrs),
+    IM_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     IM_LIST(XData),
     IM_LIST(YData),
 };

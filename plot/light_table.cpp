@@ -10,6 +10,7 @@
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "plot/light.h"
+#include "plot/property_setters.h"
 
 namespace {
 
@@ -90,11 +91,7 @@ void set_Color(GObject* o, void* v, const PropRecord*)
 
 void init_White(PropRecord* r)
 {
-    static ColorPtr white = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1.0, 1.0, 1.0);
-        return c;
-    }();
+    static ColorPtr white = plotSetters::rgbColor(1.0, 1.0, 1.0);
     r->factoryPointer = white;
 }
 

@@ -13,18 +13,15 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/window.h"
 #include "plot/line.h"
+#include "plot/property_setters.h"
 
 namespace {
 
 constexpr int N = utENUM_NORMAL;
 
 constexpr EnumStrsEntry kMarkerColor[] = {{"none", lcNONE, N, nullptr}, {"auto", lcAUTO, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 const EnumStrs kMarkerColorStrs = {2, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 
 CurveClassData* D(GObject* o) { return static_cast<CurveClassData*>(o->classData); }
 
@@ -94,54 +91,26 @@ void set_Data(GObject* o, void* v, const PropRecord* r)
 
 // ---- colours ------------------------------------------------------------------------------------
 
-// The old colour released from the figure's colour table and destroyed, the
-// new one (already a copy, or null) stored and allocated.
-void replaceColor(GObject* o, ColorPtr* slot, ColorPtr copy)
-{
-    WindowRecord* w = curveColorWindow(o);
-    if (w && *slot)
-        wm_DeallocateFixedColors(w, slot, 1);
-    destroy_ColorPtr(*slot);
-    *slot = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, slot, 1);
-}
-
 void* get_Color(GObject* o, const PropRecord*) { return D(o)->color; }
 
 void set_Color(GObject* o, void* v, const PropRecord*)
 {
-    ColorPtr copy = copy_ColorPtr(static_cast<ColorPtr>(v));
-    GO_InvalObject(o);
-    replaceColor(o, &D(o)->color, copy);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColor(o, &D(o)->color, copy_ColorPtr(static_cast<ColorPtr>(v)), curveColorWindow);
 }
 
-ColorOrEnum* markerColorSlot(CurveClassData* d, const PropRecord* r)
-{
-    return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-}
+using plotSetters::markerColorSlot;
 
 void* get_MarkerColor(GObject* o, const PropRecord* r) { return markerColorSlot(D(o), r); }
 
 void set_MarkerColor(GObject* o, void* v, const PropRecord* r)
 {
-    ColorOrEnum* slot = markerColorSlot(D(o), r);
-    const auto* value = static_cast<const ColorOrEnum*>(v);
-    ColorPtr copy = (value->value == lcEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
-    GO_InvalObject(o);
-    slot->value = value->value;
-    replaceColor(o, &slot->color, copy);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColorOrEnum(o, markerColorSlot(D(o), r), static_cast<const ColorOrEnum*>(v), lcEXPLICIT,
+                                curveColorWindow);
 }
 
 void init_White(PropRecord* r)
 {
-    static ColorPtr white = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1.0, 1.0, 1.0);
-        return c;
-    }();
+    static ColorPtr white = plotSetters::rgbColor(1.0, 1.0, 1.0);
     r->factoryPointer = white;
 }
 void init_AutoColor(PropRecord* r)
@@ -172,40 +141,17 @@ int get_EraseMode(GObject* o, const PropRecord*) { return ggo_EraseMode(o); }
 void set_EraseMode(GObject* o, int v, const PropRecord*) { sgo_EraseMode(o, v); }
 
 int get_LineStyle(GObject* o, const PropRecord*) { return D(o)->lineStyle; }
-void set_LineStyle(GObject* o, int v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->lineStyle = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineStyle(GObject* o, int v, const PropRecord*) { plotSetters::setInt(o, &D(o)->lineStyle, v); }
 
 int get_Marker(GObject* o, const PropRecord*) { return D(o)->marker; }
-void set_Marker(GObject* o, int v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->marker = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Marker(GObject* o, int v, const PropRecord*) { plotSetters::setInt(o, &D(o)->marker, v); }
 
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
-void set_MarkerSize(GObject* o, double v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->markerSize = v;
-    GO_MarkDirty(o, 1);
-}
+void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
 // Nothing happens for a change within the double's precision of the new value.
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    CurveClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 } // namespace
 
@@ -226,7 +172,7 @@ void set_LineWidth(GObject* o, double v, const PropRecord*)
 PropRecord lineRecords[kLineRecordCount] = {
     {.name = "Color", .get = get_Color, .getConvert = ColorProp_to_Matrix, .set = set_Color,
      .setConvert = Matrix_to_ColorProp, .flags = 0x3ff, .dataType = pdtColor, .factoryInit = init_White},
-    LN_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    LN_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     {.name = "LineStyle", .get = get_LineStyle, .set = set_LineStyle, .setConvert = Matrix_to_LineStyleProp,
      .flags = 0x3ff, .dataType = pdtEnum, .factoryInt = lsSOLID, .enumStrs = &goLineStyleEnumStrs},
     LN_POSITIVE(LineWidth, get_LineWidth, set_LineWidth, 0.5),

@@ -13,6 +13,7 @@
 #include "platform/wm/text.h"
 #include "plot/line.h"
 #include "plot/markers_zbuffer.h"
+#include "plot/zbuffer_object_steps.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -64,8 +65,7 @@ void curve_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
     const auto* points = static_cast<const PixelPoint*>(result->points);
     // 1. The width in pixels (widths travel in 16 bits: held at the largest).
     WindowRecord* window = b->window ? b->window : curveWindow(o);
-    const double width = std::trunc(wm_PixelsPerPoint(window) * d->lineWidth);
-    const int w = width >= 32767.0 ? 32767 : width > 0.0 ? static_cast<int>(width) : 0;
+    const int w = zbufferEdgeWidth(window, d->lineWidth);
     // 2. No depth offset for lines; the offsets are put back at the end.
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
@@ -78,13 +78,7 @@ void curve_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         b->ops.setOffsetFactor(b, 0.0);
         b->ops.setOffsetUnits(b, 0.0);
         // 3. The clip.
-        GObject* axes = curveParentAxes(o);
-        if (axes && ggo_clipping(o)) {
-            const Rect small = get_axis_smallbounds(axes);
-            RenderBufferSetClipRect(b, &small);
-        } else {
-            RenderBufferSetClipRect(b, nullptr);
-        }
+        zbufferClipToAxes(b, o, curveParentAxes(o));
         // 4. The line.
         if (d->lineStyle >= lsSOLID && d->lineStyle < lsNONE && d->color)
             drawRuns(b, d, points, count, w);

@@ -17,6 +17,7 @@
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "plot/patch.h"
+#include "plot/property_setters.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 size_t rowsOf(const nxArray* a) { return a ? nxGetM(a) : 0; }
 size_t colsOf(const nxArray* a) { return a ? nxGetN(a) : 0; }
 
-void replaceArray(nxArray** slot, const nxArray* value)
-{
-    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
-    nxArray* old = *slot;
-    *slot = copy;
-    nxDestroyArray(old);
-}
+using plotSetters::replaceArray;
 
 // A new persistent m-by-n matrix of NaN.
 nxArray* nanMatrix(size_t m, size_t n)

@@ -10,8 +10,8 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/window.h"
 #include "plot/patch.h"
+#include "plot/property_setters.h"
 
 namespace {
 
@@ -21,30 +21,15 @@ constexpr int N = utENUM_NORMAL;
 // Derived records: settable and visible to the framework only.
 constexpr int kDerived = propSETTABLE | propREAD_ONLY;
 
-constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
-constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
 constexpr EnumStrsEntry kAlpha[] = {{"flat", paFLAT, N, nullptr}, {"interp", paINTERP, N, nullptr}};
 constexpr EnumStrsEntry kColor[] = {
     {"none", pcNONE, N, nullptr}, {"flat", pcFLAT, N, nullptr}, {"interp", pcINTERP, N, nullptr}};
 constexpr EnumStrsEntry kMarkerColor[] = {
     {"none", pcNONE, N, nullptr}, {"auto", pcAUTO, N, nullptr}, {"flat", pcFLAT, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
-constexpr EnumStrsEntry kLighting[] = {
-    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
-constexpr EnumStrsEntry kBackFaceLighting[] = {
-    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
-constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
 
-const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
-const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
 const EnumStrs kAlphaStrs = {2, kAlpha};
 const EnumStrs kColorStrs = {3, kColor};
 const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
-const EnumStrs kLightingStrs = {4, kLighting};
-const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
-const EnumStrs kNormalModeStrs = {2, kNormalMode};
 
 PatchClassData* D(GObject* o) { return static_cast<PatchClassData*>(o->classData); }
 
@@ -147,30 +132,13 @@ void set_Data(GObject* o, void* v, const PropRecord* r)
 
 // ---- colours and alphas ----------------------------------------------------------------------------
 
-ColorOrEnum* colorSlot(PatchClassData* d, const PropRecord* r)
-{
-    switch (r->name[0]) {
-    case 'E': return &d->edgeColor;
-    case 'F': return &d->faceColor;
-    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-    }
-}
+using plotSetters::colorSlot;
 
 void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
 void storeColor(GObject* o, ColorOrEnum* slot, const ColorOrEnum* value)
 {
-    ColorPtr copy = (value->value == pcEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = patchColorWindow(o);
-    if (w && slot->color)
-        wm_DeallocateFixedColors(w, &slot->color, 1);
-    destroy_ColorPtr(slot->color);
-    slot->value = value->value;
-    slot->color = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, &slot->color, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColorOrEnum(o, slot, value, pcEXPLICIT, patchColorWindow);
 }
 
 void set_Color(GObject* o, void* v, const PropRecord* r)
@@ -178,25 +146,16 @@ void set_Color(GObject* o, void* v, const PropRecord* r)
     storeColor(o, colorSlot(D(o), r), static_cast<const ColorOrEnum*>(v));
 }
 
-RealOrEnum* alphaSlot(PatchClassData* d, const PropRecord* r)
-{
-    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
-}
+using plotSetters::alphaSlot;
 void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 void set_Alpha(GObject* o, void* v, const PropRecord* r)
 {
-    const auto* value = static_cast<const RealOrEnum*>(v);
-    GO_InvalObject(o);
-    *alphaSlot(D(o), r) = *value;
-    sgo_Transparent(o, !(value->value == paNUMBER && value->number == 1.0));
-    GO_MarkDirty(o, 1);
+    plotSetters::setAlpha(o, alphaSlot(D(o), r), static_cast<const RealOrEnum*>(v), paNUMBER);
 }
 
 ColorOrEnum* explicitColor(double r, double g, double b)
 {
-    ColorPtr c = create_ColorPtr();
-    set_ColorPtr_rgb(c, r, g, b);
-    return new ColorOrEnum{pcEXPLICIT, c};
+    return new ColorOrEnum{pcEXPLICIT, plotSetters::rgbColor(r, g, b)};
 }
 void init_Black(PropRecord* r)
 {
@@ -224,15 +183,7 @@ void init_AlphaOne(PropRecord* r)
     r->factoryPointer = &one;
 }
 
-nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
-{
-    nxArray* a = nxCreateDoubleMatrix(m, n);
-    nxSetArrayScope(a, 0);
-    double* p = nxGetPr(a);
-    for (double v : values)
-        *p++ = v;
-    return a;
-}
+using plotSetters::persistentMatrix;
 void init_Faces(PropRecord* r)
 {
     static nxArray* faces = persistentMatrix(1, 3, {1, 2, 3});
@@ -260,56 +211,19 @@ int* intSlot(PatchClassData* d, const PropRecord* r)
 }
 int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
 // AlphaDataMapping and CDataMapping: nothing when unchanged.
-void set_Mapping(GObject* o, int v, const PropRecord* r)
-{
-    int* slot = intSlot(D(o), r);
-    if (*slot == v)
-        return;
-    GO_InvalObject(o);
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Mapping(GObject* o, int v, const PropRecord* r) { plotSetters::setIntUnlessSame(o, intSlot(D(o), r), v); }
 // Marker and LineStyle.
-void set_Style(GObject* o, int v, const PropRecord* r)
-{
-    GO_InvalObject(o);
-    *intSlot(D(o), r) = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Style(GObject* o, int v, const PropRecord* r) { plotSetters::setInt(o, intSlot(D(o), r), v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    PatchClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
-void set_MarkerSize(GObject* o, double v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->markerSize = v;
-    GO_MarkDirty(o, 1);
-}
+void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
-double* offsetSlot(PatchClassData* d, const PropRecord* r)
-{
-    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
-}
+using plotSetters::offsetSlot;
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
-// No invalidation: the offsets change only the Z-buffer's depths.
-void set_Offset(GObject* o, double v, const PropRecord* r)
-{
-    double* slot = offsetSlot(D(o), r);
-    if (*slot == v)
-        return;
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
 
 } // namespace
@@ -343,14 +257,14 @@ void set_patch_FaceColor(GObject* o, int mode, ColorPtr color)
      .flags = propALL, .status = statusValue, .dataType = pdtReal, .factoryDouble = factory}
 
 PropRecord patchRecords[kPatchRecordCount] = {
-    PT_ENUM(AlphaDataMapping, get_Int, set_Mapping, 1, &kAlphaDataMappingStrs),
+    PT_ENUM(AlphaDataMapping, get_Int, set_Mapping, 1, &goAlphaDataMappingEnumStrs),
     PT_DERIVED(CData, Matrix_to_patchCData),
-    PT_ENUM(CDataMapping, get_Int, set_Mapping, 1, &kCDataMappingStrs),
+    PT_ENUM(CDataMapping, get_Int, set_Mapping, 1, &goDataMappingEnumStrs),
     PT_ARRAY(FaceVertexAlphaData, get_FVAlpha, set_FVAlpha, Matrix_to_patchFVAlpha, nullptr),
     PT_ARRAY(FaceVertexCData, get_FVCData, set_FVCData, Matrix_to_patchFVCData, nullptr),
     PT_ALPHA(EdgeAlpha),
     PT_COLOR(EdgeColor, &kColorStrs, init_Black),
-    PT_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    PT_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     PT_ALPHA(FaceAlpha),
     PT_COLOR(FaceColor, &kColorStrs, init_White),
     PT_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
@@ -367,9 +281,9 @@ PropRecord patchRecords[kPatchRecordCount] = {
     PT_DERIVED(XData, Matrix_to_patchData),
     PT_DERIVED(YData, Matrix_to_patchData),
     PT_DERIVED(ZData, Matrix_to_patchData),
-    PT_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
-    PT_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
-    PT_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    PT_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &lightingStrs),
+    PT_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &lightingStrs),
+    PT_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &backFaceLightingStrs),
     PT_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
     PT_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
     PT_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
@@ -379,5 +293,5 @@ PropRecord patchRecords[kPatchRecordCount] = {
             Matrix_to_UnitRealProp, 1.0, propNORMAL),
     {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayCopyProp_to_Matrix,
      .set = set_VertexNormals, .setConvert = Matrix_to_NumericArrayProp, .flags = propALL, .dataType = pdtArray},
-    PT_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+    PT_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &normalModeStrs),
 };

@@ -27,6 +27,7 @@
 #include "plot/patch.h"
 #include "plot/patch_lit.h"
 #include "plot/patch_zbuffer_mask.h"
+#include "plot/zbuffer_object_steps.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
 
@@ -394,8 +395,7 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         GObject* figure = patchFigure(o);
         window = figure ? gf_window(figure) : nullptr;
     }
-    const double width = std::trunc(wm_PixelsPerPoint(window) * d->lineWidth);
-    s.width = width >= 32767.0 ? 32767 : width > 0.0 ? static_cast<int>(width) : 0;
+    s.width = zbufferEdgeWidth(window, d->lineWidth);
     s.solid = d->lineStyle == lsSOLID || d->edgeColor.value == pcINTERP;
     if (d->lineStyle >= lsSOLID && d->lineStyle <= lsNONE)
         s.pattern = lineStylePatterns[d->lineStyle];
@@ -408,12 +408,7 @@ void patch_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* b)
         b->ops.setOffsetFactor(b, d->faceOffsetFactor);
         b->ops.setOffsetUnits(b, d->faceOffsetBias);
         GObject* axes = patchParentAxes(o);
-        if (axes && ggo_clipping(o)) {
-            const Rect small = get_axis_smallbounds(axes);
-            RenderBufferSetClipRect(b, &small);
-        } else {
-            RenderBufferSetClipRect(b, nullptr);
-        }
+        zbufferClipToAxes(b, o, axes);
         mask = static_cast<uint8_t*>(utCalloc(static_cast<size_t>(s.nv) + 1, 1));
         if (!mask)
             nxErrMsg(18);

@@ -13,17 +13,14 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
-#include "platform/wm/window.h"
+#include "plot/property_setters.h"
 #include "plot/rectangle.h"
 
 namespace {
 
 constexpr int N = utENUM_NORMAL;
 
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 constexpr EnumStrsEntry kNone[] = {{"none", 0, N, nullptr}};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 const EnumStrs kNoneStrs = {1, kNone};
 
 RectangleClassData* D(GObject* o) { return static_cast<RectangleClassData*>(o->classData); }
@@ -80,15 +77,7 @@ void init_Curvature(PropRecord* r)
 void setColor(GObject* o, ColorPtr* slot, void* v)
 {
     ColorPtr copy = v ? copy_ColorPtr(static_cast<ColorPtr>(v)) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = rectangleColorWindow(o);
-    if (w && *slot)
-        wm_DeallocateFixedColors(w, slot, 1);
-    destroy_ColorPtr(*slot);
-    *slot = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, slot, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColor(o, slot, copy, rectangleColorWindow);
 }
 
 void* get_FaceColor(GObject* o, const PropRecord*) { return D(o)->faceColor; }
@@ -98,11 +87,7 @@ void set_EdgeColor(GObject* o, void* v, const PropRecord*) { setColor(o, &D(o)->
 
 void init_Black(PropRecord* r)
 {
-    static ColorPtr black = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 0.0, 0.0, 0.0);
-        return c;
-    }();
+    static ColorPtr black = plotSetters::rgbColor(0.0, 0.0, 0.0);
     r->factoryPointer = black;
 }
 
@@ -112,24 +97,11 @@ int get_EraseMode(GObject* o, const PropRecord*) { return ggo_EraseMode(o); }
 void set_EraseMode(GObject* o, int v, const PropRecord*) { sgo_EraseMode(o, v); }
 
 int get_LineStyle(GObject* o, const PropRecord*) { return D(o)->lineStyle; }
-void set_LineStyle(GObject* o, int v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->lineStyle = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineStyle(GObject* o, int v, const PropRecord*) { plotSetters::setInt(o, &D(o)->lineStyle, v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
 // Nothing happens for a change within the double's precision of the new value.
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    RectangleClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 // ---- Position -------------------------------------------------------------------------------
 
@@ -176,7 +148,7 @@ PropRecord rectangleRecords[kRectangleRecordCount] = {
     {.name = "Curvature", .get = get_Curvature, .getConvert = NRealsProp_to_Matrix, .set = set_Curvature,
      .setConvert = Matrix_to_CurvatureProp, .flags = 0x3ff, .dataType = pdtNReals, .factoryInit = init_Curvature},
     {.name = "EraseMode", .get = get_EraseMode, .set = set_EraseMode, .flags = 0x3ff, .dataType = pdtEnum,
-     .factoryInt = 0, .enumStrs = &kEraseModeStrs},
+     .factoryInt = 0, .enumStrs = &goEraseModeEnumStrs},
     RC_COLOR(FaceColor, nullptr),
     RC_COLOR(EdgeColor, init_Black),
     {.name = "LineStyle", .get = get_LineStyle, .set = set_LineStyle, .setConvert = Matrix_to_LineStyleProp,

@@ -15,6 +15,7 @@
 #include "platform/ut.h"
 #include "platform/wm/text.h"
 #include "plot/rectangle.h"
+#include "plot/zbuffer_object_steps.h"
 #include "plot/zbuffer_polygon_mask.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "render/zbuffer/zb_line.h"
@@ -79,8 +80,7 @@ void rectangle_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer
     const auto* c = static_cast<const PixelPoint*>(result->points);
     // 1. The width, the offsets and the clip.
     WindowRecord* window = b->window ? b->window : rectangleWindow(o);
-    const double width = std::trunc(wm_PixelsPerPoint(window) * d->lineWidth);
-    const int w = width >= 32767.0 ? 32767 : width > 0.0 ? static_cast<int>(width) : 0;
+    const int w = zbufferEdgeWidth(window, d->lineWidth);
     const double factor = b->ops.getOffsetFactor(b);
     const double units = b->ops.getOffsetUnits(b);
     auto restore = [&] {
@@ -90,13 +90,7 @@ void rectangle_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer
     try {
         b->ops.setOffsetFactor(b, 0.0);
         b->ops.setOffsetUnits(b, 0.0);
-        GObject* axes = rectangleParentAxes(o);
-        if (axes && ggo_clipping(o)) {
-            const Rect small = get_axis_smallbounds(axes);
-            RenderBufferSetClipRect(b, &small);
-        } else {
-            RenderBufferSetClipRect(b, nullptr);
-        }
+        zbufferClipToAxes(b, o, rectangleParentAxes(o));
         if ((d->faceColor || d->edgeColor) && validCorner(c[0]) && validCorner(c[1])) {
             // 3. The box and the arcs' radii.
             const double left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);

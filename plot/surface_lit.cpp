@@ -74,20 +74,6 @@ void setTriangle(const SurfaceLit& lit, const int corners[3][2], size_t faceRow)
     }
 }
 
-VertexColors colorsOf(std::initializer_list<const SurfaceCell*> cells)
-{
-    VertexColors v{};
-    int k = 0;
-    for (const SurfaceCell* c : cells) {
-        v.red[k] = c->rgb[0];
-        v.green[k] = c->rgb[1];
-        v.blue[k] = c->rgb[2];
-        ++k;
-    }
-    v.count = k;
-    return v;
-}
-
 ColorPtr colorOf(ColorPtr scratch, const SurfaceCell& c)
 {
     set_ColorPtr_rgb(scratch, c.rgb[0], c.rgb[1], c.rgb[2]);
@@ -176,7 +162,7 @@ void surfaceLitFaces(const SurfaceLit& lit, RenderBuffer* b, const SurfaceLitQua
         const SurfaceCell* cells[2][3] = {{&c00, &c10, &c11}, {&c00, &c11, &c01}};
         each([&](int k) {
             if (colors.trueColor) {
-                const VertexColors v = colorsOf({cells[k][0], cells[k][1], cells[k][2]});
+                const VertexColors v = surfaceVertexColors({cells[k][0], cells[k][1], cells[k][2]});
                 b->ops.litTriangleInterpRGB(b, corner(k, 0), corner(k, 1), corner(k, 2), &v, g, mat, lit.viewer,
                                             lit.lights);
             } else {
@@ -252,7 +238,7 @@ void surfaceLitSegment(const SurfaceLit& lit, RenderBuffer* b, const SurfaceLitS
             break;
         geometry();
         if (trueColor) {
-            const VertexColors ends = colorsOf({&ca, &cz});
+            const VertexColors ends = surfaceVertexColors({&ca, &cz});
             b->ops.litLineInterpRGB(b, a, z, &ends, width, g, mat, lit.viewer, lit.lights);
         } else {
             b->ops.litLineInterpIndex(b, a, z, ca.index, cz.index, width, g, mat, lit.viewer, lit.lights);

@@ -12,6 +12,7 @@
 #include "objects/propdatatype.h"
 #include "platform/nx.h"
 #include "platform/ut.h"
+#include "plot/property_setters.h"
 #include "plot/surface_internal.h"
 
 namespace {
@@ -20,8 +21,6 @@ using namespace goLighting;   // the shared lighting and normals record function
 
 constexpr int N = utENUM_NORMAL;
 
-constexpr EnumStrsEntry kAlphaDataMapping[] = {{"none", 2, N, nullptr}, {"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
-constexpr EnumStrsEntry kCDataMapping[] = {{"direct", 0, N, nullptr}, {"scaled", 1, N, nullptr}};
 constexpr EnumStrsEntry kEdgeAlpha[] = {{"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}};
 constexpr EnumStrsEntry kFaceAlpha[] = {
     {"flat", saFLAT, N, nullptr}, {"interp", saINTERP, N, nullptr}, {"texturemap", saTEXTURE, N, nullptr}};
@@ -33,27 +32,14 @@ constexpr EnumStrsEntry kFaceColor[] = {{"none", sfNONE, N, nullptr},
                                         {"texturemap", sfTEXTURE, N, nullptr}};
 constexpr EnumStrsEntry kMarkerColor[] = {
     {"none", sfNONE, N, nullptr}, {"auto", sfAUTO, N, nullptr}, {"flat", sfFLAT, N, nullptr}};
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 constexpr EnumStrsEntry kMeshStyle[] = {{"both", 0, N, nullptr}, {"row", 1, N, nullptr}, {"column", 2, N, nullptr}};
-constexpr EnumStrsEntry kLighting[] = {
-    {"none", 0, N, nullptr}, {"flat", 1, N, nullptr}, {"gouraud", 2, N, nullptr}, {"phong", 3, N, nullptr}};
-constexpr EnumStrsEntry kBackFaceLighting[] = {
-    {"unlit", 0, N, nullptr}, {"lit", 1, N, nullptr}, {"reverselit", 2, N, nullptr}};
-constexpr EnumStrsEntry kNormalMode[] = {{"auto", 1, N, nullptr}, {"manual", 0, N, nullptr}};
 
-const EnumStrs kAlphaDataMappingStrs = {3, kAlphaDataMapping};
-const EnumStrs kCDataMappingStrs = {2, kCDataMapping};
 const EnumStrs kEdgeAlphaStrs = {2, kEdgeAlpha};
 const EnumStrs kFaceAlphaStrs = {3, kFaceAlpha};
 const EnumStrs kEdgeColorStrs = {3, kEdgeColor};
 const EnumStrs kFaceColorStrs = {4, kFaceColor};
 const EnumStrs kMarkerColorStrs = {3, kMarkerColor};
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 const EnumStrs kMeshStyleStrs = {3, kMeshStyle};
-const EnumStrs kLightingStrs = {4, kLighting};
-const EnumStrs kBackFaceLightingStrs = {3, kBackFaceLighting};
-const EnumStrs kNormalModeStrs = {2, kNormalMode};
 
 SurfaceClassData* D(GObject* o) { return static_cast<SurfaceClassData*>(o->classData); }
 
@@ -61,13 +47,7 @@ double nanOr(double v, bool ok) { return ok ? v : std::numeric_limits<double>::q
 
 // ---- arrays ------------------------------------------------------------------------------------
 
-void replaceArray(nxArray** slot, const nxArray* value)
-{
-    nxArray* copy = value ? nxCreateSharedCopyNotOnArrayList(value) : nullptr;
-    nxArray* old = *slot;
-    *slot = copy;
-    nxDestroyArray(old);
-}
+using plotSetters::replaceArray;
 
 nxArray** arraySlot(SurfaceClassData* d, const PropRecord* r)
 {
@@ -160,58 +140,28 @@ PROP_SET_CONVERT(Matrix_to_surfaceNumeric)
 
 // ---- colours and alphas ------------------------------------------------------------------------
 
-ColorOrEnum* colorSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    switch (r->name[0]) {
-    case 'E': return &d->edgeColor;
-    case 'F': return &d->faceColor;
-    default: return r->name[6] == 'E' ? &d->markerEdgeColor : &d->markerFaceColor;
-    }
-}
+using plotSetters::colorSlot;
 
 void* get_Color(GObject* o, const PropRecord* r) { return colorSlot(D(o), r); }
 
 void set_Color(GObject* o, void* v, const PropRecord* r)
 {
-    ColorOrEnum* slot = colorSlot(D(o), r);
-    const auto* value = static_cast<const ColorOrEnum*>(v);
-    ColorPtr copy = (value->value == sfEXPLICIT && value->color) ? copy_ColorPtr(value->color) : nullptr;
-    GO_InvalObject(o);
-    WindowRecord* w = surfaceColorWindow(o);
-    if (w && slot->color)
-        wm_DeallocateFixedColors(w, &slot->color, 1);
-    destroy_ColorPtr(slot->color);
-    slot->value = value->value;
-    slot->color = copy;
-    if (w && copy)
-        wm_AllocateFixedColors(w, &slot->color, 1);
-    GO_MarkDirty(o, 1);
+    plotSetters::setColorOrEnum(o, colorSlot(D(o), r), static_cast<const ColorOrEnum*>(v), sfEXPLICIT,
+                                surfaceColorWindow);
 }
 
-RealOrEnum* alphaSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    return r->name[0] == 'E' ? &d->edgeAlpha : &d->faceAlpha;
-}
+using plotSetters::alphaSlot;
 
 void* get_Alpha(GObject* o, const PropRecord* r) { return alphaSlot(D(o), r); }
 
 void set_Alpha(GObject* o, void* v, const PropRecord* r)
 {
-    RealOrEnum* slot = alphaSlot(D(o), r);
-    const auto* value = static_cast<const RealOrEnum*>(v);
-    GO_InvalObject(o);
-    *slot = *value;
-    sgo_Transparent(o, !(value->value == saNUMBER && value->number == 1.0));
-    GO_MarkDirty(o, 1);
+    plotSetters::setAlpha(o, alphaSlot(D(o), r), static_cast<const RealOrEnum*>(v), saNUMBER);
 }
 
 void init_Black(PropRecord* r)
 {
-    static ColorOrEnum black = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 0.0, 0.0, 0.0);
-        return ColorOrEnum{sfEXPLICIT, c};
-    }();
+    static ColorOrEnum black{sfEXPLICIT, plotSetters::rgbColor(0.0, 0.0, 0.0)};
     r->factoryPointer = &black;
 }
 void init_FlatColor(PropRecord* r)
@@ -235,15 +185,7 @@ void init_AlphaOne(PropRecord* r)
     r->factoryPointer = &one;
 }
 
-nxArray* persistentMatrix(size_t m, size_t n, std::initializer_list<double> values)
-{
-    nxArray* a = nxCreateDoubleMatrix(m, n);
-    nxSetArrayScope(a, 0);
-    double* p = nxGetPr(a);
-    for (double v : values)
-        *p++ = v;
-    return a;
-}
+using plotSetters::persistentMatrix;
 
 void init_One(PropRecord* r)
 {
@@ -287,53 +229,20 @@ int get_Int(GObject* o, const PropRecord* r) { return *intSlot(D(o), r); }
 // LineStyle, MeshStyle, CDataMapping, AlphaDataMapping: nothing when unchanged.
 void set_IntUnlessSame(GObject* o, int v, const PropRecord* r)
 {
-    int* slot = intSlot(D(o), r);
-    if (*slot == v)
-        return;
-    GO_InvalObject(o);
-    *slot = v;
-    GO_MarkDirty(o, 1);
+    plotSetters::setIntUnlessSame(o, intSlot(D(o), r), v);
 }
 
-void set_Marker(GObject* o, int v, const PropRecord* r)
-{
-    GO_InvalObject(o);
-    *intSlot(D(o), r) = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Marker(GObject* o, int v, const PropRecord* r) { plotSetters::setInt(o, intSlot(D(o), r), v); }
 
 double get_LineWidth(GObject* o, const PropRecord*) { return D(o)->lineWidth; }
-void set_LineWidth(GObject* o, double v, const PropRecord*)
-{
-    SurfaceClassData* d = D(o);
-    if (std::fabs(d->lineWidth - v) <= std::fabs(utGetEps() * v))
-        return;
-    GO_InvalObject(o);
-    d->lineWidth = v;
-    GO_MarkDirty(o, 1);
-}
+void set_LineWidth(GObject* o, double v, const PropRecord*) { plotSetters::setLineWidth(o, &D(o)->lineWidth, v); }
 
 double get_MarkerSize(GObject* o, const PropRecord*) { return D(o)->markerSize; }
-void set_MarkerSize(GObject* o, double v, const PropRecord*)
-{
-    GO_InvalObject(o);
-    D(o)->markerSize = v;
-    GO_MarkDirty(o, 1);
-}
+void set_MarkerSize(GObject* o, double v, const PropRecord*) { plotSetters::setDouble(o, &D(o)->markerSize, v); }
 
-double* offsetSlot(SurfaceClassData* d, const PropRecord* r)
-{
-    return r->name[10] == 'F' ? &d->faceOffsetFactor : &d->faceOffsetBias;
-}
+using plotSetters::offsetSlot;
 double get_Offset(GObject* o, const PropRecord* r) { return *offsetSlot(D(o), r); }
-void set_Offset(GObject* o, double v, const PropRecord* r)
-{
-    double* slot = offsetSlot(D(o), r);
-    if (*slot == v)
-        return;
-    *slot = v;
-    GO_MarkDirty(o, 1);
-}
+void set_Offset(GObject* o, double v, const PropRecord* r) { plotSetters::setDepthOffset(o, offsetSlot(D(o), r), v); }
 
 
 } // namespace
@@ -358,12 +267,12 @@ void set_Offset(GObject* o, double v, const PropRecord* r)
 
 PropRecord surfaceRecords[kSurfaceRecordCount] = {
     SF_ARRAY(AlphaData, set_AlphaData, Matrix_to_surfaceNumeric, init_One),
-    SF_ENUM(AlphaDataMapping, get_Int, set_IntUnlessSame, 1, &kAlphaDataMappingStrs),
+    SF_ENUM(AlphaDataMapping, get_Int, set_IntUnlessSame, 1, &goAlphaDataMappingEnumStrs),
     SF_ARRAY(CData, set_CData, Matrix_to_surfaceCData, init_Eye3),
-    SF_ENUM(CDataMapping, get_Int, set_IntUnlessSame, 1, &kCDataMappingStrs),
+    SF_ENUM(CDataMapping, get_Int, set_IntUnlessSame, 1, &goDataMappingEnumStrs),
     SF_ALPHA(EdgeAlpha, &kEdgeAlphaStrs),
     SF_COLOR(EdgeColor, &kEdgeColorStrs, init_Black),
-    SF_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &kEraseModeStrs),
+    SF_ENUM(EraseMode, get_EraseMode, set_EraseMode, 0, &goEraseModeEnumStrs),
     SF_ALPHA(FaceAlpha, &kFaceAlphaStrs),
     SF_COLOR(FaceColor, &kFaceColorStrs, init_FlatColor),
     SF_REAL(FaceOffsetFactor, get_Offset, set_Offset, Matrix_to_FiniteRealProp, 1.5, propHIDDEN),
@@ -378,9 +287,9 @@ PropRecord surfaceRecords[kSurfaceRecordCount] = {
     SF_ARRAY(XData, set_XYZData, Matrix_to_NumericArrayProp, init_XGrid),
     SF_ARRAY(YData, set_XYZData, Matrix_to_NumericArrayProp, init_YGrid),
     SF_ARRAY(ZData, set_XYZData, Matrix_to_NumericArrayProp, init_Eye3),
-    SF_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &kLightingStrs),
-    SF_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &kLightingStrs),
-    SF_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &kBackFaceLightingStrs),
+    SF_ENUM(FaceLighting, get_FaceLighting, set_FaceLighting, 1, &lightingStrs),
+    SF_ENUM(EdgeLighting, get_EdgeLighting, set_EdgeLighting, 0, &lightingStrs),
+    SF_ENUM(BackFaceLighting, get_BackFaceLighting, set_BackFaceLighting, 2, &backFaceLightingStrs),
     SF_REAL(AmbientStrength, get_AmbientStrength, set_AmbientStrength, Matrix_to_NonNegRealProp, 0.3, propNORMAL),
     SF_REAL(DiffuseStrength, get_DiffuseStrength, set_DiffuseStrength, Matrix_to_NonNegRealProp, 0.6, propNORMAL),
     SF_REAL(SpecularStrength, get_SpecularStrength, set_SpecularStrength, Matrix_to_NonNegRealProp, 0.9, propNORMAL),
@@ -390,7 +299,7 @@ PropRecord surfaceRecords[kSurfaceRecordCount] = {
             Matrix_to_UnitRealProp, 1.0, propNORMAL),
     {.name = "VertexNormals", .get = get_VertexNormals, .getConvert = ArrayProp_to_Matrix, .set = set_VertexNormals,
      .setConvert = Matrix_to_NumericArrayProp, .flags = 0x3ff, .dataType = pdtArray},
-    SF_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &kNormalModeStrs),
+    SF_ENUM(NormalMode, get_NormalMode, set_NormalMode, 1, &normalModeStrs),
 };
 
 // ---- limits and grid flags -------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "plot/surface_internal.h"
 #include "plot/surface_lit.h"
 #include "plot/surface_zbuffer.h"
+#include "plot/zbuffer_object_steps.h"
 #include "render/zbuffer/zb_line.h"
 
 namespace {
@@ -99,20 +100,6 @@ QuadColors quadColors(const Draw& s, int i, int j)
     return q;
 }
 
-VertexColors vertexColors(std::initializer_list<const SurfaceCell*> cells)
-{
-    VertexColors v{};
-    int k = 0;
-    for (const SurfaceCell* c : cells) {
-        v.red[k] = c->rgb[0];
-        v.green[k] = c->rgb[1];
-        v.blue[k] = c->rgb[2];
-        ++k;
-    }
-    v.count = k;
-    return v;
-}
-
 // ---- faces -------------------------------------------------------------------------------------
 
 void flatTriangles(Draw& s, const RenderVertex* p, const SurfaceCell& c)
@@ -150,8 +137,8 @@ void quadFaces(Draw& s, int i, int j, const RenderVertex* p, const QuadColors& q
         if (!(q.c00.valid && q.c10.valid && q.c01.valid && q.c11.valid))
             break;
         if (s.colors.trueColor) {
-            const VertexColors t1 = vertexColors({&q.c00, &q.c10, &q.c11});
-            const VertexColors t2 = vertexColors({&q.c00, &q.c01, &q.c11});
+            const VertexColors t1 = surfaceVertexColors({&q.c00, &q.c10, &q.c11});
+            const VertexColors t2 = surfaceVertexColors({&q.c00, &q.c01, &q.c11});
             b->ops.triangleInterpRGB(b, &p[0], &p[1], &p[2], &t1);
             b->ops.triangleInterpRGB(b, &p[0], &p[3], &p[2], &t2);
         } else {
@@ -227,7 +214,7 @@ void segment(Draw& s, const RenderVertex& a, const RenderVertex& z, const Surfac
         if (!(ca.valid && cz.valid))
             break;
         if (s.colors.trueColor) {
-            const VertexColors ends = vertexColors({&ca, &cz});
+            const VertexColors ends = surfaceVertexColors({&ca, &cz});
             b->ops.lineInterpRGB(b, &a, &z, &ends, s.width);
         } else {
             b->ops.lineInterpIndex(b, &a, &z, ca.index, cz.index, s.width);
@@ -284,8 +271,7 @@ void prepare(Draw& s, GObject* o, const nxArray* cdata, int classId, GOTransform
         window = figure ? gf_window(figure) : nullptr;
     }
     // Widths travel in 16 bits: a huge LineWidth is held at the largest.
-    const double width = std::trunc(wm_PixelsPerPoint(window) * d->lineWidth);
-    s.width = width >= 32767.0 ? 32767 : width > 0.0 ? static_cast<int>(width) : 0;
+    s.width = zbufferEdgeWidth(window, d->lineWidth);
     const bool sameExplicit = edge != sfEXPLICIT || d->edgeColor.color == d->faceColor.color ||
                               suIsSameColor(d->edgeColor.color, d->faceColor.color);
     const bool likeFaces = edge == face && !lit && s.width < 2 && s.allValid && sameExplicit;
@@ -362,13 +348,7 @@ void surface_ZbufferRender(GObject* o, GOTransformResult* result, RenderBuffer* 
         b->ops.resetDashPhase(b);
         b->ops.setOffsetFactor(b, d->faceOffsetFactor);
         b->ops.setOffsetUnits(b, d->faceOffsetBias);
-        GObject* axes = parentAxes(o);
-        if (axes && ggo_clipping(o)) {
-            const Rect small = get_axis_smallbounds(axes);
-            RenderBufferSetClipRect(b, &small);
-        } else {
-            RenderBufferSetClipRect(b, nullptr);
-        }
+        zbufferClipToAxes(b, o, parentAxes(o));
         // 2. - 4.
         prepare(s, o, cdata, classId, result);
         // 5., 6.

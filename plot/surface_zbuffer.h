@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "plot/surface.h"
 #include "render/zbuffer/renderbuffer.h"
@@ -37,6 +38,9 @@ SurfaceColorData surfaceColorData(const SurfaceClassData* d, const nxArray* cdat
 SurfaceCell surfaceCell(const SurfaceColorData& colors, int r, int c);
 // Every cell a colour: true colour by the first page, indexed by the indices.
 bool surfaceAllColorsValid(const SurfaceColorData& colors);
+// The true colours of the cells (two or three) as the corner colours of a
+// line or triangle.
+VertexColors surfaceVertexColors(std::initializer_list<const SurfaceCell*> cells);
 
 // The texture of FaceColor "texturemap", CData transposed row by row: three
 // planes of doubles, or one index byte per texel (an indexed buffer with

@@ -89,6 +89,20 @@ SurfaceCell surfaceCell(const SurfaceColorData& colors, int r, int c)
     return cell;
 }
 
+VertexColors surfaceVertexColors(std::initializer_list<const SurfaceCell*> cells)
+{
+    VertexColors v{};
+    int k = 0;
+    for (const SurfaceCell* c : cells) {
+        v.red[k] = c->rgb[0];
+        v.green[k] = c->rgb[1];
+        v.blue[k] = c->rgb[2];
+        ++k;
+    }
+    v.count = k;
+    return v;
+}
+
 bool surfaceAllColorsValid(const SurfaceColorData& colors)
 {
     const size_t count = static_cast<size_t>(colors.rows) * colors.columns;

@@ -19,14 +19,13 @@
 #include "platform/ox.h"
 #include "platform/ut.h"
 #include "platform/ws.h"
+#include "plot/property_setters.h"
 #include "plot/text.h"
 
 namespace {
 
 constexpr int N = utENUM_NORMAL;
 
-constexpr EnumStrsEntry kEraseMode[] = {
-    {"normal", 0, N, nullptr}, {"background", 1, N, nullptr}, {"xor", 2, N, nullptr}, {"none", 3, N, nullptr}};
 constexpr EnumStrsEntry kFontAngle[] = {
     {"normal", 0, N, nullptr}, {"italic", 1, N, nullptr}, {"oblique", 2, N, nullptr}};
 constexpr EnumStrsEntry kFontWeight[] = {
@@ -39,7 +38,6 @@ constexpr EnumStrsEntry kVertical[] = {{"top", 0, N, nullptr},
                                        {"bottom", 4, N, nullptr}};
 constexpr EnumStrsEntry kInterpreter[] = {{"tex", 0, N, nullptr}, {"none", 1, N, nullptr}};
 
-const EnumStrs kEraseModeStrs = {4, kEraseMode};
 const EnumStrs kFontAngleStrs = {3, kFontAngle};
 const EnumStrs kFontWeightStrs = {4, kFontWeight};
 const EnumStrs kHorizontalStrs = {3, kHorizontal};
@@ -72,11 +70,7 @@ void* get_Color(GObject* o, const PropRecord*) { return D(o)->color; }
 void set_Color(GObject* o, void* v, const PropRecord*) { set_text_Color(o, static_cast<ColorPtr>(v)); }
 void init_White(PropRecord* r)
 {
-    static ColorPtr white = [] {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1.0, 1.0, 1.0);
-        return c;
-    }();
+    static ColorPtr white = plotSetters::rgbColor(1.0, 1.0, 1.0);
     r->factoryPointer = white;
 }
 
@@ -251,18 +245,7 @@ int Matrix_to_textPosition(const nxArray* value, GObject* object, const PropReco
     if (nxIsChar(value) || !nxIsNumeric(value))
         nxErrMsgTxt("Value must be numeric");
     RealPoint3* p = Matrix_to_RealPoint3(value);
-    try {
-        if (object) {
-            goSetPointerProp(record, object, p);
-            utFree(p);
-        } else {
-            goStorePointerDefault(defaultName, p, defaults);
-        }
-    } catch (...) {
-        utFree(p);
-        throw;
-    }
-    return propCONVERT_OK;
+    return goStoreAllocatedPointer(p, object, record, defaults, defaultName);
 }
 
 void init_Origin(PropRecord* r)
@@ -442,7 +425,7 @@ PropRecord textRecords[kTextRecordCount] = {
      .dataType = pdtEnum, .factoryInt = 0, .enumStrs = &goOnOffEnumStrs},
     {.name = "Color", .get = get_Color, .getConvert = ColorProp_to_Matrix, .set = set_Color,
      .setConvert = Matrix_to_ColorProp, .flags = 0x3ff, .dataType = pdtColor, .factoryInit = init_White},
-    TX_ENUM(EraseMode, 0x3ff, 0, &kEraseModeStrs),
+    TX_ENUM(EraseMode, 0x3ff, 0, &goEraseModeEnumStrs),
     TX_ENUM(Editing, 0x3c1, 0, &goOnOffEnumStrs),
     {.name = "Extent", .get = text_get_Extent, .getConvert = PositionRectProp_to_Matrix, .flags = 0x380,
      .dataType = pdtPositionRect},

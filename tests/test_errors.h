@@ -20,6 +20,18 @@ inline std::string errorOf(const std::function<void()>& f)
     return "(no error)";
 }
 
+// The same for any callable, "" when it raises none.
+template <class F>
+std::string raisedMessage(F&& f)
+{
+    try {
+        f();
+    } catch (const nxError& e) {
+        return e.message();
+    }
+    return "";
+}
+
 // Collects the host warnings issued while it lives.
 struct WarningLog {
     std::vector<std::string> texts;

@@ -338,7 +338,8 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         for (int i = 0; i < count; ++i)
             polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
         QPainter painter(image);
-        wmPreparePainter(painter, window);
+        // A fill touches no pixel beyond its vertices' box.
+        wmPreparePainter(painter, window, QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-2, -2, 2, 2));
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(word | 0xFF000000u));
         painter.drawPolygon(polygon, Qt::OddEvenFill);

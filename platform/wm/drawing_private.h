@@ -34,6 +34,9 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
 // smoothing applies, platform/wm/smoothing.h), clipped to the window's
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
+// The same for a call that touches no pixel outside `reach`: a clip of one
+// rectangle holding all of it would change nothing and is not set.
+void wmPreparePainter(QPainter& painter, const WindowRecord* window, const QRect& reach);
 
 // wm_PaintPoly's fill of up to 16 vertices written straight into the pixels
 // of image (normal and background modes, the polygon inside the image and a

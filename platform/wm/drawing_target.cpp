@@ -65,14 +65,28 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode)
              : (0xFF000000u | packed(window->foreground));
 }
 
-void wmPreparePainter(QPainter& painter, const WindowRecord* window)
+namespace {
+
+void prepare(QPainter& painter, const WindowRecord* window, const QRect* reach)
 {
     painter.setRenderHint(QPainter::Antialiasing, wmSmoothApplies(window));
     painter.setRenderHint(QPainter::TextAntialiasing, window->drawMode == wmDRAW_NORMAL);
-    if (window->clipRegion)
-        painter.setClipRegion(window->clipRegion->region);
+    if (window->clipRegion) {
+        const QRegion& clip = window->clipRegion->region;
+        if (!reach || clip.rectCount() != 1 || !clip.boundingRect().contains(*reach))
+            painter.setClipRegion(clip);
+    }
     if (window->drawMode == wmDRAW_XOR)
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+}
+
+} // namespace
+
+void wmPreparePainter(QPainter& painter, const WindowRecord* window) { prepare(painter, window, nullptr); }
+
+void wmPreparePainter(QPainter& painter, const WindowRecord* window, const QRect& reach)
+{
+    prepare(painter, window, &reach);
 }
 
 wmPixelWriter::wmPixelWriter(WindowRecord* window)

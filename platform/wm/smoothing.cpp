@@ -122,8 +122,8 @@ void strokeWith(QPainter& painter, QPen& pen, const Dashes& dashes, int width, c
     }
 }
 
-// The pixels a stroke of the polyline may have touched, within the image.
-QRect strokeArea(const QPointF* p, size_t n, int width, const QImage& image)
+// The pixels a stroke of the polyline may touch.
+QRect strokeReach(const QPointF* p, size_t n, int width)
 {
     double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
     for (size_t i = 1; i < n; ++i) {
@@ -132,7 +132,7 @@ QRect strokeArea(const QPointF* p, size_t n, int width, const QImage& image)
     }
     const QRectF bounds(QPointF(x0, y0), QPointF(x1, y1));
     const int grow = width + 2;
-    return bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(image.rect());
+    return bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
 // Strokes the polyline, its pattern at `phase` (pixels along the line) at the
@@ -146,12 +146,13 @@ double strokeSmoothed(WindowRecord* w, const QPointF* p, size_t n, double phase)
     if (!image || n == 0 || dashes.none)
         return after;
     QPen pen = penOf(w, dashes);
+    const QRect reach = strokeReach(p, n, width);
     {
         QPainter painter(image);
-        wmPreparePainter(painter, w);
+        wmPreparePainter(painter, w, reach);
         strokeWith(painter, pen, dashes, width, p, n, phase);
     }
-    wmShowDrawn(w, strokeArea(p, n, width, *image));
+    wmShowDrawn(w, reach.intersected(image->rect()));
     return after;
 }
 
@@ -234,14 +235,21 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     if (!image || dashes.none)
         return;
     QPen pen = penOf(window, dashes);
+    std::vector<QRect> reaches;
+    reaches.reserve(static_cast<size_t>(count));
+    QRect all;
+    for (int i = 0; i < count; ++i) {
+        reaches.push_back(strokeReach(paths.data() + 2 * i, 2, width));
+        all = all.united(reaches.back());
+    }
     {
         QPainter painter(image);
-        wmPreparePainter(painter, window);
+        wmPreparePainter(painter, window, all);
         for (int i = 0; i < count; ++i)
             strokeWith(painter, pen, dashes, width, paths.data() + 2 * i, 2, 0.0);
     }
-    for (int i = 0; i < count; ++i)
-        wmShowDrawn(window, strokeArea(paths.data() + 2 * i, 2, width, *image));
+    for (const QRect& r : reaches)
+        wmShowDrawn(window, r.intersected(image->rect()));
 }
 
 void wmSmoothPolyLineReal(WindowRecord* window, const double (*points)[3], int count)

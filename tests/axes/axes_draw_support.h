@@ -11,6 +11,7 @@
 
 #include "axes/axes_renderdata.h"
 #include "axes_support.h"
+#include "back_buffer_helpers.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "objects/forward_calls.h"
@@ -35,14 +36,7 @@ public:
         window = gf_window(figure);
         ASSERT_NE(window, nullptr);
     }
-    void paintWhite()
-    {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1, 1, 1);
-        wm_SetFGColorPtr(window, c);
-        destroy_ColorPtr(c);
-        wm_PaintRect(window, Rect{0, 0, 1000, 1000});
-    }
+    void paintWhite() { backbuffer::paint(window, 1, 1, 1, false); }
     // White back buffer, then the axes drawn alone.
     void draw()
     {
@@ -51,16 +45,6 @@ public:
     }
     long px(int x, int y) const { return redrawSurfacePixel(window, x, y); }
     AxisRenderData* ard() { return get_axis_ard(axes); }
-    void dump(const char* name) const
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(px(x, y) < 0 ? 0 : px(x, y)));
-        // Three times the size, to look at pixels.
-        image.scaled(3 * kWidth, 3 * kHeight).save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
+    // Three times the size, to look at pixels.
+    void dump(const char* name) const { backbuffer::dump(window, kWidth, kHeight, std::string(name) + ".png", 3); }
 };

@@ -12,6 +12,7 @@
 
 #include "axes/axes_renderdata.h"
 #include "axes_support.h"
+#include "back_buffer_helpers.h"
 #include "figure/displaymgr.h"
 #include "objects/forward_calls.h"
 #include "platform/wm/drawing.h"
@@ -36,11 +37,7 @@ public:
     // White surface, then the axes drawn alone.
     void draw()
     {
-        ColorPtr c = create_ColorPtr();
-        set_ColorPtr_rgb(c, 1, 1, 1);
-        wm_SetFGColorPtr(window, c);
-        destroy_ColorPtr(c);
-        wm_PaintRect(window, Rect{0, 0, 1000, 1000});
+        backbuffer::paint(window, 1, 1, 1, false);
         GO_Render(axes, 0, nullptr, 0);
     }
     long px(int x, int y) const { return wmSurfacePixelForTest(window, x, y); }

@@ -16,6 +16,7 @@
 
 #include "axes/axes_renderdata.h"
 #include "axes_support.h"
+#include "back_buffer_helpers.h"
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
 #include "figure/renderengine.h"
@@ -155,15 +156,5 @@ public:
                     found.insert({x, y});
         return found;
     }
-    void dump(const char* name) const
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(px(x, y) < 0 ? 0 : px(x, y)));
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
+    void dump(const char* name) const { backbuffer::dump(window, kWidth, kHeight, std::string(name) + ".png"); }
 };

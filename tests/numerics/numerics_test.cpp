@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "platform/numerics.h"
+#include "test_errors.h"
 
 namespace {
-
-template <class F>
-std::string raisedMessage(F&& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "";
-}
 
 // C = A * B, column-major n-by-n.
 std::vector<double> multiply(const double* a, const double* b, int n)

@@ -13,6 +13,7 @@
 
 #include "axes/axes_accessors.h"
 #include "axes/axes_lighting.h"
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "patch_support.h"
@@ -62,25 +63,9 @@ protected:
         nxCallGateway(pxLight, 1, out, 2, args);
         nxDestroyArray(out[0]);
     }
-    void drawnow()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(fFigure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow() { backbuffer::drawnow(fFigure); }
     long pixel(int x, int y) { return redrawSurfacePixel(gf_window(fFigure), x, y); }
-    void dump(const std::string& name)
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        QImage image(160, 120, QImage::Format_RGB32);
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(std::max(0L, pixel(x, y))));
-        image.save(QString(dir) + "/" + QString::fromStdString(name) + ".png");
-    }
+    void dump(const std::string& name) { backbuffer::dump(gf_window(fFigure), 160, 120, name + ".png"); }
     // The pixel of the patch's vertices' mean, as drawn last.
     std::pair<int, int> centre(GObject* p)
     {

@@ -8,6 +8,7 @@
 #include "axes/axes_accessors.h"
 #include "axes/axes_lighting.h"
 #include "figure/renderengine.h"
+#include "lit_seen.h"
 #include "patch_support.h"
 #include "platform/ut.h"
 #include "platform/wm/window.h"
@@ -16,23 +17,9 @@
 
 namespace {
 
-// What a lit slot of the test was handed.
-struct LitSeen {
-    std::string slot;
-    RenderVertex v[3];
-    LitTriangle t;
-    int mode;
-};
-std::vector<LitSeen>& seen()
-{
-    static std::vector<LitSeen> s;
-    return s;
-}
-void keep(const char* slot, const RenderVertex* a, const RenderVertex* b, const RenderVertex* c, const LitTriangle* t,
-          const LightingMaterial* m)
-{
-    seen().push_back(LitSeen{slot, {*a, *b, c ? *c : RenderVertex{}}, *t, m->lightingMode});
-}
+using littest::keep;
+using littest::LitSeen;
+using littest::seen;
 
 using V = const RenderVertex*;
 using G = LitTriangle*;

@@ -11,30 +11,16 @@
 
 #include "axes/axes_accessors.h"
 #include "axes/axes_lighting.h"
+#include "lit_seen.h"
 #include "platform/ut.h"
 #include "plot/lighting_model.h"
 #include "surface_zbuffer_support.h"
 
 namespace {
 
-// What a lit slot of the test was handed.
-struct LitSeen {
-    std::string slot;
-    RenderVertex v[3];
-    LitTriangle t;
-    int mode;
-};
-std::vector<LitSeen>& seen()
-{
-    static std::vector<LitSeen> s;
-    return s;
-}
-void keep(const char* slot, const RenderVertex* a, const RenderVertex* b, const RenderVertex* c, const LitTriangle* t,
-          const LightingMaterial* m)
-{
-    LitSeen s{slot, {*a, *b, c ? *c : RenderVertex{}}, *t, m->lightingMode};
-    seen().push_back(s);
-}
+using littest::keep;
+using littest::LitSeen;
+using littest::seen;
 
 class LitSurface : public SurfaceZbufferTest {
 protected:
@@ -435,6 +421,7 @@ TEST_F(LitSurface, FaceTowardTheLightIsBrighter)
 
 } // namespace
 
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "objects/objservices.h"
@@ -442,21 +429,7 @@ TEST_F(LitSurface, FaceTowardTheLightIsBrighter)
 
 namespace {
 
-class LitSurfaceFigure : public SurfaceZbufferTest {
-protected:
-    void SetUp() override
-    {
-        SurfaceZbufferTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-    }
-    void drawnow(GObject* figure)
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
-};
+class LitSurfaceFigure : public SurfaceFigureTest {};
 
 TEST_F(LitSurfaceFigure, MeshLinesUnderALightShowTheModelsColour)
 {

@@ -8,13 +8,7 @@ namespace {
 
 class LineZbufferFigure : public LineDrawTest {
 protected:
-    void drawnow()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow() { backbuffer::drawnow(figure); }
     // Whether the colour is at (x, y) or one of its eight neighbours.
     bool near(int x, int y, long colour) const
     {

@@ -20,9 +20,8 @@
 #include "plot_line/line_support.h"
 #include "recording_buffer.h"
 #include "render/zbuffer/renderbuffer.h"
+#include "zbuffer_test_buffers.h"
 
-constexpr uint8_t kUnset8 = 0xEE;
-constexpr uint32_t kUnset32 = 0x00ABCDEFu;
 
 class ZbMarkersTest : public LineTest {
 protected:
@@ -85,17 +84,7 @@ protected:
     // A buffer on the figure's colour table: colour unset, depth farthest.
     RenderBuffer* buffer(int kind, int width, int height)
     {
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, table())
-                                                       : CreateRgbRenderBuffer(width, height, table());
-        b->window = gf_window(figure);
-        wm_GetTrueColorPixelInfo(b->window, &b->pixelFormat);
-        const size_t count = static_cast<size_t>(width) * height;
-        if (kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, kUnset8, count);
-        else
-            for (size_t k = 0; k < count; ++k)
-                zbRgbPixels(b)[k] = kUnset32;
-        b->ops.clearDepth(b);
+        RenderBuffer* b = zbtest::clearedBuffer(kind, width, height, gf_window(figure));
         fBuffers.push_back(b);
         return b;
     }
@@ -132,21 +121,10 @@ protected:
         return c;
     }
     // The pixel a colour gives in the buffer's kind.
-    static uint32_t colorPixel(RenderBuffer* b, ColorPtr c)
-    {
-        if (b->kind == kRenderBufferIndexed) {
-            const int n = get_ColortablePtr_colormap_length(b->colortable);
-            return static_cast<uint32_t>((fixed_ColorPtr_to_index(c, b->colortable) + n) % 256);
-        }
-        const double* rgb = get_ColorPtr_rgb(c);
-        return zbPackRGB(rgb[0], rgb[1], rgb[2], &b->pixelFormat);
-    }
+    static uint32_t colorPixel(RenderBuffer* b, ColorPtr c) { return zbtest::colorPixel(b, c); }
     uint32_t rgbPixel(RenderBuffer* b, double r, double g, double bl) { return colorPixel(b, color(r, g, bl)); }
-    static uint32_t pixelAt(RenderBuffer* b, int x, int y)
-    {
-        return b->kind == kRenderBufferIndexed ? zbIndexPixels(b)[y * b->width + x] : zbRgbPixels(b)[y * b->width + x];
-    }
-    static uint32_t unset(RenderBuffer* b) { return b->kind == kRenderBufferIndexed ? kUnset8 : kUnset32; }
+    static uint32_t pixelAt(RenderBuffer* b, int x, int y) { return zbtest::pixelAt(b, x, y); }
+    static uint32_t unset(RenderBuffer* b) { return zbtest::unset(b); }
 
     // The buffer as text, one line per row: '.' unset, the letter of a listed pixel value, '?' other.
     static std::string picture(RenderBuffer* b, std::vector<std::pair<uint32_t, char>> legend)
@@ -165,32 +143,7 @@ protected:
         }
         return s;
     }
-    void dump(RenderBuffer* b, const std::string& name)
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        const int scale = 8;
-        QImage image(b->width * scale, b->height * scale, QImage::Format_RGB32);
-        const int n = get_ColortablePtr_colormap_length(b->colortable);
-        const double* map = get_ColortablePtr_colormap_data(b->colortable);
-        const TrueColorPixelInfo& f = b->pixelFormat;
-        for (int y = 0; y < b->height * scale; ++y)
-            for (int x = 0; x < b->width * scale; ++x) {
-                const uint32_t p = pixelAt(b, x / scale, y / scale);
-                int rgb[3] = {255, 0, 255};   // unset
-                if (p != unset(b)) {
-                    for (int c = 0; c < 3; ++c) {
-                        const int shift = c == 0 ? f.redShift : c == 1 ? f.greenShift : f.blueShift;
-                        rgb[c] = b->kind == kRenderBufferIndexed
-                                     ? (static_cast<int>(p) < n ? static_cast<int>(map[c * n + p] * 255) : 0)
-                                     : static_cast<int>((p >> (shift % 32)) & 0xFF);
-                    }
-                }
-                image.setPixel(x, y, qRgb(rgb[0], rgb[1], rgb[2]));
-            }
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
+    void dump(RenderBuffer* b, const std::string& name) { zbtest::dump(b, name); }
 
 private:
     std::vector<RenderBuffer*> fBuffers;

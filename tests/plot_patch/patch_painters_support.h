@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "patch_support.h"
@@ -31,30 +32,14 @@ protected:
         setArray(axes, "XColor", num({1, 1, 1}));
         setArray(axes, "YColor", num({1, 1, 1}));
     }
-    void drawnow()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow() { backbuffer::drawnow(figure); }
     // The back buffer's pixel at data (x, y).
     long at(double x, double y) const
     {
         return redrawSurfacePixel(gf_window(figure), static_cast<int>(20 + x), static_cast<int>(130 - y));
     }
     long pixel(int px, int py) const { return redrawSurfacePixel(gf_window(figure), px, py); }
-    void dump(const std::string& name) const
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        QImage image(200, 150, QImage::Format_RGB32);
-        for (int y = 0; y < 150; ++y)
-            for (int x = 0; x < 200; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(std::max(0L, pixel(x, y))));
-        image.save(QString(dir) + "/" + QString::fromStdString(name));
-    }
+    void dump(const std::string& file) const { backbuffer::dump(gf_window(figure), 200, 150, file); }
     // A patch from its Faces and Vertices, in an explicit colour with the given edges.
     GObject* quads(nxArray* faces, nxArray* vertices, std::vector<double> face, nxArray* edge)
     {

@@ -304,13 +304,7 @@ TEST_F(RectangleZbuffer, ARoundedFillCutByThePlotBoxStaysInsideItAndDrawsNoPaddi
 
 class RectangleZbufferFigure : public RectangleFigure {
 public:
-    void drawnow()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow() { backbuffer::drawnow(figure); }
 };
 
 TEST_F(RectangleZbufferFigure, AFilledSquareOneMatchesThePaintersPicture)

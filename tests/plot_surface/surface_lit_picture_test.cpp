@@ -15,6 +15,7 @@
 
 #include "axes/axes_accessors.h"
 #include "axes/axes_lighting.h"
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "objects/objservices.h"
@@ -37,25 +38,9 @@ protected:
                               num({1, 1, 1}), str("Renderer"), str("zbuffer")});
         return fFigure;
     }
-    void drawnow()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(fFigure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
+    void drawnow() { backbuffer::drawnow(fFigure); }
     long pixel(int x, int y) { return redrawSurfacePixel(gf_window(fFigure), x, y); }
-    void dump(const char* name)
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        QImage image(160, 120, QImage::Format_RGB32);
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(std::max(0L, pixel(x, y))));
-        image.save(QString(dir) + "/" + name + ".png");
-    }
+    void dump(const char* name) { backbuffer::dump(gf_window(fFigure), 160, 120, std::string(name) + ".png"); }
     // The device points of the surface's last drawing.
     const PixelPoint* points(GObject* s)
     {

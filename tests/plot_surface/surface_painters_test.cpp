@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "objects/commonprops.h"
@@ -204,27 +205,9 @@ TEST_F(SurfacePaintersRecords, FlatEdgeColoursAndAutoMarkerColours)
 
 // ---- pixels of painters figures ----------------------------------------------------------
 
-class SurfacePaintersFigure : public SurfaceZbufferTest {
+class SurfacePaintersFigure : public SurfaceFigureTest {
 protected:
-    void SetUp() override
-    {
-        SurfaceZbufferTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-    }
-    void drawnow(GObject* figure)
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
-    GObject* figure()
-    {
-        GObject* f = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
-                                 str("Color"), num({1, 1, 1}), str("Renderer"), str("painters")});
-        setProp(f, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
-        return f;
-    }
+    GObject* figure() { return colormapFigure("painters"); }
     const PixelPoint* points(GObject* s)
     {
         GOTransformResult* r = surface_Transform(s, -1, nullptr);
@@ -232,16 +215,7 @@ protected:
         fResults.push_back(r);
         return r ? static_cast<const PixelPoint*>(r->points) : nullptr;
     }
-    void dump(WindowRecord* w, const char* name)
-    {
-        if (const char* dir = std::getenv("TQPX_DUMP_DIR")) {
-            QImage image(240, 200, QImage::Format_RGB32);
-            for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 240; ++x)
-                    image.setPixel(x, y, static_cast<unsigned>(std::max(0L, redrawSurfacePixel(w, x, y))));
-            image.save(QString(dir) + "/" + name);
-        }
-    }
+    void dump(WindowRecord* w, const char* file) { backbuffer::dump(w, 240, 200, file); }
 };
 
 const long kEntries[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "back_buffer_helpers.h"
 #include "figure/redraw.h"
 #include "objects/builtins.h"
 #include "objects/objservices.h"
@@ -16,30 +17,14 @@
 
 namespace {
 
-class SurfaceZbufferFigure : public SurfaceZbufferTest {
-protected:
-    void SetUp() override
-    {
-        SurfaceZbufferTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-    }
-    void drawnow(GObject* figure)
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-        GO_InvalObject(figure);
-        nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr);
-    }
-};
+class SurfaceZbufferFigure : public SurfaceFigureTest {};
 
 // The four colormap entries of the test, as 0xRRGGBB.
 const long kEntries[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
 
 TEST_F(SurfaceZbufferFigure, FlatSurfaceOverA3DAxesShowsItsFacesAndBlackEdges)
 {
-    GObject* figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
-                                  str("Color"), num({1, 1, 1}), str("Renderer"), str("zbuffer")});
-    setProp(figure, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
+    GObject* figure = colormapFigure("zbuffer");
     // Z rises along the rows so that the quads are not edge-on.
     GObject* s = callSurface({grid(3, 3, {0, 0, 0, 1, 1, 1, 2, 2, 2})});
     GObject* axes = goParentObject(s);
@@ -55,13 +40,7 @@ TEST_F(SurfaceZbufferFigure, FlatSurfaceOverA3DAxesShowsItsFacesAndBlackEdges)
     fResults.push_back(r);
     const auto* p = static_cast<const PixelPoint*>(r->points);
     auto at = [&](int i, int j) { return p[i + 3 * j]; };
-    if (const char* dir = std::getenv("TQPX_DUMP_DIR")) {
-        QImage image(240, 200, QImage::Format_RGB32);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 240; ++x)
-                image.setPixel(x, y, static_cast<unsigned>(std::max(0L, redrawSurfacePixel(w, x, y))));
-        image.save(QString(dir) + "/surface_figure.png");
-    }
+    backbuffer::dump(w, 240, 200, "surface_figure.png");
 
     // Each quad's middle in its cell's colour.
     const int cell[2][2] = {{0, 1}, {3, 0}};

@@ -5,27 +5,15 @@
 
 #include "axes/axes_accessors.h"
 #include "include/tqpx_figure.h"
+#include "marker_color_answers.h"
 #include "surface_support.h"
 
 namespace {
 
 class SurfaceZbufferMarkerColors : public SurfaceTest {};
 
-// What a resolver answered: "r g b", "vertex" or "none".
-std::string answer(ColorPtr c, int perVertex)
-{
-    if (c) {
-        const double* rgb = get_ColorPtr_rgb(c);
-        std::string s = std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]);
-        destroy_ColorPtr(c);
-        return perVertex ? "both?" : s;
-    }
-    return perVertex ? "vertex" : "none";
-}
-std::string rgbText(double r, double g, double b)
-{
-    return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
-}
+using markertest::answer;
+using markertest::rgbText;
 
 TEST_F(SurfaceZbufferMarkerColors, FaceAndEdgeRows)
 {

@@ -57,45 +57,12 @@ public:
         return -2;
     }
     // The pixel an explicit colour gives in the buffer's kind.
-    static uint32_t colorPixel(RenderBuffer* b, ColorPtr c)
-    {
-        if (b->kind == kRenderBufferIndexed) {
-            const int n = get_ColortablePtr_colormap_length(b->colortable);
-            return static_cast<uint32_t>((fixed_ColorPtr_to_index(c, b->colortable) + n) % 256);
-        }
-        const double* rgb = get_ColorPtr_rgb(c);
-        return zbPackRGB(rgb[0], rgb[1], rgb[2], &b->pixelFormat);
-    }
-    static uint32_t pixelAt(RenderBuffer* b, int x, int y)
-    {
-        return b->kind == kRenderBufferIndexed ? indexAt(b, x, y) : rgbAt(b, x, y);
-    }
+    static uint32_t colorPixel(RenderBuffer* b, ColorPtr c) { return zbtest::colorPixel(b, c); }
+    static uint32_t pixelAt(RenderBuffer* b, int x, int y) { return zbtest::pixelAt(b, x, y); }
     ColorPtr black = nullptr;   // the explicit EdgeColor of the row being drawn
-    static uint32_t unset(RenderBuffer* b) { return b->kind == kRenderBufferIndexed ? kUnset8 : kUnset32; }
+    static uint32_t unset(RenderBuffer* b) { return zbtest::unset(b); }
 
-    void dump(RenderBuffer* b, const std::string& name)
-    {
-        const char* dir = std::getenv("TQPX_DUMP_DIR");
-        if (!dir)
-            return;
-        const int scale = 8;
-        QImage image(b->width * scale, b->height * scale, QImage::Format_RGB32);
-        const int n = get_ColortablePtr_colormap_length(b->colortable);
-        const double* map = get_ColortablePtr_colormap_data(b->colortable);
-        for (int y = 0; y < b->height * scale; ++y)
-            for (int x = 0; x < b->width * scale; ++x) {
-                const uint32_t p = pixelAt(b, x / scale, y / scale);
-                int rgb[3] = {255, 0, 255};   // unset
-                if (p != unset(b)) {
-                    for (int c = 0; c < 3; ++c)
-                        rgb[c] = b->kind == kRenderBufferIndexed
-                                     ? (static_cast<int>(p) < n ? static_cast<int>(map[c * n + p] * 255) : 0)
-                                     : channel(b, p, c);
-                }
-                image.setPixel(x, y, qRgb(rgb[0], rgb[1], rgb[2]));
-            }
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
+    void dump(RenderBuffer* b, const std::string& name) { zbtest::dump(b, name); }
 };
 
 const int kKinds[] = {kRenderBufferTrueColor, kRenderBufferIndexed};

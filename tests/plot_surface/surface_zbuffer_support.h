@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axes/axes_pixels.h"
+#include "back_buffer_helpers.h"
 #include "figure/displaymgr.h"
 #include "figure/renderengine.h"
 #include "platform/wm/bitmap.h"
@@ -18,9 +19,8 @@
 #include "recording_buffer.h"
 #include "render/zbuffer/renderbuffer.h"
 #include "surface_support.h"
+#include "zbuffer_test_buffers.h"
 
-constexpr uint8_t kUnset8 = 0xEE;
-constexpr uint32_t kUnset32 = 0x00ABCDEFu;
 
 // Grid point (i, j) at pixel (x0 + dx j, y0 + dy i), at one depth.
 struct GridLayout {
@@ -77,17 +77,7 @@ protected:
     // A cleared buffer on the surface's figure: colour unset, depth farthest.
     RenderBuffer* buffer(GObject* s, int kind, int width, int height)
     {
-        RenderBuffer* b = kind == kRenderBufferIndexed ? CreateIndexRenderBuffer(width, height, table(s))
-                                                       : CreateRgbRenderBuffer(width, height, table(s));
-        b->window = window(s);
-        wm_GetTrueColorPixelInfo(b->window, &b->pixelFormat);
-        const size_t count = static_cast<size_t>(width) * height;
-        if (kind == kRenderBufferIndexed)
-            std::memset(b->colorBuffer, kUnset8, count);
-        else
-            for (size_t k = 0; k < count; ++k)
-                zbRgbPixels(b)[k] = kUnset32;
-        b->ops.clearDepth(b);
+        RenderBuffer* b = zbtest::clearedBuffer(kind, width, height, window(s));
         fBuffers.push_back(b);
         return b;
     }
@@ -120,16 +110,31 @@ protected:
     static uint32_t rgbAt(RenderBuffer* b, int x, int y) { return zbRgbPixels(b)[y * b->width + x]; }
     static uint8_t indexAt(RenderBuffer* b, int x, int y) { return zbIndexPixels(b)[y * b->width + x]; }
     // One channel (0 red, 1 green, 2 blue) of a packed pixel, 0..255.
-    static int channel(RenderBuffer* b, uint32_t pixel, int c)
-    {
-        const TrueColorPixelInfo& f = b->pixelFormat;
-        const int shift = c == 0 ? f.redShift : c == 1 ? f.greenShift : f.blueShift;
-        return static_cast<int>((pixel >> (shift % 32)) & 0xFF);
-    }
+    static int channel(RenderBuffer* b, uint32_t pixel, int c) { return zbtest::channel(b, pixel, c); }
 
     std::vector<GOTransformResult*> fResults;
     std::vector<RenderBuffer*> fBuffers;
     std::vector<ColorPtr> fColors;
+};
+
+// The surface tests that draw whole figures, at 96 pixels per inch.
+class SurfaceFigureTest : public SurfaceZbufferTest {
+protected:
+    void SetUp() override
+    {
+        SurfaceZbufferTest::SetUp();
+        wsSetScreenPixelsPerInchForTest(96);
+    }
+    void drawnow(GObject* figure) { backbuffer::drawnow(figure); }
+    // A white 240-by-200 pixel figure of the renderer whose colormap is red,
+    // green, blue, yellow.
+    GObject* colormapFigure(const char* renderer)
+    {
+        GObject* f = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 240, 200}),
+                                 str("Color"), num({1, 1, 1}), str("Renderer"), str(renderer)});
+        setProp(f, "Colormap", num({1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0}, 4));
+        return f;
+    }
 };
 
 // ---- the recorded calls -----------------------------------------------------------------------

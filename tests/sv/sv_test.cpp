@@ -10,19 +10,9 @@
 
 #include "platform/sv.h"
 #include "platform/ut.h"
+#include "test_errors.h"
 
 namespace {
-
-template <class F>
-std::string raisedMessage(F&& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "";
-}
 
 std::vector<int> hookValues;
 int valueSeenByHook = -99;

@@ -7,22 +7,7 @@
 #include <thread>
 
 #include "platform/ut.h"
-
-namespace {
-
-// The message of the host error the callable raises ("" when none).
-template <class F>
-std::string raisedMessage(F&& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "";
-}
-
-} // namespace
+#include "test_errors.h"
 
 TEST(UtInterrupts, EnabledStateReturnsPrevious)
 {

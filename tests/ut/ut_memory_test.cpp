@@ -6,21 +6,7 @@
 #include <string>
 
 #include "platform/ut.h"
-
-namespace {
-
-template <class F>
-std::string raisedMessage(F&& f)
-{
-    try {
-        f();
-    } catch (const nxError& e) {
-        return e.message();
-    }
-    return "";
-}
-
-} // namespace
+#include "test_errors.h"
 
 TEST(UtMemory, ZeroByteRequestsGiveBlocks)
 {

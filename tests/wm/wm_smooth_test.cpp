@@ -400,3 +400,71 @@ TEST_F(WmSmooth, SegmentsAreEachQPaintersAntialiasedLineInTurn)
         EXPECT_GT(blended(), 100);
     }
 }
+
+// ---- clips -------------------------------------------------------------------------------------
+
+// Smoothed drawing under a clip region: a region that holds the whole drawing
+// changes none of its pixels; one that cuts it keeps the pixels inside as they
+// are without it and leaves none outside.
+TEST_F(WmSmooth, ClipsHoldingTheDrawingChangeNothingAndCuttingOnesKeepOnlyTheirInside)
+{
+    struct Drawing {
+        const char* name;
+        std::function<void(WindowRecord*)> draw;
+    } drawings[] = {
+        {"triangle fill", [](WindowRecord* w) {
+             const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+             wm_PaintPoly(w, p, 3);
+         }},
+        {"segments, 4 pixels", [](WindowRecord* w) {
+             wm_SetLineWidth(w, 3.0);
+             const wmPoint ends[] = {{30, 20}, {200, 70}, {60, 190}, {190, 30}};
+             wm_DrawSegments(w, ends, 2);
+         }},
+        {"cosmetic polyline", [](WindowRecord* w) {
+             const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+             wm_PolyLine(w, p, 3);
+         }},
+    };
+    // Rect is top, left, bottom, right.
+    struct Clip {
+        const char* name;
+        std::vector<Rect> rects;
+    } clips[] = {
+        {"one rectangle around it all", {Rect{5, 5, 215, 240}}},
+        {"two rectangles around it all", {Rect{5, 5, 100, 240}, Rect{100, 5, 215, 240}}},
+        {"one rectangle cutting it", {Rect{40, 50, 150, 170}}},
+        {"two rectangles cutting it", {Rect{40, 50, 90, 170}, Rect{120, 20, 160, 120}}},
+    };
+    wmSetSmoothing(true);
+    for (const Drawing& d : drawings) {
+        // The drawing without a clip.
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineWidth(window, 0.5);
+        wm_SetClipRegion(window, nullptr);
+        d.draw(window);
+        const QImage unclipped = window->surface.copy();
+        for (const Clip& c : clips) {
+            SCOPED_TRACE(std::string(d.name) + ", " + c.name);
+            wsRegion* region = ws_CreateClipRegion();
+            for (const Rect& r : c.rects)
+                ws_UnionRectWithRegion(region, r);
+            window->surface.fill(0xFFFFFFFF);
+            wm_SetLineWidth(window, 0.5);
+            wm_SetClipRegion(window, region);
+            d.draw(window);
+            wm_SetClipRegion(window, nullptr);
+            int wrong = 0, inside = 0;
+            for (int y = 0; y < 220; ++y)
+                for (int x = 0; x < 260; ++x) {
+                    const bool in = ws_RegionContainsRect(region, Rect{y, x, y + 1, x + 1});
+                    const unsigned expected = in ? unclipped.pixel(x, y) & 0xFFFFFFu : kWhite;
+                    wrong += pixel(x, y) != expected;
+                    inside += in && pixel(x, y) != kWhite;
+                }
+            ws_DestroyRegion(region);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(inside, 50);
+        }
+    }
+}
