@@ -142,16 +142,13 @@ double strokeSmoothed(WindowRecord* w, const QPointF* p, size_t n, double phase)
     const int width = std::max(1, w->lineWidth);
     const Dashes dashes = dashesOf(w, width);
     const double after = phase + lengthOf(p, n);
-    QImage* image = wmDrawTarget(w);
+    wmSmoothPainter target(w);
+    QImage* image = target.image();
     if (!image || n == 0 || dashes.none)
         return after;
     QPen pen = penOf(w, dashes);
     const QRect reach = strokeReach(p, n, width);
-    {
-        QPainter painter(image);
-        wmPreparePainter(painter, w, reach);
-        strokeWith(painter, pen, dashes, width, p, n, phase);
-    }
+    strokeWith(target.begin(&reach), pen, dashes, width, p, n, phase);
     wmShowDrawn(w, reach.intersected(image->rect()));
     return after;
 }
@@ -231,7 +228,8 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     window->dashPhase = static_cast<int>(phaseOf(lengthOf(lastPath, 2), period));
     const int width = std::max(1, window->lineWidth);
     const Dashes dashes = dashesOf(window, width);
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image || dashes.none)
         return;
     QPen pen = penOf(window, dashes);
@@ -243,8 +241,7 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
         all = all.united(reaches.back());
     }
     {
-        QPainter painter(image);
-        wmPreparePainter(painter, window, all);
+        QPainter& painter = target.begin(&all);
         for (int i = 0; i < count; ++i)
             strokeWith(painter, pen, dashes, width, paths.data() + 2 * i, 2, 0.0);
     }
@@ -276,7 +273,8 @@ void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count)
     const bool face = m.fill && (m.kind == 1 || (m.kind >= 5 && m.kind <= 12));
     if (m.kind < 0 || m.kind > 12 || (!face && !m.frame))
         return;
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image)
         return;
     // The sizes of the aliased markers (platform/wm/markers.h).
@@ -297,8 +295,7 @@ void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count)
     pen.setCapStyle(Qt::SquareCap);
     QRect touched;
     {
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
+        QPainter& painter = target.begin(nullptr);
         for (int k = 0; k < count; ++k) {
             const int x = pixelOf(points[k][0]), y = pixelOf(points[k][1]);
             const QPointF c(x + 0.5, y + 0.5);   // the pixel's centre
@@ -357,7 +354,8 @@ bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int 
         return true;
     if (frame && window->lineType != wmLINE_SOLID)
         return false;
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image)
         return true;
     // The shape lies from (left, top) to (right + 1, bottom + 1) of pixel edges.
@@ -380,11 +378,7 @@ bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int 
     if (frame)
         path.addPath(shape(area, std::max(1, window->lineWidth)));
     path.setFillRule(Qt::OddEvenFill);
-    {
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
-        painter.fillPath(path, colourOf(window));
-    }
+    target.begin(nullptr).fillPath(path, colourOf(window));
     wmShowDrawn(window, area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image->rect()));
     return true;
 }
