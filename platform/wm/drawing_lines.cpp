@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdlib>
@@ -338,10 +339,10 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         y1 = std::max(y1, wmClampCoordinate(points[i].y));
     }
     if (smooth || !wmFillPolyDirect(window, image, points, count, word)) {
-        QPolygon polygon;
+        QVarLengthArray<QPoint, 16> polygon;
         polygon.reserve(count);
         for (int i = 0; i < count; ++i)
-            polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
+            polygon.append(QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y)));
         // A fill touches no pixel beyond its vertices' box.
         const QRect reach = QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-2, -2, 2, 2);
         std::optional<QPainter> own;
@@ -352,7 +353,7 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         QPainter& painter = smooth ? smoothed->begin(&reach) : *own;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(word | 0xFF000000u));
-        painter.drawPolygon(polygon, Qt::OddEvenFill);
+        painter.drawPolygon(polygon.constData(), count, Qt::OddEvenFill);
     }
     wmShowDrawn(window, QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-1, -1, 1, 1).intersected(image->rect()));
 }

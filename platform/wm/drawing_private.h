@@ -45,8 +45,9 @@ void wmPreparePainter(QPainter& painter, const WindowRecord* window, const QRect
 // outside a wmSmoothBatch a painter begun for the call and ended with this
 // object, as wmPreparePainter prepares it; inside one the window's kept
 // painter, begun at the first such call and left open, in the same state as
-// a fresh one so prepared (render hints, clip, no brush; the caller sets the
-// pen and brush it draws with).
+// a fresh one so prepared (render hints, clip; the caller sets the pen and
+// the brush of what it draws, as the pen and brush left by the calls before
+// are not a fresh painter's).
 class wmSmoothPainter {
 public:
     // Finds the target as wmDrawTarget does (making the surface), keeping the kept painter.

@@ -172,7 +172,7 @@ QPainter& wmSmoothPainter::begin(const QRect* reach)
         return *fOwn;
     }
     // The state prepare gives a fresh painter (smoothing applies: antialiased,
-    // source-over), set where it differs.
+    // source-over), set where it differs; every draw sets the pen and brush it uses.
     QPainter& painter = kept->painter;
     const bool textSmooth = fWindow->drawMode == wmDRAW_NORMAL;
     if (kept->textSmooth != textSmooth) {
@@ -192,8 +192,6 @@ QPainter& wmSmoothPainter::begin(const QRect* reach)
         painter.setClipRegion(*clip);
         kept->clip = *clip;
     }
-    if (painter.brush().style() != Qt::NoBrush)
-        painter.setBrush(Qt::NoBrush);
     return painter;
 }
 

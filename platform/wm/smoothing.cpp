@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cmath>
@@ -205,8 +206,8 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     // The pen's moves and the paths as wm_MoveTo and wm_LineTo make them.
     const bool recording = wmRecordingForTest();
     const qreal centre = window->lineWidth % 2 != 0 || window->lineWidth < 1 ? 0.5 : 0.0;
-    std::vector<QPointF> paths;
-    paths.reserve(2 * static_cast<size_t>(count));
+    QVarLengthArray<QPointF, 32> paths;   // the calls of the painters pass have at most 16
+    paths.reserve(2 * static_cast<qsizetype>(count));
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
@@ -233,8 +234,8 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     if (!image || dashes.none)
         return;
     QPen pen = penOf(window, dashes);
-    std::vector<QRect> reaches;
-    reaches.reserve(static_cast<size_t>(count));
+    QVarLengthArray<QRect, 16> reaches;
+    reaches.reserve(count);
     QRect all;
     for (int i = 0; i < count; ++i) {
         reaches.push_back(strokeReach(paths.data() + 2 * i, 2, width));
