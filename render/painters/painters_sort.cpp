@@ -121,7 +121,9 @@ struct SortState {
     double* coords = nullptr;
     uint8_t* filled = nullptr;
     SortScratch* scratch = nullptr;
-    bool ownScratch = false;        // a sort within a sort, or a large one: freed at the end
+    bool ownScratch = false;
+    int fillObject = -1;            // the object whose fill function fill is
+    PaintersFillPolyFcn fill = nullptr;        // a sort within a sort, or a large one: freed at the end
 };
 
 SortState* gSort = nullptr;
@@ -213,8 +215,12 @@ SubobjPoly* paintersGetPoly(int i)
     if (item.object < 0 || !s.objects[item.object].object)
         return nullptr;
     GObject* object = s.objects[item.object].object;
+    if (item.object != s.fillObject) {
+        s.fillObject = item.object;
+        s.fill = fillFor(object);
+    }
     SubobjPoly* p;
-    if (const PaintersFillPolyFcn fill = fillFor(object)) {
+    if (const PaintersFillPolyFcn fill = s.fill) {
         p = &s.records[i];
         double* c = s.coords + static_cast<size_t>(i) * 3 * kPaintersFillMax;
         *p = SubobjPoly{0, 0, c, c + kPaintersFillMax, c + 2 * kPaintersFillMax, nullptr};
