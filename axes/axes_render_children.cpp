@@ -27,6 +27,7 @@
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "platform/wm/drawing.h"
+#include "platform/wm/smoothing.h"
 #include "platform/ws.h"
 #include "plot/text.h"
 #include "render/painters/painters_item.h"
@@ -240,6 +241,7 @@ bool drawPieces(const AxesDrawContext& c, std::vector<AxesChild>& children, wsRe
     paintersDepthSort(items, total, objects);
     KIV_SetRenderTotal(n - 1, 1);
     GORenderPass pass;   // the pieces draw against the tree and the properties as they stand
+    wmSmoothBatch batch; // and into the window alone: smoothed calls share one painter
     for (int k = 0; k < total; ++k) {
         if (utIsInterruptPending())
             return true;

@@ -144,6 +144,7 @@ const Rect* wm_GetClipRect(const WindowRecord* window)
 
 void wm_BlitTrue32(WindowRecord* window, const Rect* rect, const uint32_t* pixels)
 {
+    wmEndKeptPainter(window);
     if (!window || !rect || !pixels || window->surface.isNull())
         return;
     const QRect q = targetRect(window, *rect);
@@ -210,6 +211,7 @@ WinSysBitData* wm_CreateWinSysBitData32(WindowRecord*, const Rect* rect, const u
 
 void wm_WinSysBitBlit(WindowRecord* window, const Rect* rect, const WinSysBitData* bitmap)
 {
+    wmEndKeptPainter(window);
     if (!window || !rect || !bitmap || window->surface.isNull())
         return;
     Rect r = *rect;

@@ -96,6 +96,7 @@ void wm_EraseRect(WindowRecord* window, Rect rect)
 void wm_SetOffscreenDrawing(WindowRecord* window, bool on)
 {
     wmRecordCall("wm_SetOffscreenDrawing %d", on ? 1 : 0);
+    wmEndKeptPainter(window);
     if (window)
         window->drawOffscreen = on;
 }
@@ -108,6 +109,7 @@ void wm_BlitOffscreenBuffer(WindowRecord* window)
     if (!window || !window->offscreenEnabled || window->offscreen.isNull() || window->surface.isNull() ||
         window->offscreen.size() != window->surface.size())
         return;
+    wmEndKeptPainter(window);
     {
         QPainter painter(&window->surface);
         if (window->clipRegion)

@@ -3,9 +3,11 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,7 +322,11 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         wmRecordCall("wm_PaintPoly %d%s", count, points && count > 0 ? pointsText(points, count).c_str() : "");
     if (!window || !points || count < 3)
         return;
-    QImage* image = wmDrawTarget(window);
+    const bool smooth = wmSmoothApplies(window);
+    std::optional<wmSmoothPainter> smoothed;
+    if (smooth)
+        smoothed.emplace(window);
+    QImage* image = smooth ? smoothed->image() : wmDrawTarget(window);
     if (!image)
         return;
     bool xorMode = false;
@@ -332,16 +338,22 @@ void wm_PaintPoly(WindowRecord* window, const wmPoint* points, int count)
         x1 = std::max(x1, wmClampCoordinate(points[i].x));
         y1 = std::max(y1, wmClampCoordinate(points[i].y));
     }
-    if (wmSmoothApplies(window) || !wmFillPolyDirect(window, image, points, count, word)) {
-        QPolygon polygon;
+    if (smooth || !wmFillPolyDirect(window, image, points, count, word)) {
+        QVarLengthArray<QPoint, 16> polygon;
         polygon.reserve(count);
         for (int i = 0; i < count; ++i)
-            polygon << QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y));
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
+            polygon.append(QPoint(wmClampCoordinate(points[i].x), wmClampCoordinate(points[i].y)));
+        // A fill touches no pixel beyond its vertices' box.
+        const QRect reach = QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-2, -2, 2, 2);
+        std::optional<QPainter> own;
+        if (!smooth) {
+            own.emplace(image);
+            wmPreparePainter(*own, window, reach);
+        }
+        QPainter& painter = smooth ? smoothed->begin(&reach) : *own;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(word | 0xFF000000u));
-        painter.drawPolygon(polygon, Qt::OddEvenFill);
+        painter.drawPolygon(polygon.constData(), count, Qt::OddEvenFill);
     }
     wmShowDrawn(window, QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-1, -1, 1, 1).intersected(image->rect()));
 }

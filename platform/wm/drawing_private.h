@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/wm/drawing.h"
@@ -23,6 +24,8 @@ inline int wmClampCoordinate(int v) { return std::clamp(v, -kWmFar, kWmFar); }
 // The image drawing goes to: the off-screen image while drawing is routed
 // there and the window has one, else the surface (made when first drawn).
 // Null when there is none (an empty client area) or its format is not RGB32.
+// The caller draws into it by other means than the kept smoothed painter, so
+// that painter (if any) is ended first.
 QImage* wmDrawTarget(WindowRecord* window);
 // After drawing into area of the target: the canvas shows the surface again
 // (nothing while the target is the off-screen image).
@@ -34,6 +37,34 @@ uint32_t wmPixelWord(const WindowRecord* window, bool* xorMode);
 // smoothing applies, platform/wm/smoothing.h), clipped to the window's
 // clip region, exclusive-or composition in xor mode.
 void wmPreparePainter(QPainter& painter, const WindowRecord* window);
+// The same for a call that touches no pixel outside `reach`: a clip of one
+// rectangle holding all of it would change nothing and is not set.
+void wmPreparePainter(QPainter& painter, const WindowRecord* window, const QRect& reach);
+
+// The painter of one smoothed call (wmSmoothApplies holds for the window):
+// outside a wmSmoothBatch a painter begun for the call and ended with this
+// object, as wmPreparePainter prepares it; inside one the window's kept
+// painter, begun at the first such call and left open, in the same state as
+// a fresh one so prepared (render hints, clip; the caller sets the pen and
+// the brush of what it draws, as the pen and brush left by the calls before
+// are not a fresh painter's).
+class wmSmoothPainter {
+public:
+    // Finds the target as wmDrawTarget does (making the surface), keeping the kept painter.
+    explicit wmSmoothPainter(WindowRecord* window);
+    wmSmoothPainter(const wmSmoothPainter&) = delete;
+    wmSmoothPainter& operator=(const wmSmoothPainter&) = delete;
+    // The target; null: nothing to draw into (begin must not be called).
+    QImage* image() const { return fImage; }
+    // The painter, prepared for a call that touches no pixel outside `reach`
+    // (null: anywhere).
+    QPainter& begin(const QRect* reach);
+
+private:
+    WindowRecord* fWindow = nullptr;
+    QImage* fImage = nullptr;
+    std::optional<QPainter> fOwn;
+};
 
 // wm_PaintPoly's fill of up to 16 vertices written straight into the pixels
 // of image (normal and background modes, the polygon inside the image and a

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cmath>
@@ -122,8 +123,8 @@ void strokeWith(QPainter& painter, QPen& pen, const Dashes& dashes, int width, c
     }
 }
 
-// The pixels a stroke of the polyline may have touched, within the image.
-QRect strokeArea(const QPointF* p, size_t n, int width, const QImage& image)
+// The pixels a stroke of the polyline may touch.
+QRect strokeReach(const QPointF* p, size_t n, int width)
 {
     double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
     for (size_t i = 1; i < n; ++i) {
@@ -132,7 +133,7 @@ QRect strokeArea(const QPointF* p, size_t n, int width, const QImage& image)
     }
     const QRectF bounds(QPointF(x0, y0), QPointF(x1, y1));
     const int grow = width + 2;
-    return bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(image.rect());
+    return bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
 // Strokes the polyline, its pattern at `phase` (pixels along the line) at the
@@ -142,16 +143,14 @@ double strokeSmoothed(WindowRecord* w, const QPointF* p, size_t n, double phase)
     const int width = std::max(1, w->lineWidth);
     const Dashes dashes = dashesOf(w, width);
     const double after = phase + lengthOf(p, n);
-    QImage* image = wmDrawTarget(w);
+    wmSmoothPainter target(w);
+    QImage* image = target.image();
     if (!image || n == 0 || dashes.none)
         return after;
     QPen pen = penOf(w, dashes);
-    {
-        QPainter painter(image);
-        wmPreparePainter(painter, w);
-        strokeWith(painter, pen, dashes, width, p, n, phase);
-    }
-    wmShowDrawn(w, strokeArea(p, n, width, *image));
+    const QRect reach = strokeReach(p, n, width);
+    strokeWith(target.begin(&reach), pen, dashes, width, p, n, phase);
+    wmShowDrawn(w, reach.intersected(image->rect()));
     return after;
 }
 
@@ -207,8 +206,8 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     // The pen's moves and the paths as wm_MoveTo and wm_LineTo make them.
     const bool recording = wmRecordingForTest();
     const qreal centre = window->lineWidth % 2 != 0 || window->lineWidth < 1 ? 0.5 : 0.0;
-    std::vector<QPointF> paths;
-    paths.reserve(2 * static_cast<size_t>(count));
+    QVarLengthArray<QPointF, 32> paths;   // the calls of the painters pass have at most 16
+    paths.reserve(2 * static_cast<qsizetype>(count));
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
@@ -230,18 +229,25 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     window->dashPhase = static_cast<int>(phaseOf(lengthOf(lastPath, 2), period));
     const int width = std::max(1, window->lineWidth);
     const Dashes dashes = dashesOf(window, width);
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image || dashes.none)
         return;
     QPen pen = penOf(window, dashes);
+    QVarLengthArray<QRect, 16> reaches;
+    reaches.reserve(count);
+    QRect all;
+    for (int i = 0; i < count; ++i) {
+        reaches.push_back(strokeReach(paths.data() + 2 * i, 2, width));
+        all = all.united(reaches.back());
+    }
     {
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
+        QPainter& painter = target.begin(&all);
         for (int i = 0; i < count; ++i)
             strokeWith(painter, pen, dashes, width, paths.data() + 2 * i, 2, 0.0);
     }
-    for (int i = 0; i < count; ++i)
-        wmShowDrawn(window, strokeArea(paths.data() + 2 * i, 2, width, *image));
+    for (const QRect& r : reaches)
+        wmShowDrawn(window, r.intersected(image->rect()));
 }
 
 void wmSmoothPolyLineReal(WindowRecord* window, const double (*points)[3], int count)
@@ -268,7 +274,8 @@ void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count)
     const bool face = m.fill && (m.kind == 1 || (m.kind >= 5 && m.kind <= 12));
     if (m.kind < 0 || m.kind > 12 || (!face && !m.frame))
         return;
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image)
         return;
     // The sizes of the aliased markers (platform/wm/markers.h).
@@ -289,8 +296,7 @@ void wmSmoothMarkers(WindowRecord* window, const double (*points)[3], int count)
     pen.setCapStyle(Qt::SquareCap);
     QRect touched;
     {
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
+        QPainter& painter = target.begin(nullptr);
         for (int k = 0; k < count; ++k) {
             const int x = pixelOf(points[k][0]), y = pixelOf(points[k][1]);
             const QPointF c(x + 0.5, y + 0.5);   // the pixel's centre
@@ -349,7 +355,8 @@ bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int 
         return true;
     if (frame && window->lineType != wmLINE_SOLID)
         return false;
-    QImage* image = wmDrawTarget(window);
+    wmSmoothPainter target(window);
+    QImage* image = target.image();
     if (!image)
         return true;
     // The shape lies from (left, top) to (right + 1, bottom + 1) of pixel edges.
@@ -372,11 +379,7 @@ bool wmSmoothShape(WindowRecord* window, const Rect& rect, int cornerWidth, int 
     if (frame)
         path.addPath(shape(area, std::max(1, window->lineWidth)));
     path.setFillRule(Qt::OddEvenFill);
-    {
-        QPainter painter(image);
-        wmPreparePainter(painter, window);
-        painter.fillPath(path, colourOf(window));
-    }
+    target.begin(nullptr).fillPath(path, colourOf(window));
     wmShowDrawn(window, area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image->rect()));
     return true;
 }

@@ -36,6 +36,20 @@ struct wmPoint;
 void wmSetSmoothing(bool on);
 bool wmSmoothing();
 
+// While one is open (on this thread; they nest), the smoothed calls on a
+// window draw with one painter kept open across them instead of a painter
+// per call: the same pixels, less set-up. Anything else that draws into,
+// copies, resizes or frees the window's images ends it first; the outermost
+// batch ends every kept painter when it closes. Open one only where nothing
+// but drawing runs until it closes (the canvas shows the images later).
+class wmSmoothBatch {
+public:
+    wmSmoothBatch();
+    ~wmSmoothBatch();
+    wmSmoothBatch(const wmSmoothBatch&) = delete;
+    wmSmoothBatch& operator=(const wmSmoothBatch&) = delete;
+};
+
 // Points per piece of a wide smoothed polyline. Of 64..1024, 64 draws the
 // 2-pixel redraw of a 1e5-point walk fastest (its line thinned to about 2500
 // points zigzagging up and down each column; pieces of 256 take 1.4 times as

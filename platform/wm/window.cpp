@@ -613,6 +613,7 @@ void wm_EnableOffscreenDrawing(WindowRecord* window, bool on)
 {
     if (!window)
         return;
+    wmEndKeptPainter(window);
     window->offscreenEnabled = on;
     window->offscreen = on && !window->surface.isNull() ? window->surface.copy() : QImage();
 }

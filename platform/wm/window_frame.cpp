@@ -131,6 +131,7 @@ bool wmEnsureSurface(WindowRecord* window)
             window->offscreen = window->surface.copy();
         return true;
     }
+    wmEndKeptPainter(window);   // before the images change
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return false;   // out of memory: nothing is drawn
@@ -147,6 +148,7 @@ void wmReleaseSurface(WindowRecord* window)
 {
     if (!window)
         return;
+    wmEndKeptPainter(window);
     window->surface = QImage();
     window->offscreen = QImage();
 }
@@ -224,6 +226,7 @@ void wmCanvas::paintEvent(QPaintEvent*)
     if (!r)
         return;
     r->repaintPending = QRect();
+    wmEndKeptPainter(r);
     QPainter painter(this);
     painter.drawImage(0, 0, r->surface);
 }

@@ -48,6 +48,7 @@ void pixelValues(WindowRecord* w, const Rect& r, ColortablePtr table, uint8_t* o
     std::memset(out, 0, rows * columns);
     if (!w || w->surface.isNull())
         return;
+    wmEndKeptPainter(w);
     const bool palette = wm_GetVisualType(w) == 1;
     // Palette: nearest among the shown values 0..255 (system part included);
     // true colour: among the colormap and fixed parts.

@@ -20,6 +20,13 @@
 #include "platform/wm/markers.h"
 #include "platform/wm/window.h"
 
+// The smoothed drawing's painter kept open on the window's drawing target
+// while a wmSmoothBatch is open (platform/wm/smoothing.h); ended when dropped.
+struct wmKeptPainter;
+struct wmKeptPainterEnd {
+    void operator()(wmKeptPainter* kept) const;
+};
+
 struct WindowMethods {
     utSet* fontCache = nullptr;       // borrowed
     wmEventHandler expose = nullptr;
@@ -78,6 +85,8 @@ struct WindowRecord {
     bool drawOffscreen = false;           // primitives go to the off-screen image
     std::unique_ptr<wsRegion> clipRegion; // the clip of drawing (a copy); null: none
     wmMarkerState marker;                 // platform/wm/markers.h
+    // Declared after the images: it ends before they go.
+    std::unique_ptr<wmKeptPainter, wmKeptPainterEnd> keptPainter;
 
     // Window state.
     std::string title;
@@ -95,6 +104,14 @@ struct WindowRecord {
     int lastHandledHeight = -1;
     QPointer<QObject> currentEdit;    // the running in-place text edit (platform/ws/textedit.cpp)
 };
+
+// Ends the window's kept smoothed painter, if any: before anything else
+// draws into, copies, resizes or frees the window's images.
+inline void wmEndKeptPainter(WindowRecord* window)
+{
+    if (window)
+        window->keptPainter.reset();
+}
 
 // Gives the record its native window (counted, so that the application outlives
 // every native window) and destroys any previous one.

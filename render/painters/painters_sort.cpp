@@ -55,25 +55,29 @@ struct SortScratch {
     bool inUse = false;
 
     // Room for n items, the per-item flags and lists cleared.
+    // Each array grows on its own, so that one that ran out of memory last
+    // time is grown the next.
     void prepare(size_t n)
     {
-        if (cache.size() < n) {
-            cache.resize(n);
-            polyData.resize(n);
-            fetched.resize(n);
-            visited.resize(n);
-            usable.resize(n);
-            xmax.resize(n);
-            ymin.resize(n);
-            ymax.resize(n);
-            prepared.resize(n);
-            lists.resize(n);
-            output.resize(n);
-            stack.resize(n);
-            records.resize(n);
-            coords.resize(n * 3 * kPaintersFillMax);
-            filled.resize(n);
-        }
+        const auto grow = [n](auto& v, size_t per) {
+            if (v.size() < n * per)
+                v.resize(n * per);
+        };
+        grow(cache, 1);
+        grow(polyData, 1);
+        grow(fetched, 1);
+        grow(visited, 1);
+        grow(usable, 1);
+        grow(xmax, 1);
+        grow(ymin, 1);
+        grow(ymax, 1);
+        grow(prepared, 1);
+        grow(lists, 1);
+        grow(output, 1);
+        grow(stack, 1);
+        grow(records, 1);
+        grow(coords, 3 * kPaintersFillMax);
+        grow(filled, 1);
         std::fill_n(cache.begin(), n, nullptr);
         std::fill_n(fetched.begin(), n, uint8_t{0});
         std::fill_n(visited.begin(), n, uint8_t{0});
@@ -121,7 +125,9 @@ struct SortState {
     double* coords = nullptr;
     uint8_t* filled = nullptr;
     SortScratch* scratch = nullptr;
-    bool ownScratch = false;        // a sort within a sort, or a large one: freed at the end
+    bool ownScratch = false;
+    int fillObject = -1;            // the object whose fill function fill is
+    PaintersFillPolyFcn fill = nullptr;        // a sort within a sort, or a large one: freed at the end
 };
 
 SortState* gSort = nullptr;
@@ -213,8 +219,12 @@ SubobjPoly* paintersGetPoly(int i)
     if (item.object < 0 || !s.objects[item.object].object)
         return nullptr;
     GObject* object = s.objects[item.object].object;
+    if (item.object != s.fillObject) {
+        s.fillObject = item.object;
+        s.fill = fillFor(object);
+    }
     SubobjPoly* p;
-    if (const PaintersFillPolyFcn fill = fillFor(object)) {
+    if (const PaintersFillPolyFcn fill = s.fill) {
         p = &s.records[i];
         double* c = s.coords + static_cast<size_t>(i) * 3 * kPaintersFillMax;
         *p = SubobjPoly{0, 0, c, c + kPaintersFillMax, c + 2 * kPaintersFillMax, nullptr};

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "platform/wm/markers.h"
 #include "platform/wm/real_lines.h"
 #include "platform/wm/smoothing.h"
+#include "platform/wm/window_frame.h"   // wmResizeSurface
+#include "platform/wm/window_pixels.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
 
@@ -400,3 +404,257 @@ TEST_F(WmSmooth, SegmentsAreEachQPaintersAntialiasedLineInTurn)
         EXPECT_GT(blended(), 100);
     }
 }
+
+// ---- clips -------------------------------------------------------------------------------------
+
+// Smoothed drawing under a clip region: a region that holds the whole drawing
+// changes none of its pixels; one that cuts it keeps the pixels inside as they
+// are without it and leaves none outside.
+TEST_F(WmSmooth, ClipsHoldingTheDrawingChangeNothingAndCuttingOnesKeepOnlyTheirInside)
+{
+    struct Drawing {
+        const char* name;
+        std::function<void(WindowRecord*)> draw;
+    } drawings[] = {
+        {"triangle fill", [](WindowRecord* w) {
+             const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+             wm_PaintPoly(w, p, 3);
+         }},
+        {"segments, 4 pixels", [](WindowRecord* w) {
+             wm_SetLineWidth(w, 3.0);
+             const wmPoint ends[] = {{30, 20}, {200, 70}, {60, 190}, {190, 30}};
+             wm_DrawSegments(w, ends, 2);
+         }},
+        {"cosmetic polyline", [](WindowRecord* w) {
+             const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+             wm_PolyLine(w, p, 3);
+         }},
+    };
+    // Rect is top, left, bottom, right.
+    struct Clip {
+        const char* name;
+        std::vector<Rect> rects;
+    } clips[] = {
+        {"one rectangle around it all", {Rect{5, 5, 215, 240}}},
+        {"two rectangles around it all", {Rect{5, 5, 100, 240}, Rect{100, 5, 215, 240}}},
+        {"one rectangle cutting it", {Rect{40, 50, 150, 170}}},
+        {"two rectangles cutting it", {Rect{40, 50, 90, 170}, Rect{120, 20, 160, 120}}},
+    };
+    wmSetSmoothing(true);
+    for (const Drawing& d : drawings) {
+        // The drawing without a clip.
+        window->surface.fill(0xFFFFFFFF);
+        wm_SetLineWidth(window, 0.5);
+        wm_SetClipRegion(window, nullptr);
+        d.draw(window);
+        const QImage unclipped = window->surface.copy();
+        for (const Clip& c : clips) {
+            SCOPED_TRACE(std::string(d.name) + ", " + c.name);
+            wsRegion* region = ws_CreateClipRegion();
+            for (const Rect& r : c.rects)
+                ws_UnionRectWithRegion(region, r);
+            window->surface.fill(0xFFFFFFFF);
+            wm_SetLineWidth(window, 0.5);
+            wm_SetClipRegion(window, region);
+            d.draw(window);
+            wm_SetClipRegion(window, nullptr);
+            int wrong = 0, inside = 0;
+            for (int y = 0; y < 220; ++y)
+                for (int x = 0; x < 260; ++x) {
+                    const bool in = ws_RegionContainsRect(region, Rect{y, x, y + 1, x + 1});
+                    const unsigned expected = in ? unclipped.pixel(x, y) & 0xFFFFFFu : kWhite;
+                    wrong += pixel(x, y) != expected;
+                    inside += in && pixel(x, y) != kWhite;
+                }
+            ws_DestroyRegion(region);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(inside, 50);
+        }
+    }
+}
+
+// ---- the kept painter of a batch --------------------------------------------------------------
+
+// Calls made inside a wmSmoothBatch (one painter kept across the smoothed
+// calls) give the pixels of the same calls made outside one (a painter per
+// call), whatever comes between the smoothed calls: aliased and direct fills,
+// exclusive-or and background drawing, clips set, changed and removed, pixel
+// reads, copies of the surface, off-screen drawing, erasing, a resized surface.
+TEST_F(WmSmooth, CallsInABatchDrawAsWithAPainterEach)
+{
+    using Step = std::function<void(WindowRecord*, std::vector<QImage>&)>;
+    ColorPtr blue = create_ColorPtr();
+    set_ColorPtr_rgb(blue, 0.1, 0.3, 0.9);
+    auto region = [](std::vector<Rect> rects) {
+        return [rects](WindowRecord* w, std::vector<QImage>&) {
+            wsRegion* r = ws_CreateClipRegion();
+            for (const Rect& q : rects)
+                ws_UnionRectWithRegion(r, q);
+            wm_SetClipRegion(w, r);
+            ws_DestroyRegion(r);
+        };
+    };
+    const Step fill = [](WindowRecord* w, std::vector<QImage>&) {
+        const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+        wm_PaintPoly(w, p, 3);
+    };
+    const Step fill2 = [](WindowRecord* w, std::vector<QImage>&) {
+        const wmPoint p[] = {{100, 10}, {250, 150}, {20, 120}, {140, 210}};
+        wm_PaintPoly(w, p, 4);
+    };
+    const Step segments = [](WindowRecord* w, std::vector<QImage>&) {
+        wm_SetLineWidth(w, 3.0);
+        const wmPoint ends[] = {{20, 200}, {240, 15}, {10, 60}, {250, 100}};
+        wm_DrawSegments(w, ends, 2);
+        wm_SetLineWidth(w, 0.5);
+    };
+    const Step dashed = [](WindowRecord* w, std::vector<QImage>&) {
+        wm_SetLineType(w, wmLINE_DASHED);
+        const wmPoint p[] = {{15, 30}, {230, 180}, {245, 20}};
+        wm_PolyLine(w, p, 3);
+        wm_SetLineType(w, wmLINE_SOLID);
+    };
+    const Step oval = [](WindowRecord* w, std::vector<QImage>&) { wm_PaintOval(w, Rect{40, 120, 160, 230}); };
+    const Step blueColour = [blue](WindowRecord* w, std::vector<QImage>&) { wm_SetFGColorPtr(w, blue); };
+    const Step aliasedFill = [](WindowRecord* w, std::vector<QImage>& s) {
+        wmSetSmoothing(false);   // straight into the pixels
+        const wmPoint p[] = {{50, 50}, {150, 60}, {90, 150}};
+        wm_PaintPoly(w, p, 3);
+        wmSetSmoothing(true);
+        (void)s;
+    };
+    const Step xorLine = [](WindowRecord* w, std::vector<QImage>&) {
+        ColorPtr white = create_ColorPtr();
+        set_ColorPtr_rgb(white, 1.0, 1.0, 1.0);
+        wm_SetDrawMode(w, wmDRAW_XOR, white);
+        const wmPoint p[] = {{10, 110}, {250, 130}};
+        wm_PolyLine(w, p, 2);
+        wm_SetDrawMode(w, wmDRAW_NORMAL, white);
+        destroy_ColorPtr(white);
+    };
+    const Step backgroundFill = [](WindowRecord* w, std::vector<QImage>&) {
+        ColorPtr green = create_ColorPtr();
+        set_ColorPtr_rgb(green, 0.0, 0.7, 0.2);
+        wm_SetDrawMode(w, wmDRAW_BACKGROUND, green);
+        const wmPoint p[] = {{120, 30}, {240, 90}, {130, 200}};
+        wm_PaintPoly(w, p, 3);
+        wm_SetDrawMode(w, wmDRAW_NORMAL, green);
+        destroy_ColorPtr(green);
+    };
+    const Step read = [](WindowRecord* w, std::vector<QImage>& s) {
+        std::vector<uint8_t> rgb(3 * 260 * 220);
+        const Rect all{0, 0, 220, 260};
+        wm_GetImageTrueColor(w, &all, rgb.data());
+        QImage shot(260, 220, QImage::Format_RGB888);
+        for (int y = 0; y < 220; ++y)
+            std::memcpy(shot.scanLine(y), rgb.data() + static_cast<size_t>(y) * 260 * 3, 260 * 3);
+        s.push_back(shot);
+    };
+    const Step shallowCopy = [](WindowRecord* w, std::vector<QImage>& s) { s.push_back(w->surface); };
+    const Step noClip = [](WindowRecord* w, std::vector<QImage>&) { wm_SetClipRegion(w, nullptr); };
+    const Step offscreen = [fill2](WindowRecord* w, std::vector<QImage>& s) {
+        wm_EnableOffscreenDrawing(w, true);
+        wm_SetOffscreenDrawing(w, true);
+        fill2(w, s);
+        s.push_back(w->offscreen.copy());
+        wm_SetOffscreenDrawing(w, false);
+        wm_BlitOffscreenBuffer(w);
+        wm_EnableOffscreenDrawing(w, false);
+    };
+    const Step erase = [](WindowRecord* w, std::vector<QImage>&) { wm_EraseRect(w, Rect{60, 60, 120, 140}); };
+    const Step resize = [](WindowRecord* w, std::vector<QImage>&) {
+        wmResizeSurface(w, 200, 150);
+    };
+    const Step restoreSize = [](WindowRecord* w, std::vector<QImage>& s) {
+        s.push_back(w->surface.copy());
+        wmResizeSurface(w, 260, 220);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"smoothed calls in a row", {fill, segments, dashed, oval, blueColour, fill2, segments}},
+        {"an aliased fill between", {fill, aliasedFill, fill2, aliasedFill, segments}},
+        {"exclusive-or and background drawing between", {fill, xorLine, fill2, backgroundFill, segments, xorLine}},
+        {"clips set, changed and removed",
+         {region({Rect{40, 50, 150, 170}}), fill, region({Rect{40, 50, 90, 170}, Rect{120, 20, 160, 120}}), fill2,
+          region({Rect{5, 5, 215, 240}}), segments, noClip, dashed, region({Rect{0, 0, 100, 100}}), oval}},
+        {"pixel reads between", {fill, read, segments, read, fill2, read}},
+        {"copies of the surface between", {fill, shallowCopy, fill2, shallowCopy, segments}},
+        {"off-screen drawing between", {fill, offscreen, segments, fill2}},
+        {"an erase between", {fill, segments, erase, fill2}},
+        {"a resized surface between", {fill, resize, fill2, segments, restoreSize, fill}},
+    };
+    wmSetSmoothing(true);
+    std::vector<QImage> warmUp;
+    read(window, warmUp);   // the canvas takes its size at its first grab (the surface too)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage final[2];
+        std::vector<QImage> shots[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            window->surface.fill(0xFFFFFFFF);
+            wm_SetLineWidth(window, 0.5);
+            wm_SetFGColorPtr(window, red);
+            wm_SetClipRegion(window, nullptr);
+            {
+                std::optional<wmSmoothBatch> batch;
+                if (batched)
+                    batch.emplace();
+                for (const Step& s : c.steps)
+                    s(window, shots[batched]);
+            }
+            EXPECT_EQ(window->keptPainter, nullptr);
+            wm_SetClipRegion(window, nullptr);
+            final[batched] = window->surface.copy();
+        }
+        EXPECT_GT(blended(), 100);
+        EXPECT_TRUE(final[0] == final[1]);
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        for (size_t k = 0; k < shots[0].size(); ++k)
+            EXPECT_TRUE(shots[0][k] == shots[1][k]) << "shot " << k;
+    }
+    wm_SetFGColorPtr(window, red);
+    destroy_ColorPtr(blue);
+}
+
+// The batch keeps one painter per window while only smoothed calls come, ends
+// it at anything else and when it closes; a window destroyed inside a batch
+// takes its painter with it.
+TEST_F(WmSmooth, ABatchKeepsOnePainterPerWindowUntilAnythingElseUsesIt)
+{
+    wmSetSmoothing(true);
+    const wmPoint p[] = {{30, 20}, {200, 70}, {60, 190}};
+    WindowRecord* other = wr_Create(wrFIGURE_WINDOW, methods, nullptr, nullptr);
+    create_common_window(other, "wm smooth other");
+    wm_SetWindowRect(other, Rect{100, 100, 200, 200});
+    ws_ProcessPendingEvents(-1);
+    ASSERT_TRUE(wmEnsureSurface(other));
+    {
+        wmSmoothBatch batch;
+        wm_PaintPoly(window, p, 3);
+        const wmKeptPainter* kept = window->keptPainter.get();
+        ASSERT_NE(kept, nullptr);
+        wm_PaintPoly(window, p, 3);
+        EXPECT_EQ(window->keptPainter.get(), kept);
+        {
+            wmSmoothBatch inner;   // batches nest
+        }
+        EXPECT_EQ(window->keptPainter.get(), kept);
+        wm_PaintPoly(other, p, 3);
+        EXPECT_NE(other->keptPainter, nullptr);
+        wm_DestroyWindow(other);
+        wr_Destroy(other);
+        wmSetSmoothing(false);
+        wm_PaintPoly(window, p, 3);   // aliased: ends it
+        EXPECT_EQ(window->keptPainter, nullptr);
+        wmSetSmoothing(true);
+        wm_PaintPoly(window, p, 3);
+        EXPECT_NE(window->keptPainter, nullptr);
+    }
+    EXPECT_EQ(window->keptPainter, nullptr);
+    wm_PaintPoly(window, p, 3);   // outside a batch: nothing kept
+    EXPECT_EQ(window->keptPainter, nullptr);
+    EXPECT_GT(blended(), 20);
+}
+
