@@ -27,6 +27,7 @@
 #include "platform/wm/callback.h"
 #include "platform/wm/window_record.h"
 #include "platform/ws.h"
+#include "figure_calls.h"
 #include "object_tree_helpers.h"
 
 namespace {
@@ -46,7 +47,7 @@ void evalString(const char* code)
     }
 }
 
-class Redraw : public ::testing::Test {
+class Redraw : public ::testing::Test, public FigureCalls {
 protected:
     void SetUp() override
     {
@@ -63,33 +64,6 @@ protected:
         pxTerminate();
         nxExitArrayListContext();
     }
-    static GObject* figure()
-    {
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 0, nullptr);
-        GObject* f = handle2pointer(nxGetScalar(out[0]));
-        nxDestroyArray(out[0]);
-        return f;
-    }
-    static void set(GObject* f, const char* name, nxArray* value)
-    {
-        GO_Set(f, name, value);
-        nxDestroyArray(value);
-    }
-    static nxArray* rgb(double r, double g, double b)
-    {
-        nxArray* a = nxCreateDoubleMatrix(1, 3);
-        nxGetPr(a)[0] = r;
-        nxGetPr(a)[1] = g;
-        nxGetPr(a)[2] = b;
-        return a;
-    }
-    static void pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-    }
-    static void drawnow() { nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr); }
     // Paints the back buffer so that only a redraw can bring the figure's colour back.
     static void smear(WindowRecord* w) { w->surface.fill(QColor(0, 0, 255)); }
 };

@@ -15,6 +15,7 @@
 #include "figure/figure.h"
 #include "figure/redraw.h"
 #include "figure/renderengine.h"
+#include "figure_calls.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -88,7 +89,7 @@ GObject* testChild(int32_t classNumber, GObject* parent)
 
 // ---- fixture --------------------------------------------------------------------------------------
 
-class ZbFixture : public ::testing::Test {
+class ZbFixture : public ::testing::Test, public FigureCalls {
 protected:
     void SetUp() override
     {
@@ -104,14 +105,6 @@ protected:
         wmSetScreenDepthForTest(0);
         nxExitArrayListContext();
     }
-    static GObject* figure()
-    {
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 0, nullptr);
-        GObject* f = handle2pointer(nxGetScalar(out[0]));
-        nxDestroyArray(out[0]);
-        return f;
-    }
     // set(f, name, value) through the built-in.
     static void set(GObject* f, const char* name, nxArray* value)
     {
@@ -120,20 +113,6 @@ protected:
         for (nxArray* a : args)
             nxDestroyArray(a);
     }
-    static nxArray* rgb(double r, double g, double b)
-    {
-        nxArray* a = nxCreateDoubleMatrix(1, 3);
-        nxGetPr(a)[0] = r;
-        nxGetPr(a)[1] = g;
-        nxGetPr(a)[2] = b;
-        return a;
-    }
-    static void pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
-    }
-    static void drawnow() { nxCallGateway(pxDrawnow, 0, nullptr, 0, nullptr); }
     static GObject* zbufferFigure()
     {
         GObject* f = figure();

@@ -13,6 +13,7 @@
 
 #include "figure/displaymgr.h"
 #include "figure/redraw.h"
+#include "figure_calls.h"
 #include "include/tqpx_figure.h"
 #include "include/tqpx_handles.h"
 #include "include/tqpx_objects.h"
@@ -72,7 +73,7 @@ const GOClassFcns* childClassFcns()
     return t;
 }
 
-class WmDrawRender : public ::testing::Test {
+class WmDrawRender : public ::testing::Test, public FigureCalls {
 protected:
     void SetUp() override
     {
@@ -94,32 +95,6 @@ protected:
         pxCloseAllWindows();
         pxTerminate();
         nxExitArrayListContext();
-    }
-    static GObject* figure()
-    {
-        nxArray* out[1] = {nullptr};
-        pxFigure(1, out, 0, nullptr);
-        GObject* g = handle2pointer(nxGetScalar(out[0]));
-        nxDestroyArray(out[0]);
-        return g;
-    }
-    static void set(GObject* o, const char* name, nxArray* value)
-    {
-        GO_Set(o, name, value);
-        nxDestroyArray(value);
-    }
-    static nxArray* rgb(double r, double g, double b)
-    {
-        nxArray* a = nxCreateDoubleMatrix(1, 3);
-        nxGetPr(a)[0] = r;
-        nxGetPr(a)[1] = g;
-        nxGetPr(a)[2] = b;
-        return a;
-    }
-    static void pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            ws_ProcessPendingEvents(-1);
     }
     // The whole figure redrawn at once (its update region the whole window).
     void redraw()
