@@ -131,18 +131,13 @@ void setUpClass()
     gAxesClassFcns = t;
 }
 
-bool rectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 bool pointIn(const Rect& r, int32_t x, int32_t y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 bool hits(const Rect& area, const Rect& pixels)
 {
     if (pixels.right == pixels.left && pixels.bottom == pixels.top)
         return pointIn(area, pixels.left, pixels.top);
-    return rectsMeet(area, pixels);
+    return goRectsMeet(area, pixels);
 }
 
 } // namespace

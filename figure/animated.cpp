@@ -86,10 +86,7 @@ bool skipped(GObject* o)
 
 } // namespace
 
-bool animatedRectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
+bool animatedRectsMeet(const Rect& a, const Rect& b) { return goRectsMeet(a, b); }
 
 void renderAnimatedRefreshHandles(GObject* object, int add)
 {

@@ -50,6 +50,12 @@ struct Rect {           // host form [left top right bottom]
     int32_t right;
 };
 
+// Whether two rectangles share a pixel (right and bottom included).
+inline bool goRectsMeet(const Rect& a, const Rect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 struct RealRect {       // host form [x y width height]
     double x;
     double y;

@@ -90,11 +90,6 @@ bool drawable(GObject* image, int warn)
     return true;
 }
 
-bool rectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 } // namespace
 
 GOTransformResult* image_Transform(GObject* image, int ownerIndex, void* sortItems)
@@ -226,7 +221,7 @@ bool image_ObjectInRect(GObject* image, const Rect* pixels)
     }
     const double depth = static_cast<const PixelPoint*>(result->points)[0].depth;
     GO_FreeTransformResult(result);
-    if (test.right < test.left || test.bottom < test.top || !rectsMeet(test, *pixels))
+    if (test.right < test.left || test.bottom < test.top || !goRectsMeet(test, *pixels))
         return false;
     sgo_hitdepth(image, depth);
     return true;

@@ -12,14 +12,10 @@
 #include "platform/ut.h"
 #include "platform/wm/markers.h"
 #include "platform/wm/text.h"
+#include "plot/hit_search_box.h"
 #include "plot/line.h"
 
 namespace {
-
-bool rectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
 
 // Both ends beyond the same side of the query.
 bool beyondOneSide(int x0, int y0, int x1, int y1, const Rect& q)
@@ -50,13 +46,8 @@ bool curve_ObjectInRect(GObject* o, const Rect* pixels)
         return false;
     // 1. The search box.
     const Rect bounds = ggo_bounds(o);
-    Rect search{bounds.top - 3, bounds.left - 3, bounds.bottom + 3, bounds.right + 3};
-    if (ggo_clipping(o)) {
-        const Rect small = get_axis_smallbounds(axes);
-        search = Rect{std::max(search.top, small.top), std::max(search.left, small.left),
-                      std::min(search.bottom, small.bottom), std::min(search.right, small.right)};
-    }
-    if (d->xData.count == 0 || d->yData.count == 0 || !rectsMeet(*pixels, search))
+    const Rect search = hitSearchBox(o, axes);
+    if (d->xData.count == 0 || d->yData.count == 0 || !goRectsMeet(*pixels, search))
         return false;
     // 2. The query and its centre.
     WindowRecord* window = curveWindow(o);
@@ -71,7 +62,7 @@ bool curve_ObjectInRect(GObject* o, const Rect* pixels)
         cx = static_cast<int>((static_cast<long long>(q.left) + q.right) / 2);
         cy = static_cast<int>((static_cast<long long>(q.top) + q.bottom) / 2);
     }
-    if (!rectsMeet(q, bounds))
+    if (!goRectsMeet(q, bounds))
         return false;
     // 3. Every data point in device coordinates (plain allocator: none, no hit).
     const int n = std::min(d->xData.count, d->yData.count);

@@ -13,15 +13,11 @@
 #include "platform/nx.h"
 #include "platform/ut.h"
 #include "platform/wm/text.h"
+#include "plot/hit_search_box.h"
 #include "plot/rectangle.h"
 #include "render/painters/painters_item.h"
 
 namespace {
-
-bool rectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
 
 bool validCorner(const PixelPoint& p) { return p.x != kInvalidPixel && std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -102,14 +98,9 @@ bool rectangle_ObjectInRect(GObject* o, const Rect* pixels)
     if (!valid)
         return false;
     const Rect bounds = ggo_bounds(o);
-    Rect search{bounds.top - 3, bounds.left - 3, bounds.bottom + 3, bounds.right + 3};
-    if (ggo_clipping(o)) {
-        const Rect small = get_axis_smallbounds(axes);
-        search = Rect{std::max(search.top, small.top), std::max(search.left, small.left),
-                      std::min(search.bottom, small.bottom), std::min(search.right, small.right)};
-    }
+    const Rect search = hitSearchBox(o, axes);
     const Rect& q = *pixels;
-    if (!rectsMeet(q, search))
+    if (!goRectsMeet(q, search))
         return false;
     if (!d->faceColor) {
         const int s = utDbl2Int(std::trunc(wm_PixelsPerPoint(rectangleWindow(o)) * d->lineWidth + 7.0));

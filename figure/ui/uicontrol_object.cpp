@@ -107,11 +107,6 @@ void setUpClass()
     gClassFcns = t;
 }
 
-bool rectsMeet(const Rect& a, const Rect& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 } // namespace
 
 UicontrolData* uicontrolData(GObject* object)
@@ -246,7 +241,7 @@ GOTransformResult* uicontrol_Transform(GObject* control, int, void*)
 
 bool uicontrol_ObjectInRect(GObject* control, const Rect* pixels)
 {
-    return pixels && rectsMeet(uicontrolWideRect(control), *pixels);
+    return pixels && goRectsMeet(uicontrolWideRect(control), *pixels);
 }
 
 void uicontrol_UpdateScreenResolution(GObject* control)

@@ -33,17 +33,8 @@ namespace {
     return ::testing::AssertionFailure() << got << " is not within 1 of " << want;
 }
 
-class AxesLabels : public AxesTest {
+class AxesLabels : public AxesFigureTest {
 public:
-    GObject* figure = nullptr;
-    GObject* axes = nullptr;
-    void SetUp() override
-    {
-        AxesTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 400, 300})});
-        axes = callAxes();
-    }
     GObject* label(int i) { return axes_label_access(axes, i); }
     AxisRenderData* ard() { return get_axis_ard(axes); }
     Rect box() { return ard()->plotBox; }

@@ -20,17 +20,8 @@
 
 namespace {
 
-class AxesLayout : public AxesTest {
+class AxesLayout : public AxesFigureTest {
 public:
-    GObject* figure = nullptr;
-    GObject* axes = nullptr;
-    void SetUp() override
-    {
-        AxesTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 400, 300})});
-        axes = callAxes();
-    }
     AxisRenderData* ard()
     {
         getNumbers(axes, "XTick");   // recompute when stale

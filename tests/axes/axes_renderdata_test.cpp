@@ -121,18 +121,8 @@ TEST(AxesLimitsNice, LogNiceLimitsBothModes)
 
 // ---- fixture: a figure of 400 by 300 pixels on a 96 pixels-per-inch screen -----------------------
 
-class AxesRenderDataFixture : public AxesTest {
+class AxesRenderDataFixture : public AxesFigureTest {
 public:   // the case tables' lambdas build their objects through these
-    GObject* figure = nullptr;
-    GObject* axes = nullptr;
-
-    void SetUp() override
-    {
-        AxesTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 400, 300})});
-        axes = callAxes();
-    }
     AxesData* data() { return axesDataChecked(axes); }
     AxisRenderData* ard() { return get_axis_ard(axes); }
 

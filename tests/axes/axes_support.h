@@ -11,6 +11,7 @@
 #include "axes/axes.h"
 #include "figure/figure_support.h"
 #include "include/tqpx_axes.h"
+#include "platform/ws.h"
 
 class AxesTest : public FigureTest {};
 
@@ -23,6 +24,21 @@ inline GObject* callAxes(std::vector<nxArray*> args = {})
     nxDestroyArray(out[0]);
     return a;
 }
+
+// A 400-by-300 pixel figure with one axes of the factory position, on a 96
+// pixels-per-inch screen.
+class AxesFigureTest : public AxesTest {
+public:
+    GObject* figure = nullptr;
+    GObject* axes = nullptr;
+    void SetUp() override
+    {
+        AxesTest::SetUp();
+        wsSetScreenPixelsPerInchForTest(96);
+        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 400, 300})});
+        axes = callAxes();
+    }
+};
 
 inline void setProp(GObject* o, const char* name, nxArray* value)
 {

@@ -18,17 +18,8 @@
 
 namespace {
 
-class AxesTicks : public AxesTest {
+class AxesTicks : public AxesFigureTest {
 public:
-    GObject* figure = nullptr;
-    GObject* axes = nullptr;
-    void SetUp() override
-    {
-        AxesTest::SetUp();
-        wsSetScreenPixelsPerInchForTest(96);
-        figure = callFigure({str("Units"), str("pixels"), str("Position"), num({100, 100, 400, 300})});
-        axes = callAxes();
-    }
     AxisRenderData* ard() { return get_axis_ard(axes); }
     AxesData* data() { return axesDataChecked(axes); }
 };
