@@ -128,17 +128,27 @@ void takeQuads(int n)
 
 std::string id(int n) { return n == 100 ? "P4" : "P5"; }
 
-void BM_SurfaceRedraw(benchmark::State& state)
+// The N-by-N surface's figure (N the benchmark's argument), settled and drawn
+// once; null, the run marked failed, when it has no window.
+GObject* drawnSurfaceFigure(benchmark::State& state, int n)
 {
-    const int n = static_cast<int>(state.range(0));
     GObject* figure = surfaceFigure(n);
     if (!figure || !gf_window(figure) || !gSurface) {
         state.SkipWithError("no figure window");
         gFailed = true;
-        return;
+        return nullptr;
     }
     bench::settleWindows();
     bench::redrawWhole(figure);
+    return figure;
+}
+
+void BM_SurfaceRedraw(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    GObject* figure = drawnSurfaceFigure(state, n);
+    if (!figure)
+        return;
     // The frame must show the surface: some pixel in the middle is neither white nor the axes' colour.
     WindowRecord* w = gf_window(figure);
     const long middle = redrawSurfacePixel(w, 400, 300) & 0xFFFFFF;
@@ -208,14 +218,9 @@ size_t middleColours(WindowRecord* w)
 void BM_SurfaceSmooth(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    GObject* figure = surfaceFigure(n);
-    if (!figure || !gf_window(figure) || !gSurface) {
-        state.SkipWithError("no figure window");
-        gFailed = true;
+    GObject* figure = drawnSurfaceFigure(state, n);
+    if (!figure)
         return;
-    }
-    bench::settleWindows();
-    bench::redrawWhole(figure);
     const size_t aliased = middleColours(gf_window(figure));
     wmSetSmoothing(true);
     bench::redrawWhole(figure);

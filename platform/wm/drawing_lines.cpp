@@ -284,10 +284,8 @@ void wm_DrawSegments(WindowRecord* window, const wmPoint* ends, int count)
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
-        if (recording) {
-            wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
-            wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
-        }
+        if (recording)
+            wmRecordSegment(a, b);
         const QPoint from(wmClampCoordinate(a.x), wmClampCoordinate(a.y));
         const QPoint to(wmClampCoordinate(b.x), wmClampCoordinate(b.y));
         const int64_t major = majorOf(from.x(), from.y(), to.x(), to.y());

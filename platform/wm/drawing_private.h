@@ -66,6 +66,14 @@ private:
     std::optional<QPainter> fOwn;
 };
 
+// One segment of wm_DrawSegments in the call log, as the wm_MoveTo and
+// wm_LineTo that would draw it.
+inline void wmRecordSegment(const wmPoint& a, const wmPoint& b)
+{
+    wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
+    wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
+}
+
 // wm_PaintPoly's fill of up to 16 vertices written straight into the pixels
 // of image (normal and background modes, the polygon inside the image and a
 // clip of at most one rectangle); the same pixels as the painter's aliased

@@ -211,10 +211,8 @@ void wmSmoothSegments(WindowRecord* window, const wmPoint* ends, int count)
     for (int i = 0; i < count; ++i) {
         const wmPoint& a = ends[2 * i];
         const wmPoint& b = ends[2 * i + 1];
-        if (recording) {
-            wmRecordCall("wm_MoveTo %d,%d", a.x, a.y);
-            wmRecordCall("wm_LineTo %d,%d", b.x, b.y);
-        }
+        if (recording)
+            wmRecordSegment(a, b);
         paths.emplace_back(wmClampCoordinate(a.x) + centre, wmClampCoordinate(a.y) + centre);
         paths.emplace_back(wmClampCoordinate(b.x) + centre, wmClampCoordinate(b.y) + centre);
     }

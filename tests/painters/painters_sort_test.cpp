@@ -153,22 +153,7 @@ TEST_F(PaintersSort, RowBandsGiveThePlainWalksOrder)
     // first in key order: the sort then walks every item of each x strip
     // instead of taking the candidates from its row bands. That point meets
     // nothing, so the two must give the same order and pair tests.
-    constexpr int n = 24;
-    std::vector<V3> grid;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const double u = j / (n - 1.0), v = i / (n - 1.0);
-            grid.push_back(V3{std::floor(20 + 300 * u + 40 * std::sin(7 * v)),
-                              std::floor(20 + 200 * v + 90 * std::sin(5 * u) * std::cos(3 * v)),
-                              std::sin(4 * u) + v});
-        }
-    std::vector<Poly> polys;
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = 0; j + 1 < n; ++j) {
-            const auto at = [&](int r, int c) { return grid[static_cast<size_t>(r * n + c)]; };
-            polys.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            polys.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-        }
+    const std::vector<Poly> polys = foldedGrid(24, 0.0);
     SortScene banded(axes, polys);
     const std::vector<int> keyed = banded.order();
     paintersResetOverlapTestsForTest();
